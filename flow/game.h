@@ -1,0 +1,40 @@
+// One game: the race state and the virtual PC it runs on.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "flow/race_state.h"
+#include "screen/platform/virtual_pc.h"
+
+namespace kelvane {
+
+class TraceWriter;
+
+// Answers to the start-up and option questions given in advance on the command line; a
+// question without an answer is asked.
+struct GameAnswers {
+  std::optional<std::string> seed;  // as if typed after "Y" at the seed question
+  std::optional<int> mode;          // way of play as offered on the screen, 1..3
+  std::optional<int> length;        // game length 0..9
+  std::optional<int> difficulty;    // 0..9
+  bool noInstructions = false;      // answer "N" to the instructions question
+};
+
+struct Game {
+  Game(VirtualPC& platform, GameAnswers given = {}, TraceWriter* traceWriter = nullptr)
+      : pc(platform), answers(std::move(given)), trace(traceWriter) {}
+
+  VirtualPC& pc;
+  RaceState st;
+  GameAnswers answers;
+  TraceWriter* trace;  // may be null
+};
+
+// The race is over and unwinds to the program's driver: both yachts finished (the race end
+// picks the winner), or an incident decided the match with st.outcomeCode already set.
+struct RaceOver {
+  bool finished = false;
+};
+
+}  // namespace kelvane

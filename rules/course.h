@@ -1,0 +1,36 @@
+// The fixed course: three buoys, the legs that visit them, the yacht's reference points and the
+// side on which the buoy of the present leg lies.
+#pragma once
+
+namespace kelvane {
+
+struct Game;
+struct BoatState;
+
+struct CoursePoint {
+  float x = 0;
+  float y = 0;
+};
+
+inline constexpr CoursePoint kBuoy1{350, 100};
+inline constexpr CoursePoint kBuoy2{150, 100};
+inline constexpr CoursePoint kBuoy3{150, 300};
+
+// Points `ahead` course units ahead of the stern along the heading: 0 stern, 5 mid, 10 bow.
+CoursePoint PointAhead(const BoatState& boat, float ahead);
+inline CoursePoint MidPoint(const BoatState& b) { return PointAhead(b, 5); }
+inline CoursePoint BowPoint(const BoatState& b) { return PointAhead(b, 10); }
+
+// The course table, by leg (legStatus MOD 10; negative legs use the row of leg 0). Each returns
+// false when the table has no buoy there.
+bool MarkBearingTarget(int leg, CoursePoint& buoy);  // the buoy MarkBearing aims at
+CoursePoint FilledBuoy(int leg);                      // filled at the start of a turn
+bool HollowBuoyAtTurnEnd(int leg, CoursePoint& buoy); // drawn hollow at the end of a turn
+bool BuoyJustRounded(int leg, CoursePoint& buoy);     // drawn hollow when the leg begins
+
+// Relative bearing (-Pi..Pi) of the present leg's buoy from (markRefX, markRefY) for yacht
+// st.boat, also left in workAngle; polarAngle, polarRadius, pointBX, pointBY as VectorToPolar
+// leaves them. On leg 7 nothing changes and 0 is returned.
+float MarkBearing(Game& g);
+
+}  // namespace kelvane

@@ -1,0 +1,161 @@
+// The virtual PC: the old machine's screen, keyboard, tones, files, random numbers and clock,
+// emulated in pure C++. The game draws into its memory; a backend only shows it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "screen/platform/backend.h"
+#include "screen/platform/keyboard.h"
+#include "screen/platform/music.h"
+#include "screen/platform/number_format.h"
+#include "screen/platform/platform_error.h"
+#include "screen/platform/random.h"
+#include "screen/platform/sound_queue.h"
+
+namespace kelvane {
+
+struct PlatformOptions {
+  std::string dataDir = ".";          // where the font and picture files are
+  std::optional<int> maxPasses;       // end with status 3 when a race pass reaches this clock
+};
+
+// One cell of the 80x25 text grid.
+struct TextCell {
+  char ch = ' ';
+  uint8_t fg = 7;  // 0..15 in text mode; graphics text is always white on black
+  uint8_t bg = 0;  // 0..7
+};
+
+class VirtualPC {
+ public:
+  static constexpr int kWidth = 640;
+  static constexpr int kHeight = 200;
+  static constexpr int kRows = 25;
+  static constexpr int kCols = 80;
+  // Vertical radius / horizontal radius of a circle when no aspect is given.
+  static constexpr double kDefaultAspect = 107.0 / 256.0;
+  // One busy-wait count at normal speed, in seconds.
+  static constexpr double kSecondsPerCount = 50e-6;
+
+  VirtualPC(Backend& backend, PlatformOptions options = {});
+
+  // --- Screens ---
+  void SetGraphicsMode();  // 640x200, colour 0 black, 1 white; clears
+  void SetTextMode();      // 80x25 text with 16 foreground and 8 background colours; clears
+  void HideKeyLegend();    // no function-key line (there is none to show; kept for the game)
+  void SetColours(int fg, int bg);  // fg 0..15, bg 0..7 (text mode); out of range: error
+  void ClearScreen();      // clears pixels and the text grid, cursor to row 1 column 1
+  bool InGraphicsMode() const { return graphicsMode_; }
+
+  // --- Text, on either screen; rows and columns count from 1 ---
+  void MoveCursor(int row, int col);
+  void MoveCursor(int row, int col, bool cursorVisible);
+  void ShowCursor(bool visible);
+  void PrintText(const std::string& s);  // no line end; wraps after column 80
+  void PrintNumber(float v);             // NumberText(v) followed by one blank
+  void PrintTab(int col);                // moves right to column col (next row if past it)
+  void PrintNewLine();                   // column 1 of the next row; scrolls from row 25
+  void PrintFormatted(const std::string& format, double v);  // FormatNumber(format, v)
+  int CursorRow() const { return cursorRow_; }
+  int CursorCol() const { return cursorCol_; }
+  bool CursorVisible() const { return cursorVisible_; }
+
+  // --- Graphics; coordinates rounded to the nearest integer and clipped to the screen ---
+  void Line(double x1, double y1, double x2, double y2, int colour = 1);
+  void LineTo(double x2, double y2, int colour = 1);  // from the last point drawn
+  void Box(double x1, double y1, double x2, double y2, int colour = 1);
+  void FilledBox(double x1, double y1, double x2, double y2, int colour = 1);
+  void Plot(double x, double y, int colour = 1);
+  // start and end in radians counter-clockwise from +x draw an arc; a negative one also draws
+  // the radius to that end. aspect = vertical radius / horizontal radius.
+  void Circle(double x, double y, double radius, int colour,
+              std::optional<double> start = std::nullopt, std::optional<double> end = std::nullopt,
+              std::optional<double> aspect = std::nullopt);
+  void Paint(double x, double y, int fill, int border);  // flood fill up to the border colour
+  void Draw(const std::string& commands);                 // the drawing language
+  int Pixel(int x, int y) const;                          // 0 or 1; 0 outside the screen
+  double LastX() const { return lastX_; }
+  double LastY() const { return lastY_; }
+
+  // --- Keyboard: key texts of the old machine ---
+  // Printable keys as themselves, Ctrl+letter codes 1..26, Escape 27, Backspace 8, Enter 13,
+  // function and cursor keys two characters with code 0 first (see keyboard.h).
+  std::string ReadKey();                             // next key or "" without waiting
+  std::string WaitKeys(int n);                       // waits for n keys, no echo
+  std::string InputLine(const std::string& prompt);  // prompt + "? ", echo, Backspace, Enter
+  void FlushKeyboardBuffer();  // throws away keys typed ahead (never a script key to come)
+  KeyBuffer& Keys() { return keys_; }                // backends push keys here
+
+  // --- Sound ---
+  void Tone(double frequency, double ticks);  // 37..32767 Hz, ticks of 1/18.2 s
+  void PlayMusic(const std::string& s);       // the music language
+  SoundQueue& Sound() { return sound_; }
+
+  // --- Files (in the data directory) ---
+  std::vector<std::string> ReadTextItems(const std::string& name, int n);
+  void LoadPicture(const std::string& name);
+
+  // --- Random numbers and clock ---
+  void Randomize(double seed);  // -32768..32767
+  float Random();               // next value in [0, 1)
+  std::string TimeText();       // "hh:mm:ss", time of day
+
+  // --- Pace and race hooks ---
+  void BusyWait(long counts);   // a counted empty loop of `counts` passes
+  void Pause(double seconds);   // a pause at normal speed
+  // A race pass has advanced the race clock: pauses 0.2 s, releases keys held for this pass
+  // and ends the program (status 3) when --max-passes is reached.
+  void BeginRacePass(int raceClock);
+  // While a race runs, the game's own polling never asks the backend for script keys.
+  void SetRaceActive(bool active);
+  bool RaceActive() const { return raceActive_; }
+
+  // --- What backends and dumps read ---
+  // The screen as 640x200 RGB triplets: graphics pixels black and white, text mode in colours.
+  std::vector<uint8_t> RenderRGB() const;
+  std::string TextRow(int row) const;  // the 80 characters of a text row
+  const TextCell& Cell(int row, int col) const;
+  // Counts every change of the screen, so a backend can tell when to present.
+  uint64_t ScreenVersion() const { return screenVersion_; }
+  Backend& GetBackend() { return backend_; }
+  const PlatformOptions& Options() const { return options_; }
+
+ private:
+  void SetPixel(int x, int y, int colour);
+  void PutChar(char c);
+  void ScrollUp();
+  void DrawCellGlyph(int row, int col);
+  void Touch() { ++screenVersion_; }
+
+  Backend& backend_;
+  PlatformOptions options_;
+  bool graphicsMode_ = true;
+  bool raceActive_ = false;
+  std::vector<uint8_t> pixels_ = std::vector<uint8_t>(kWidth * kHeight, 0);
+  std::array<TextCell, kRows * kCols> cells_{};
+  int cursorRow_ = 1;
+  int cursorCol_ = 1;
+  bool cursorVisible_ = false;
+  bool wrapPending_ = false;
+  int fg_ = 7;
+  int bg_ = 0;
+  double lastX_ = 320;
+  double lastY_ = 100;
+  uint64_t screenVersion_ = 0;
+
+  // Drawing-language state kept between strings.
+  int drawAngle_ = 0;   // rotation 0..3
+  int drawScale_ = 4;   // scale 1..255, one unit = scale / 4 pixels
+  int drawColour_ = 1;
+
+  KeyBuffer keys_;
+  SoundQueue sound_;
+  MusicPlayer music_;
+  RandomGenerator random_;
+};
+
+}  // namespace kelvane
