@@ -29,6 +29,7 @@ struct Game {
   RaceState st;
   GameAnswers answers;
   TraceWriter* trace;  // may be null
+  long randomSeed = 0;  // the value given to Randomize at start-up
 };
 
 // The race is over and unwinds to the program's driver: both yachts finished (the race end

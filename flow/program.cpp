@@ -1,10 +1,45 @@
 #include "flow/program.h"
 
 #include "flow/game.h"
+#include "flow/options.h"
+#include "flow/race_end.h"
+#include "flow/race_loop.h"
+#include "flow/start_up.h"
+#include "flow/trace.h"
+#include "screen/course_map.h"
+#include "screen/instructions.h"
 
 namespace kelvane {
 
-// Not yet built.
-void RunProgram(Game& g) { (void)g; }
+namespace {
+
+// Runs the race from the screen set-up until it ends; true when both yachts finished.
+bool SailRace(Game& g) {
+  try {
+    SetUpRaceScreen(g);
+    for (;;) RacePass(g);
+  } catch (const RaceOver& over) {
+    if (g.trace != nullptr) g.trace->Turn(g, static_cast<int>(g.st.loopBoat));
+    g.pc.SetRaceActive(false);
+    return over.finished;
+  }
+}
+
+}  // namespace
+
+void RunProgram(Game& g) {
+  for (;;) {
+    // A new game: nothing of the last match survives.
+    g.st = RaceState{};
+    StartProgram(g);
+    ResetRaceState(g);
+    ShowCourseMap(g);
+    if (AskForInstructions(g)) ShowInstructions(g);
+    ChooseOptions(g);
+    if (SailRace(g)) EndRaceAfterFinish(g);
+    if (g.trace != nullptr) g.trace->MatchEnd(g);
+    if (!EndMatch(g)) return;
+  }
+}
 
 }  // namespace kelvane

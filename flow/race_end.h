@@ -5,8 +5,10 @@ namespace kelvane {
 
 struct Game;
 
+// Both yachts have finished: the fanfare and the winner by finishing times (st.outcomeCode).
 void EndRaceAfterFinish(Game& g);
-// Returns true when the player wants another race.
+// Names the winner of st.outcomeCode, shows the time breakdown and asks for another race.
+// Returns true when the player wants one.
 bool EndMatch(Game& g);
 void ShowMessageLine(Game& g);
 void FormatRaceTime(Game& g);

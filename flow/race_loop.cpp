@@ -1,15 +1,166 @@
 #include "flow/race_loop.h"
 
+#include <cmath>
+
 #include "flow/game.h"
+#include "flow/options.h"
+#include "flow/start_up.h"
+#include "flow/trace.h"
+#include "rules/course.h"
+#include "rules/incidents.h"
+#include "rules/mark_rounding.h"
+#include "rules/right_of_way.h"
+#include "sailing/boat_dynamics.h"
+#include "sailing/commands.h"
+#include "sailing/skipper.h"
+#include "sailing/waypoints.h"
+#include "sailing/wind.h"
+#include "screen/boat_drawing.h"
+#include "screen/console.h"
+#include "screen/course_map.h"
+#include "screen/keyboard_commands.h"
+#include "screen/platform/numbers.h"
+#include "screen/vector_text.h"
 
 namespace kelvane {
 
-// Not yet built.
-void SetUpRaceScreen(Game& g) { (void)g; }
-void RacePass(Game& g) { (void)g; }
-void BoatTurn(Game& g) { (void)g; }
-void ShowRaceClock(Game& g) { (void)g; }
-bool IsPlayerByMode(Game& g, int b) { (void)g; (void)b; return false; }
-bool IsComputerSteered(Game& g, int b) { (void)g; (void)b; return false; }
+namespace {
+
+int Leg(const BoatState& boat) { return static_cast<int>(Mod(boat.legStatus, 10)); }
+
+}  // namespace
+
+bool IsPlayerByMode(Game& g, int b) {
+  const long mode = RoundNearest(g.st.playMode);
+  return (mode == 0 && b == 1) || mode == 2;
+}
+
+bool IsComputerSteered(Game& g, int b) {
+  const long mode = RoundNearest(g.st.playMode);
+  return (mode == 0 && b == 2) || mode == 1 || Leg(g.st.boats[b]) == 7;
+}
+
+void SetUpRaceScreen(Game& g) {
+  RaceState& s = g.st;
+  VirtualPC& pc = g.pc;
+  pc.SetRaceActive(true);
+
+  pc.ClearScreen();
+  pc.LoadPicture("PAGE3.HVN");
+
+  // The start line, east from the third buoy.
+  s.drawColour = 1;
+  s.pointAX = 155;
+  s.pointAY = 150;
+  s.pointBX = 480;
+  s.pointBY = 150;
+  DrawMarkedLine(g);
+  s.textString = "Start";
+  s.textColour = "1";
+  s.textX = 440;
+  s.textY = 149;
+  DrawText(g);
+
+  s.drawColour = 1;
+  DrawWindArrow(g);
+
+  for (s.boat = 1; s.boat <= 2; s.boat += 1) {
+    TakeSnapshot(g);
+    SetBoomAngle(g);
+    UpdateConsole(g);
+  }
+
+  pc.MoveCursor(25, 47);
+  pc.PrintText("-    h    m    s");
+  FlushKeys(g);
+  pc.Tone(1000, 10);
+  s.windShift = 0;
+  ShowMarkersLine(g);
+}
+
+void ShowRaceClock(Game& g) {
+  RaceState& s = g.st;
+  VirtualPC& pc = g.pc;
+  s.workX = std::fabs(s.raceClock) * 15;
+  pc.MoveCursor(25, 48);
+  pc.PrintNumber(static_cast<float>(IntDiv(s.workX, 3600)));
+  s.workX = static_cast<float>(Mod(s.workX, 3600));
+  pc.MoveCursor(25, 53);
+  pc.PrintNumber(static_cast<float>(IntDiv(s.workX, 60)));
+  s.workX = static_cast<float>(Mod(s.workX, 60));
+  pc.MoveCursor(25, 58);
+  pc.PrintNumber(s.workX);
+}
+
+void RacePass(Game& g) {
+  RaceState& s = g.st;
+  VirtualPC& pc = g.pc;
+
+  s.raceClock += 1;
+  pc.BeginRacePass(static_cast<int>(RoundNearest(s.raceClock)));
+  ShowRaceClock(g);
+  PollKeyboard(g);
+
+  if (s.raceClock == 0) {
+    // The start gun.
+    pc.MoveCursor(25, 47);
+    pc.PrintText("     h    m    s");
+    pc.PlayMusic("L8O2C.FFD.B..O3C.FFD.B..");
+    ShowRaceClock(g);
+    pc.FilledBox(430, 149, 481, 140, 0);
+    DrawBothBoatMarkers(g);
+  }
+
+  UpdateWind(g);
+  if (RoundNearest(s.playMode) == 2) CheckRightOfWay(g);
+
+  for (s.loopBoat = 1; s.loopBoat <= 2; s.loopBoat += 1) {
+    const int b = static_cast<int>(s.loopBoat);
+    s.boat = s.loopBoat;
+    const bool parked = s.boats[b].legStatus == 27;
+    BoatTurn(g);
+    if (!parked && g.trace != nullptr) g.trace->Turn(g, b);
+    PollKeyboard(g);
+  }
+}
+
+void BoatTurn(Game& g) {
+  RaceState& s = g.st;
+  const int b = s.B();
+  if (s.boats[b].legStatus == 27) return;  // parked after the finish
+
+  if (IsPlayerByMode(g, b)) {
+    s.paceCount = static_cast<int>(RoundNearest(1000 * s.paceDelay));
+    g.pc.BusyWait(s.paceCount);
+  }
+
+  TakeSnapshot(g);
+  PollKeyboard(g);
+
+  const CoursePoint target = FilledBuoy(Leg(s.boats[b]));
+  s.workX = target.x;
+  s.workY = target.y;
+  DrawMarkFilled(g);
+
+  if (IsComputerSteered(g, b)) {
+    RunComputerSkipper(g);
+  } else {
+    UpdateWaypoint(g);
+    ExecuteCommands(g);
+  }
+
+  UpdateBoatDynamics(g);
+  PollKeyboard(g);
+  UpdateConsole(g);
+  PollKeyboard(g);
+  CheckMarkRounding(g);
+  PollKeyboard(g);
+
+  // Both finished: the race is over, before this yacht's incident checks.
+  if (Leg(s.boats[1]) == 7 && Leg(s.boats[2]) == 7) throw RaceOver{true};
+
+  TakeSnapshot(g);
+  CheckIncidents(g);
+}
 
 }  // namespace kelvane

@@ -1,11 +1,113 @@
 #include "flow/start_up.h"
 
+#include <cfloat>
+#include <cmath>
+#include <string>
+
 #include "flow/game.h"
+#include "screen/platform/numbers.h"
 
 namespace kelvane {
 
-// Not yet built.
-void StartProgram(Game& g) { (void)g; }
-void FlushKeys(Game& g) { (void)g; }
+namespace {
+
+const std::string kSeedQuestion =
+    "DO YOU WANT TO SEED THE RANDOM NUMBER GENERATOR TO RUN A PARTICULAR RACE   Y/N";
+const std::string kSeedPrompt = "ENTER ANY NUMBER SEED ";
+
+void PrintCentred(VirtualPC& pc, int row, const std::string& text) {
+  pc.MoveCursor(row, RoundToInt(40 - static_cast<double>(text.size()) * 0.5));
+  pc.PrintText(text);
+  pc.PrintNewLine();
+}
+
+// The seed from the clock: hours + minutes + seconds of the time of day (0..141).
+float ClockSeed(VirtualPC& pc) {
+  const std::string t = pc.TimeText();
+  return static_cast<float>(NumericValue(t.substr(0, 2)) + NumericValue(t.substr(3, 2)) +
+                            NumericValue(t.substr(6, 2)));
+}
+
+// A typed seed is brought within -32000..32000 by halving. A number too large for a single
+// is taken as the largest single, so the halving always ends.
+float SeedFromText(const std::string& text) {
+  double v = NumericValue(text);
+  if (!(std::fabs(v) <= FLT_MAX)) v = std::copysign(static_cast<double>(FLT_MAX), v);
+  float seed = static_cast<float>(v);
+  while (std::fabs(seed) > 32000) seed = 0.5f * seed;
+  return seed;
+}
+
+}  // namespace
+
+void FlushKeys(Game& g) {
+  g.pc.FlushKeyboardBuffer();
+  g.st.keyText.clear();
+}
+
+void StartProgram(Game& g) {
+  RaceState& s = g.st;
+  VirtualPC& pc = g.pc;
+
+  s.workValue = ClockSeed(pc);
+
+  // Normal articulation, background play, tempo 255, eighth notes, octave 2: every later tune
+  // starts from here.
+  pc.PlayMusic("MnMbT255L8O2");
+
+  pc.SetGraphicsMode();
+  pc.HideKeyLegend();
+  pc.ClearScreen();
+
+  PrintCentred(pc, 5, "KELVANE");
+  PrintCentred(pc, 7, "By ");
+  PrintCentred(pc, 9, "\"Tarnwell\"");
+  PrintCentred(pc, 12, "A MATCH RACE FOR ONE OR TWO SKIPPERS ROUND THREE BUOYS");
+
+  s.boats[1].boatName = "AUSTRALIA II";
+  s.boats[2].boatName = "LIBERTY";
+
+  const std::vector<std::string> glyphs = pc.ReadTextItems("ASCS11.GRP", 95);
+  for (int k = 1; k <= 95; ++k) s.fontGlyph[k] = glyphs[k - 1];
+
+  pc.MoveCursor(15, 1);
+  pc.PrintText(kSeedQuestion);
+
+  bool seedTyped = false;
+  if (g.answers.seed) {
+    seedTyped = true;
+  } else {
+    for (;;) {
+      s.scratchText = pc.WaitKeys(1);
+      if (s.scratchText == "N" || s.scratchText == "n") break;
+      if (s.scratchText == "Y" || s.scratchText == "y") {
+        seedTyped = true;
+        break;
+      }
+    }
+  }
+
+  if (seedTyped) {
+    pc.Tone(200, 5);
+    pc.MoveCursor(20, 1);
+    if (g.answers.seed) {
+      // Answered on the command line: shown as if typed.
+      pc.PrintText(kSeedPrompt + "? " + *g.answers.seed);
+      pc.PrintNewLine();
+      s.scratchText = *g.answers.seed;
+    } else {
+      s.scratchText = pc.InputLine(kSeedPrompt);
+    }
+    s.workValue = SeedFromText(s.scratchText);
+  }
+
+  pc.MoveCursor(23, 1);
+  pc.PrintText("SEED = ");
+  pc.PrintNumber(s.workValue);
+  pc.PrintNewLine();
+
+  g.randomSeed = RoundNearest(s.workValue);
+  pc.Randomize(static_cast<double>(g.randomSeed));
+}
 
 }  // namespace kelvane

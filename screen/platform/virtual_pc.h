@@ -129,6 +129,7 @@ class VirtualPC {
   void PutChar(char c);
   void ScrollUp();
   void DrawCellGlyph(int row, int col);
+  void EraseBackOne();  // Backspace while typing a line: blank the cell before the cursor
   void Touch() { ++screenVersion_; }
 
   Backend& backend_;

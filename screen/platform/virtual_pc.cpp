@@ -1,0 +1,126 @@
+// The virtual PC's facade: pace, clock, random numbers, keyboard and sound. The screen, the
+// drawing language and the files live in their own files.
+#include "screen/platform/virtual_pc.h"
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+
+#include "screen/platform/numbers.h"
+
+namespace kelvane {
+
+VirtualPC::VirtualPC(Backend& backend, PlatformOptions options)
+    : backend_(backend), options_(std::move(options)) {
+  backend_.Attach(*this);
+}
+
+// --- Random numbers and clock ---
+
+void VirtualPC::Randomize(double seed) {
+  if (!(seed >= -32768.0 && seed <= 32767.0)) {
+    throw IllegalFunctionCall("RANDOMIZE " + std::to_string(seed));
+  }
+  random_.Seed(static_cast<int>(RoundNearest(seed)));
+}
+
+float VirtualPC::Random() { return random_.Next(); }
+
+std::string VirtualPC::TimeText() {
+  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d", local.tm_hour, local.tm_min, local.tm_sec);
+  return text;
+}
+
+// --- Pace and race hooks ---
+
+void VirtualPC::BusyWait(long counts) {
+  if (counts > 0) backend_.Sleep(static_cast<double>(counts) * kSecondsPerCount);
+}
+
+void VirtualPC::Pause(double seconds) { backend_.Sleep(seconds); }
+
+void VirtualPC::BeginRacePass(int raceClock) {
+  Pause(0.2);
+  backend_.RacePassBegun(raceClock);
+  if (options_.maxPasses && *options_.maxPasses == raceClock) throw ProgramExit{3};
+}
+
+void VirtualPC::SetRaceActive(bool active) {
+  const bool wasActive = raceActive_;
+  raceActive_ = active;
+  if (wasActive && !active) backend_.RaceEnded();
+}
+
+// --- Keyboard ---
+
+std::string VirtualPC::ReadKey() {
+  if (keys_.Empty()) {
+    if (raceActive_) {
+      backend_.Poll();
+    } else {
+      backend_.KeyWanted(false);
+    }
+  }
+  return keys_.Pop();
+}
+
+std::string VirtualPC::WaitKeys(int n) {
+  std::string typed;
+  for (int i = 0; i < n; ++i) {
+    while (keys_.Empty()) backend_.KeyWanted(true);
+    typed += keys_.Pop();
+  }
+  return typed;
+}
+
+std::string VirtualPC::InputLine(const std::string& prompt) {
+  PrintText(prompt + "? ");
+  ShowCursor(true);
+  std::string line;
+  for (;;) {
+    while (keys_.Empty()) backend_.KeyWanted(true);
+    const std::string key = keys_.Pop();
+    if (key == keys::kEnter) break;
+    if (key == keys::kBackspace) {
+      if (!line.empty()) {
+        line.pop_back();
+        EraseBackOne();
+      }
+      continue;
+    }
+    if (key.size() == 1 && key[0] >= 32 && key[0] < 127) {
+      line += key;
+      PrintText(key);
+    }
+  }
+  PrintNewLine();
+  return line;
+}
+
+void VirtualPC::FlushKeyboardBuffer() { keys_.Clear(); }
+
+// --- Sound ---
+
+void VirtualPC::Tone(double frequency, double ticks) {
+  if (!(frequency >= 37.0 && frequency <= 32767.0)) {
+    throw IllegalFunctionCall("SOUND frequency " + std::to_string(frequency));
+  }
+  if (!(ticks >= 0.0 && ticks <= 65535.0)) {
+    throw IllegalFunctionCall("SOUND duration " + std::to_string(ticks));
+  }
+  sound_.Add(backend_.Now(), frequency, ticks / 18.2);
+}
+
+void VirtualPC::PlayMusic(const std::string& s) {
+  music_.Play(s, backend_.Now(), sound_);
+  if (!music_.Background()) {
+    const double wait = sound_.EndTime() - backend_.Now();
+    if (wait > 0) backend_.Sleep(wait);
+  }
+}
+
+}  // namespace kelvane

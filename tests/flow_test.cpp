@@ -1,0 +1,237 @@
+// Start-up, options, the race clock and the race end, run on a scripted virtual PC.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "flow/options.h"
+#include "flow/race_end.h"
+#include "flow/race_loop.h"
+#include "flow/start_up.h"
+#include "tests/test_support.h"
+
+namespace kelvane {
+namespace {
+
+using testing::Rig;
+
+std::string Cols(const Rig& rig, int row, int col, int n) {
+  return rig.pc.TextRow(row).substr(col - 1, n);
+}
+
+struct SeedCase {
+  std::string typed;
+  std::string shown;  // after "SEED = "
+  long seed;          // given to the generator
+};
+
+class SeedTest : public ::testing::TestWithParam<SeedCase> {};
+
+TEST_P(SeedTest, TypedSeedIsHalvedIntoRangeAndRounded) {
+  Rig rig;
+  rig.backend.script = {"x", "Y"};  // a key other than Y or N is ignored
+  rig.Type(GetParam().typed);
+  rig.backend.script.push_back("\r");
+  StartProgram(rig.game);
+  EXPECT_EQ(Cols(rig, 23, 1, 8 + GetParam().shown.size()), "SEED = " + GetParam().shown + " ");
+  EXPECT_EQ(rig.game.randomSeed, GetParam().seed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Seeds, SeedTest,
+    ::testing::Values(SeedCase{"100000", " 25000", 25000}, SeedCase{"-70000", "-17500", -17500},
+                      SeedCase{"32000", " 32000", 32000}, SeedCase{"12.5", " 12.5", 13},
+                      SeedCase{"-0.5", "-.5", -1}, SeedCase{"hello", " 0", 0},
+                      SeedCase{"", " 0", 0},
+                      // Too large for a single: taken as the largest single, then halved.
+                      SeedCase{"1E40", " 16384", 16384},
+                      SeedCase{std::string(50, '9'), " 16384", 16384}));
+
+TEST(StartProgram, EqualSeedsGiveEqualRaces) {
+  float first[2];
+  for (float& value : first) {
+    Rig rig;
+    rig.game.answers.seed = "1234";
+    StartProgram(rig.game);
+    ResetRaceState(rig.game);
+    value = rig.st().windSpeed + rig.st().boats[1].posX * 100;
+  }
+  EXPECT_EQ(first[0], first[1]);
+}
+
+TEST(StartProgram, NoToTheSeedQuestionSeedsFromTheClock) {
+  Rig rig;
+  rig.backend.script = {"n"};
+  StartProgram(rig.game);
+  EXPECT_GE(rig.game.randomSeed, 0);
+  EXPECT_LE(rig.game.randomSeed, 141);
+  EXPECT_EQ(rig.st().boats[1].boatName, "AUSTRALIA II");
+  EXPECT_EQ(rig.st().boats[2].boatName, "LIBERTY");
+  EXPECT_FALSE(rig.st().fontGlyph[95].empty());
+}
+
+TEST(ResetRaceState, YachtsStartEitherSideOfTheMiddleFacingAway) {
+  for (int seed = 0; seed < 20; ++seed) {
+    Rig rig;
+    rig.pc.Randomize(seed);
+    ResetRaceState(rig.game);
+    const BoatState& b1 = rig.st().boats[1];
+    const BoatState& b2 = rig.st().boats[2];
+    EXPECT_EQ(b1.posX + b2.posX, 700);
+    EXPECT_TRUE(b1.posX == 345 || b1.posX == 355);
+    for (const BoatState* b : {&b1, &b2}) {
+      EXPECT_EQ(b->heading, b->posX < 350 ? 3.1415927f : 0.0f);
+      EXPECT_EQ(b->posY, 376);
+      EXPECT_EQ(b->trackX[20], 350);
+      EXPECT_EQ(b->trackIndex, 1);
+    }
+    EXPECT_GE(rig.st().windSpeed, 15);
+    EXPECT_LT(rig.st().windSpeed, 20);
+  }
+}
+
+struct LengthCase {
+  int length;
+  float timeScale;
+  float clockAtSetup;
+};
+
+class GameLengthTest : public ::testing::TestWithParam<LengthCase> {};
+
+TEST_P(GameLengthTest, LengthSetsTimeScaleAndCountDown) {
+  Rig rig;
+  rig.game.answers = {std::nullopt, 3, GetParam().length, 9, true};
+  ChooseOptions(rig.game);
+  EXPECT_FLOAT_EQ(rig.st().timeScale, GetParam().timeScale);
+  EXPECT_EQ(rig.st().clockAtSetup, GetParam().clockAtSetup);
+  EXPECT_EQ(rig.st().raceClock, GetParam().clockAtSetup);
+  EXPECT_EQ(rig.st().playMode, 2);
+  EXPECT_EQ(rig.st().paceDelay, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, GameLengthTest,
+                         ::testing::Values(LengthCase{0, 2.5f, -21}, LengthCase{1, 2.388889f, -21},
+                                           LengthCase{2, 2.277778f, -21},
+                                           LengthCase{3, 2.166667f, -21},
+                                           LengthCase{4, 2.055556f, -21},
+                                           LengthCase{5, 1.944444f, -21},
+                                           LengthCase{6, 1.833333f, -25},
+                                           LengthCase{7, 1.722222f, -25},
+                                           LengthCase{8, 1.611111f, -25},
+                                           LengthCase{9, 1.5f, -29}));
+
+TEST(ChooseOptions, RefusedKeysAreIgnoredAndAnswersEchoed) {
+  Rig rig;
+  // "4" and "x" are refused silently at the way of play, "a" at the length.
+  rig.backend.script = {"4", "x", "3", "a", "9", "0"};
+  ChooseOptions(rig.game);
+  EXPECT_EQ(rig.st().playMode, 2);
+  EXPECT_EQ(Cols(rig, 15, 5, 44), "ENTER YOUR SELECTION from   1  to  3   =  3 ");
+  EXPECT_FLOAT_EQ(rig.st().timeScale, 1.5f);
+  EXPECT_EQ(rig.st().paceDelay, 9);
+}
+
+TEST(ShowRaceClock, CountDownShowsHoursMinutesSeconds) {
+  Rig rig;
+  rig.pc.MoveCursor(25, 47);
+  rig.pc.PrintText("-    h    m    s");
+  rig.st().raceClock = -21;
+  ShowRaceClock(rig.game);
+  EXPECT_EQ(Cols(rig, 25, 47, 16), "- 0  h 5  m 15 s");
+  rig.st().raceClock = 245;  // 1 h 1 m 15 s
+  ShowRaceClock(rig.game);
+  EXPECT_EQ(Cols(rig, 25, 47, 16), "- 1  h 1  m 15 s");
+}
+
+TEST(FormatRaceTime, TwoCharacterFields) {
+  Rig rig;
+  rig.st().workX = 3725;
+  FormatRaceTime(rig.game);
+  EXPECT_EQ(rig.st().messageText, "1  h 2  m 5  s ");
+  rig.st().workX = 45;
+  FormatRaceTime(rig.game);
+  EXPECT_EQ(rig.st().messageText, "0  h 0  m 45 s ");
+}
+
+TEST(ShowMessageLine, CentredOnColumn31) {
+  Rig rig;
+  rig.pc.SetGraphicsMode();
+  rig.st().messageRow = 21;
+  rig.st().messageText = " LIBERTY HAS WON THE HALVERN ";  // 29 characters: column 17 (16.5)
+  ShowMessageLine(rig.game);
+  EXPECT_EQ(Cols(rig, 21, 16, 31), "  LIBERTY HAS WON THE HALVERN  ");
+}
+
+// A match decided by a collision in favour of boat 1 (code 11), boat 1 having rounded two
+// marks and boat 2 one.
+TEST(EndMatch, BreakdownAfterACollision) {
+  Rig rig;
+  RaceState& s = rig.st();
+  s.boats[1].boatName = "AUSTRALIA II";
+  s.boats[2].boatName = "LIBERTY";
+  s.boats[1].legStatus = 13;
+  s.boats[2].legStatus = 2;
+  s.boats[1].markTime = {0, 2, 30, 61, 0, 0, 0, 0};
+  s.boats[2].markTime = {0, 1, 35, 0, 0, 0, 0, 0};
+  s.outcomeCode = 11;
+  rig.backend.script = {" ", "q", "N"};  // ends the taunt; "q" is refused; N ends the game
+  EXPECT_FALSE(EndMatch(rig.game));
+
+  EXPECT_EQ(Cols(rig, 1, 20, 41), "TIME BREAKDOWN OF THE FINAL DECIDING RACE");
+  EXPECT_EQ(Cols(rig, 3, 1, 10), "   MARKER ");
+  EXPECT_EQ(Cols(rig, 3, 21, 12), "AUSTRALIA II");
+  EXPECT_EQ(Cols(rig, 3, 43, 7), "LIBERTY");
+  EXPECT_EQ(Cols(rig, 3, 65, 4), "LEAD");
+  // Start: boat 2 led by one pass.
+  EXPECT_EQ(Cols(rig, 5, 4, 5), "Start");
+  EXPECT_EQ(Cols(rig, 5, 20, 15), "0  h 0  m 30 s ");
+  EXPECT_EQ(Cols(rig, 5, 40, 15), "0  h 0  m 15 s ");
+  EXPECT_EQ(Cols(rig, 5, 60, 15), "0  h 0  m 15 s ");
+  EXPECT_EQ(rig.pc.Cell(5, 40).fg, 10);  // the leader's time stands out
+  EXPECT_EQ(rig.pc.Cell(5, 20).fg, 7);
+  EXPECT_EQ(Cols(rig, 6, 5, 3), " 1 ");
+  EXPECT_EQ(Cols(rig, 6, 20, 15), "0  h 7  m 30 s ");
+  // Mark 2: boat 2 never got there: missed, and no lead.
+  EXPECT_EQ(Cols(rig, 7, 20, 15), "0  h 15 m 15 s ");
+  EXPECT_EQ(Cols(rig, 7, 40, 9), "   missed");
+  EXPECT_EQ(rig.pc.TextRow(7).substr(59), std::string(21, ' '));
+  EXPECT_EQ(Cols(rig, 11, 4, 6), "Finish");
+  EXPECT_EQ(Cols(rig, 11, 20, 9), "   missed");
+  EXPECT_EQ(Cols(rig, 13, 23, 8), " WINNER ");
+  EXPECT_EQ(Cols(rig, 14, 15, 26), " by BOAT COLLISION PROTEST");
+  EXPECT_EQ(Cols(rig, 20, 1, 34), " DO YOU WANT TO RACE AGAIN   Y/N  ");
+}
+
+TEST(EndMatch, FinishedRaceHasNoReasonLine) {
+  Rig rig;
+  RaceState& s = rig.st();
+  s.boats[1].boatName = "AUSTRALIA II";
+  s.boats[2].boatName = "LIBERTY";
+  s.boats[1].legStatus = 27;
+  s.boats[2].legStatus = 7;
+  s.boats[1].markTime = {0, 1, 10, 20, 30, 40, 50, 60};
+  s.boats[2].markTime = {0, 1, 11, 21, 31, 41, 51, 60};
+  EndRaceAfterFinish(rig.game);
+  EXPECT_EQ(s.outcomeCode, 1);  // equal finishing counts go to boat 1
+  rig.backend.script = {"y"};
+  EXPECT_TRUE(EndMatch(rig.game));
+  EXPECT_EQ(Cols(rig, 13, 23, 8), " WINNER ");
+  EXPECT_EQ(rig.pc.TextRow(14), std::string(80, ' '));
+  EXPECT_EQ(Cols(rig, 11, 60, 15), "0  h 0  m 0  s ");
+}
+
+TEST(EndMatch, TauntShownOnceMoreAfterAKey) {
+  Rig rig;
+  RaceState& s = rig.st();
+  s.boats[1].boatName = "AUSTRALIA II";
+  s.boats[2].boatName = "LIBERTY";
+  s.outcomeCode = 32;
+  rig.backend.script = {" "};  // then the script ends at the race-again question
+  EXPECT_THROW(EndMatch(rig.game), ProgramExit);
+  // One showing and one pause of 10000 counts, not a hundred.
+  EXPECT_NEAR(rig.backend.now, 10000 * VirtualPC::kSecondsPerCount, 1e-9);
+  EXPECT_NE(Cols(rig, 14, 35, 28).find("the other VESSEL SINKING"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kelvane
