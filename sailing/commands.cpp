@@ -1,10 +1,124 @@
 #include "sailing/commands.h"
 
+#include <cmath>
+#include <string>
+
 #include "flow/game.h"
+#include "sailing/angles.h"
 
 namespace kelvane {
+namespace {
 
-// Not yet built.
-void ExecuteCommands(Game& g) { (void)g; }
+// One step of Pi/16 on the rudder; false when the rudder is already hard over that way.
+bool RudderStep(float& rudder, float step) {
+  const float next = (std::floor(16 * rudder / kPi) + step) * kPi * 0.0625f;
+  if (next < -kPi * 0.25f) {
+    rudder = -kPi * 0.25f;
+    return false;
+  }
+  if (next > kPi * 0.25f) {
+    rudder = kPi * 0.25f;
+    return false;
+  }
+  rudder = next;
+  return true;
+}
+
+// Carries out one rudder letter; false when it changes nothing and is thrown away.
+bool RudderCommand(BoatState& yacht, char c) {
+  switch (c) {
+    case '<':
+      return RudderStep(yacht.rudderAngle, -1);
+    case '>':
+      return RudderStep(yacht.rudderAngle, 1);
+    case 'H':
+      if (yacht.rudderAngle == 0) return false;
+      yacht.rudderAngle = 0;
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The sails raised after "J", "M" or "S", by the plan before.
+float NextSailPlan(float plan, char c) {
+  const long before = std::lround(plan);
+  switch (c) {
+    case 'J':  // the jib comes down, or goes up with the mainsail (and the spinnaker down)
+      return before == 1 ? 2.0f : 1.0f;
+    case 'M':  // the mainsail alone goes up when all is down; otherwise everything comes down
+      return before == 0 ? 2.0f : 0.0f;
+    default:  // 'S': the spinnaker comes down, or goes up with the mainsail (and the jib down)
+      return before == 3 ? 2.0f : 3.0f;
+  }
+}
+
+// Carries out one sail letter; false when it changes nothing and is thrown away.
+bool SailCommand(BoatState& yacht, char c) {
+  float& tension = yacht.sailTension;
+  const float setting = std::floor(18 * tension / kPi + 0.5f);  // nearest of the ten settings
+  switch (c) {
+    case 'J':
+    case 'M':
+    case 'S':
+      yacht.sailPlan = NextSailPlan(yacht.sailPlan, c);
+      return true;
+    case 'T': {
+      const float next = (setting - 1) * kPi / 18;
+      if (next < 0) {
+        tension = 0;
+        return false;
+      }
+      tension = next;
+      return true;
+    }
+    case 'L': {
+      const float next = (setting + 1) * kPi / 18;
+      if (next > kPi * 0.5f) {
+        tension = kPi * 0.5f;
+        return false;
+      }
+      tension = next;
+      return true;
+    }
+    default: {
+      // Any other letter is a setting 0..9; a character that is not a digit counts as 0.
+      const float k = (c >= '0' && c <= '9') ? static_cast<float>(c - '0') : 0.0f;
+      const float next = k * kPi / 18;
+      if (tension == next) return false;
+      tension = next;
+      return true;
+    }
+  }
+}
+
+// Shows a carried-out command on the yacht's console and sounds it.
+void Echo(Game& g, int b, int column, char c) {
+  g.pc.MoveCursor(10 * b + 4, column);
+  g.pc.PrintText(std::string(1, c));
+  g.pc.Tone(1500, 1);
+}
+
+// Takes letters off the front of `queue` until one is carried out or the queue is empty.
+void TakeOne(Game& g, std::string& queue, int column, bool (*perform)(BoatState&, char)) {
+  const int b = g.st.B();
+  while (!queue.empty()) {
+    const char c = queue.front();
+    queue.erase(0, 1);
+    g.st.keyText = std::string(1, c);
+    if (perform(g.st.boats[b], c)) {
+      Echo(g, b, column, c);
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+void ExecuteCommands(Game& g) {
+  BoatState& yacht = g.st.Current();
+  TakeOne(g, yacht.helmQueue, 64, RudderCommand);
+  TakeOne(g, yacht.trimQueue, 66, SailCommand);
+}
 
 }  // namespace kelvane

@@ -1,16 +1,207 @@
 #include "sailing/skipper.h"
 
+#include <cmath>
+
 #include "flow/game.h"
+#include "rules/right_of_way.h"
+#include "sailing/angles.h"
+#include "sailing/waypoints.h"
+#include "screen/platform/numbers.h"
 
 namespace kelvane {
+namespace {
 
-// Not yet built.
-void RunComputerSkipper(Game& g) { (void)g; }
-void SteerForWaypoint(Game& g, float t) { (void)g; (void)t; }
-void SteerDownwind(Game& g, float t) { (void)g; (void)t; }
-void SailBeat(Game& g, float d, float t, float u) { (void)g; (void)d; (void)t; (void)u; }
-void StepRudderLeft(Game& g) { (void)g; }
-void StepRudderRight(Game& g) { (void)g; }
-void TrimSailsToWind(Game& g) { (void)g; }
+constexpr float kQuarterPi = kPi * 0.25f;
+constexpr float kSixteenthPi = kPi * 0.0625f;
+
+// Where the wind comes from, seen from the bow; positive over the left side.
+float WindOffBow(const Game& g, const BoatState& yacht) {
+  return NormaliseAngle(g.st.windDirection - yacht.heading - kPi);
+}
+
+// Steers for the waypoint at bearing t; the rudder starts from the middle when the waypoint
+// is within `nearAngle` to the left (Pi/16 to the right).
+void SteerToward(Game& g, float t, float nearAngle) {
+  float& rudder = g.st.Current().rudderAngle;
+  if (std::fabs(t) <= kPi * 0.03125f) {
+    rudder = 0;  // dead ahead
+    return;
+  }
+  if (Sign(t) == Sign(rudder) && rudder != 0) {
+    rudder = 0;  // the rudder was turning the yacht away from it
+    return;
+  }
+  if (t >= 0) {
+    if (t <= nearAngle) rudder = 0;
+    StepRudderLeft(g);
+  } else {
+    if (t >= -kSixteenthPi) rudder = 0;
+    StepRudderRight(g);
+  }
+}
+
+// Turns toward the tack the skipper wants: right for +1, left otherwise.
+void TurnToWantedTack(Game& g) {
+  BoatState& yacht = g.st.Current();
+  if (Sign(yacht.turnSense) != Sign(yacht.rudderAngle) && yacht.rudderAngle != 0) {
+    yacht.rudderAngle = 0;
+  } else if (yacht.turnSense > 0) {
+    StepRudderRight(g);
+  } else {
+    StepRudderLeft(g);
+  }
+}
+
+// Is the bow outside the course and still heading further out?
+bool BoundaryAhead(const BoatState& yacht) {
+  const float h = yacht.heading;
+  const float px = yacht.posX + 10 * std::cos(h);
+  const float py = yacht.posY - 10 * std::sin(h);
+  if (28 < px && px < 480 && 36 < py && py < 363) return false;
+  return (px < 28 && std::fabs(h) >= kPi * 0.5f) || (px > 480 && std::fabs(h) <= kPi * 0.5f) ||
+         (py < 36 && h > 0) || (py > 363 && h < 0);
+}
+
+// Before the gun a beat is kept only on the tack that heads away from the middle of the line:
+// left of it heading right, right of it heading left.
+bool PreStartBeatAllowed(const BoatState& yacht) {
+  const float side = Sign(yacht.posX - 350);
+  return (side == -1 && yacht.heading < kPi * 0.5f) || (side == 1 && yacht.heading >= kPi * 0.5f);
+}
+
+}  // namespace
+
+void StepRudderLeft(Game& g) {
+  float& rudder = g.st.Current().rudderAngle;
+  if (g.st.avoidCommand == 1) {
+    rudder = 0;  // no turn toward the other yacht
+    return;
+  }
+  rudder = (std::floor(16 * rudder / kPi) - 1) * kPi * 0.0625f;
+  if (rudder < -kPi * 0.25f) rudder = -kPi * 0.25f;
+}
+
+void StepRudderRight(Game& g) {
+  float& rudder = g.st.Current().rudderAngle;
+  if (g.st.avoidCommand == -1) {
+    rudder = 0;
+    return;
+  }
+  rudder = (std::floor(16 * rudder / kPi) + 1) * kPi * 0.0625f;
+  if (rudder > kPi * 0.25f) rudder = kPi * 0.25f;
+}
+
+void SteerForWaypoint(Game& g, float t) {
+  SteerToward(g, t, kSixteenthPi);
+}
+
+void SteerDownwind(Game& g, float t) {
+  SteerToward(g, t, kPi * 0.125f);
+}
+
+void SailBeat(Game& g, float d, float t, float u) {
+  BoatState& yacht = g.st.Current();
+  const float s = yacht.turnSense;
+  const bool boundary = BoundaryAhead(yacht);
+  bool turn = false;
+  if (boundary && Sign(d) == Sign(s)) {
+    // The boundary is near: go about at once.
+    yacht.rudderAngle = 0;
+    yacht.turnSense = -s;
+    turn = true;
+  } else if (!boundary && !(std::fabs(u) < kQuarterPi && g.st.passesToWaypoint >= 10)) {
+    // The waypoint is no longer in the wind, or it is near: sail straight for it.
+    yacht.turnSense = 0;
+    SteerForWaypoint(g, t);
+    return;
+  } else if (std::fabs(Sign(s) * kQuarterPi + t - d) > 0.375f * kPi) {
+    // The waypoint's bearing has swung past the other tack's line.
+    yacht.turnSense = -s;
+    turn = true;
+  } else {
+    const float wanted = Sign(yacht.turnSense);
+    const float off = std::fabs(d);
+    if (kQuarterPi <= off && off <= 0.375f * kPi && Sign(d) == wanted) {
+      yacht.rudderAngle = 0;  // close-hauled on the wanted tack
+      return;
+    }
+    if (off <= kQuarterPi || Sign(d) != wanted) {
+      turn = true;  // too close to the wind, or still on the other tack
+    } else {
+      // Sailing too free: head up toward the wind.
+      if (Sign(d) == Sign(yacht.rudderAngle) && yacht.rudderAngle != 0) {
+        yacht.rudderAngle = 0;
+      } else if (d > 0) {
+        StepRudderLeft(g);
+      } else {
+        StepRudderRight(g);
+      }
+      return;
+    }
+  }
+  if (turn) TurnToWantedTack(g);
+}
+
+void TrimSailsToWind(Game& g) {
+  BoatState& yacht = g.st.Current();
+  const float d = WindOffBow(g, yacht);
+  float m = std::fabs(d) * 0.5f;  // half-way between the bow and the wind
+  if (m < 0) m = 0;
+  if (m > kPi * 0.5f) m = kPi * 0.5f;
+  yacht.sailTension = m;
+  // On the wrong side: pulled in, the sail comes across to the wind's side.
+  if (Sign(yacht.boomAngle) != Sign(d)) yacht.sailTension = kPi * 0.0625f;
+}
+
+void RunComputerSkipper(Game& g) {
+  RaceState& st = g.st;
+  CheckRightOfWay(g);
+  if (st.avoidCommand == 0) {
+    TrimSailsToWind(g);  // told to hold its course: only the sails are trimmed
+    return;
+  }
+  UpdateWaypoint(g);
+  BoatState& yacht = st.Current();
+  if (yacht.legStatus == 27) return;  // finished and stopped
+
+  const float d = WindOffBow(g, yacht);
+  st.workValue = d;
+  const float t = NormaliseAngle(st.polarAngle - yacht.heading);
+  const float u = NormaliseAngle(d - t);
+
+  if (st.passesToWaypoint <= 1 && t >= 0) {
+    // About to reach the waypoint: keep turning left round the mark.
+    yacht.rudderAngle = 0;
+    StepRudderLeft(g);
+    TrimSailsToWind(g);
+    return;
+  }
+
+  const bool preStart = yacht.legStatus == 0 && st.raceClock < 0;
+  if (std::fabs(d) < kPi * 0.5f) {
+    yacht.sailPlan = 1;
+    if (yacht.turnSense != 0) {
+      SailBeat(g, d, t, u);
+    } else if (std::fabs(u) < kQuarterPi && st.passesToWaypoint > 8 && yacht.legStatus >= 0) {
+      // The waypoint lies in the wind: beat to it, starting on the tack the yacht is on.
+      yacht.turnSense = d != 0 ? Sign(d) : Sign(t);
+      if (preStart && !PreStartBeatAllowed(yacht)) {
+        yacht.turnSense = 0;
+        SteerForWaypoint(g, t);
+      } else {
+        SailBeat(g, d, t, u);
+      }
+    } else {
+      SteerForWaypoint(g, t);
+    }
+  } else {
+    yacht.turnSense = 0;
+    yacht.sailPlan = 1;
+    // The spinnaker goes up with the wind well aft, but never before the gun while moving.
+    if (!(preStart && yacht.speed > 0) && std::fabs(d) > 0.625f * kPi) yacht.sailPlan = 3;
+    SteerDownwind(g, t);
+  }
+  TrimSailsToWind(g);
+}
 
 }  // namespace kelvane

@@ -213,7 +213,7 @@ TEST(EndMatch, FinishedRaceHasNoReasonLine) {
   s.boats[2].markTime = {0, 1, 11, 21, 31, 41, 51, 60};
   EndRaceAfterFinish(rig.game);
   EXPECT_EQ(s.outcomeCode, 1);  // equal finishing counts go to boat 1
-  rig.backend.script = {"y"};
+  rig.backend.script = {" ", "y"};  // a key ends the taunt, "y" asks for another race
   EXPECT_TRUE(EndMatch(rig.game));
   EXPECT_EQ(Cols(rig, 13, 23, 8), " WINNER ");
   EXPECT_EQ(rig.pc.TextRow(14), std::string(80, ' '));

@@ -5,9 +5,9 @@
 
 namespace kelvane {
 
-// A blank or "-" before the digits; at most 7 significant digits, no trailing zeros
-// ("25000", "12.5", ".5" is written "0.5"? see the implementation notes); large and tiny
-// values in E notation.
+// A blank or "-" before the digits; at most 7 significant digits, no trailing zeros, no 0
+// before the point (" 25000", " 12.5", " .5", "-.25"); large and tiny values in E notation
+// (" 1E+07", " 1.5E-08").
 std::string NumberText(float v);
 
 // The "#" format language: each "#" a digit position, "." the point, a leading "+" a sign that

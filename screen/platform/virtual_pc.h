@@ -130,6 +130,11 @@ class VirtualPC {
   void ScrollUp();
   void DrawCellGlyph(int row, int col);
   void EraseBackOne();  // Backspace while typing a line: blank the cell before the cursor
+  TextCell& CellAt(int row, int col) { return cells_[(row - 1) * kCols + (col - 1)]; }
+  // A line between two whole pixel positions, both ends drawn, clipped to the screen.
+  void PixelLine(long x1, long y1, long x2, long y2, int colour);
+  // The drawing language's pen moves by (dx, dy) pixels, drawing unless `blind`.
+  void PenMove(double toX, double toY, bool blind, bool returnAfter);
   void Touch() { ++screenVersion_; }
 
   Backend& backend_;
@@ -139,9 +144,8 @@ class VirtualPC {
   std::vector<uint8_t> pixels_ = std::vector<uint8_t>(kWidth * kHeight, 0);
   std::array<TextCell, kRows * kCols> cells_{};
   int cursorRow_ = 1;
-  int cursorCol_ = 1;
+  int cursorCol_ = 1;  // 81 after printing in column 80: the wrap waits for the next character
   bool cursorVisible_ = false;
-  bool wrapPending_ = false;
   int fg_ = 7;
   int bg_ = 0;
   double lastX_ = 320;

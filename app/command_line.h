@@ -1,0 +1,41 @@
+// The command line of the program: what a user or a test asks of one run.
+#pragma once
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "flow/game.h"
+
+namespace kelvane {
+
+// A command line that cannot be obeyed; the message is one line naming what was wrong.
+class CommandLineError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct CommandLine {
+  bool help = false;
+  bool headless = false;
+  // The key script as given: --keys files are read in, --type texts taken as they stand, in
+  // the order given.
+  std::string keyScript;
+  GameAnswers answers;
+  std::optional<int> maxPasses;
+  std::optional<std::string> tracePath;
+  std::optional<std::string> screenshotPath;
+  std::optional<std::string> textDumpPath;
+  std::optional<std::string> wavPath;
+  std::optional<std::string> dataDir;
+  double speed = 1.0;
+};
+
+// Reads argv[1..argc-1]. Throws CommandLineError.
+CommandLine ParseCommandLine(const std::vector<std::string>& args);
+
+// What --help prints.
+std::string UsageText();
+
+}  // namespace kelvane

@@ -1,0 +1,90 @@
+#include "backends/sdl/sdl_sound.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kelvane {
+
+namespace {
+
+constexpr int kRate = 44100;
+constexpr int16_t kLevel = 6000;    // a quarter of full scale
+constexpr double kLookAhead = 1.0;  // seconds of sound queued ahead at most
+
+}  // namespace
+
+SdlSound::SdlSound() {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+  SDL_AudioSpec want{};
+  want.freq = kRate;
+  want.format = AUDIO_S16SYS;
+  want.channels = 1;
+  want.samples = 1024;
+  SDL_AudioSpec have{};
+  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (device_ != 0) SDL_PauseAudioDevice(device_, 0);
+}
+
+SdlSound::~SdlSound() {
+  if (device_ != 0) SDL_CloseAudioDevice(device_);
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlSound::ToggleMute() {
+  muted_ = !muted_;
+  if (muted_ && device_ != 0) SDL_ClearQueuedAudio(device_);
+}
+
+void SdlSound::Append(const std::vector<int16_t>& samples) {
+  if (!samples.empty()) {
+    SDL_QueueAudio(device_, samples.data(), static_cast<Uint32>(samples.size() * sizeof(int16_t)));
+  }
+}
+
+void SdlSound::Feed(const SoundQueue& queue, double speed, double realNow) {
+  const std::vector<SoundNote>& notes = queue.Notes();
+  if (device_ == 0 || muted_) {
+    // Nothing is heard; what was due meanwhile is not played later either.
+    next_ = notes.size();
+    noteOffset_ = 0;
+    return;
+  }
+  // Where the card's queue runs dry, in samples from now.
+  long long queued = SDL_GetQueuedAudioSize(device_) / sizeof(int16_t);
+  const long long horizon = static_cast<long long>(kLookAhead * kRate);
+  std::vector<int16_t> samples;
+  while (next_ < notes.size() && queued < horizon) {
+    const SoundNote& note = notes[next_];
+    if (noteOffset_ == 0) {
+      // Silence up to the note's start; a late note plays at once.
+      const long long startIn = std::llround((note.start / speed - realNow) * kRate);
+      if (startIn > queued) {
+        const long long gap = std::min(startIn, horizon) - queued;
+        samples.insert(samples.end(), static_cast<std::size_t>(gap), 0);
+        queued += gap;
+        if (startIn > queued) break;
+      }
+    }
+    const long long total = std::llround(note.duration / speed * kRate);
+    const long long chunk = std::min(total - noteOffset_, horizon - queued);
+    // A square wave whose half period is rate / (2 * frequency) samples.
+    const double halfCycles = note.frequency * 2.0 / kRate;
+    for (long long k = 0; k < chunk; ++k) {
+      const long long n = noteOffset_ + k;
+      int16_t v = 0;
+      if (note.frequency > 0) {
+        v = (static_cast<long long>(std::floor(n * halfCycles)) % 2 == 0) ? kLevel : -kLevel;
+      }
+      samples.push_back(v);
+    }
+    noteOffset_ += std::max(chunk, 0LL);
+    queued += std::max(chunk, 0LL);
+    if (noteOffset_ >= total) {
+      ++next_;
+      noteOffset_ = 0;
+    }
+  }
+  Append(samples);
+}
+
+}  // namespace kelvane

@@ -1,0 +1,140 @@
+// Circles, ellipses and arcs. The screen's pixels are taller than wide, so a circle that
+// looks round has a vertical radius of about 107/256 of its horizontal one.
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "screen/platform/numbers.h"
+#include "screen/platform/virtual_pc.h"
+
+namespace kelvane {
+namespace {
+
+constexpr double kTwoPi = 6.283185307179586;
+// Angles computed in single precision may pass 2 pi by a hair.
+constexpr double kAngleSlack = 1e-4;
+
+// Outline distances are rounded with halves toward the centre, so that a radius of exactly
+// n + 0.5 does not leave one pixel standing alone at the top of the curve.
+long RoundOutline(double v) {
+  const long m = static_cast<long>(std::ceil(std::fabs(v) - 0.5));
+  return v < 0 ? -m : m;
+}
+
+struct Offset {
+  long dx, dy;
+};
+
+// Appends the pixels of a short step from a to b (b included, a not), so that a chain of
+// points becomes an unbroken line.
+void AppendStep(std::vector<Offset>& out, Offset a, Offset b) {
+  const long dx = std::labs(b.dx - a.dx), dy = -std::labs(b.dy - a.dy);
+  const long sx = a.dx < b.dx ? 1 : -1, sy = a.dy < b.dy ? 1 : -1;
+  long err = dx + dy;
+  while (a.dx != b.dx || a.dy != b.dy) {
+    const long e2 = 2 * err;
+    if (e2 >= dy) {
+      err += dy;
+      a.dx += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      a.dy += sy;
+    }
+    out.push_back(a);
+  }
+}
+
+// The outline of an ellipse with radii rx, ry about the origin, screen y down. One quarter is
+// traced from the top to the right end, stepping one pixel along x where the curve is flat and
+// along y where it is steep, so the outline is one pixel thick; where the two halves of the
+// quarter meet, the chain is closed with a short step. The quarter is then mirrored.
+std::vector<Offset> EllipseOutline(double rx, double ry) {
+  std::vector<Offset> chain;
+  const double rx2 = rx * rx, ry2 = ry * ry;
+  for (long dx = 0; dx <= static_cast<long>(std::floor(rx)); ++dx) {
+    const double y = ry * std::sqrt(std::max(0.0, 1.0 - (dx * dx) / rx2));
+    if (ry2 * dx > rx2 * y) break;  // steep from here on
+    chain.push_back({dx, RoundOutline(y)});
+  }
+  std::vector<Offset> steep;
+  for (long dy = 0; dy <= static_cast<long>(std::floor(ry)); ++dy) {
+    const double x = rx * std::sqrt(std::max(0.0, 1.0 - (dy * dy) / ry2));
+    if (rx2 * dy >= ry2 * x) break;  // flat from here on: traced above
+    steep.push_back({RoundOutline(x), dy});
+  }
+  std::vector<Offset> quarter;
+  for (auto it = steep.rbegin(); it != steep.rend(); ++it) chain.push_back(*it);
+  if (chain.empty()) return quarter;
+  quarter.push_back(chain.front());
+  for (std::size_t i = 1; i < chain.size(); ++i) AppendStep(quarter, chain[i - 1], chain[i]);
+
+  std::vector<Offset> points;
+  points.reserve(quarter.size() * 4);
+  for (const Offset& p : quarter) {
+    for (long sx : {1L, -1L}) {
+      for (long sy : {1L, -1L}) points.push_back({sx * p.dx, -sy * p.dy});
+    }
+  }
+  return points;
+}
+
+// The angle of an outline point, counter-clockwise from +x with y up, measured on the ellipse
+// as if it were a circle (the angle that reaches the point as (rx cos t, -ry sin t)).
+double OutlineAngle(Offset p, double rx, double ry) {
+  if (ry <= 0.0) return p.dx >= 0 ? 0.0 : kTwoPi / 2;
+  if (rx <= 0.0) return p.dy <= 0 ? kTwoPi / 4 : 3 * kTwoPi / 4;
+  double t = std::atan2(-static_cast<double>(p.dy) * rx, static_cast<double>(p.dx) * ry);
+  if (t < 0) t += kTwoPi;
+  return t;
+}
+
+bool OnArc(double t, double start, double end) {
+  if (start <= end) return (t >= start && t <= end) || t + kTwoPi <= end;
+  return t >= start || t <= end;  // the arc passes through angle 0
+}
+
+double ArcAngle(double value) {
+  double a = std::fabs(value);
+  if (a > kTwoPi + kAngleSlack) {
+    throw IllegalFunctionCall("CIRCLE angle " + std::to_string(value));
+  }
+  return std::min(a, kTwoPi);
+}
+
+}  // namespace
+
+void VirtualPC::Circle(double x, double y, double radius, int colour, std::optional<double> start,
+                       std::optional<double> end, std::optional<double> aspect) {
+  const double a = aspect.value_or(kDefaultAspect);
+  if (!(a > 0.0)) throw IllegalFunctionCall("CIRCLE aspect " + std::to_string(a));
+  // Past an aspect of 1 the radius given is the vertical one.
+  const double r = std::fabs(radius);
+  const double rx = a <= 1.0 ? r : r / a;
+  const double ry = a <= 1.0 ? r * a : r;
+  const long cx = RoundNearest(x), cy = RoundNearest(y);
+  lastX_ = x;
+  lastY_ = y;
+
+  const bool arc = start.has_value() || end.has_value();
+  const double s = start ? ArcAngle(*start) : 0.0;
+  const double e = end ? ArcAngle(*end) : kTwoPi;
+  auto plot = [&](long px, long py) { PixelLine(px, py, px, py, colour); };
+  auto arcEnd = [&](double t) {
+    return Offset{RoundOutline(rx * std::cos(t)), RoundOutline(-ry * std::sin(t))};
+  };
+
+  for (const Offset& p : EllipseOutline(rx, ry)) {
+    if (!arc || OnArc(OutlineAngle(p, rx, ry), s, e)) plot(cx + p.dx, cy + p.dy);
+  }
+  if (!arc) return;
+  // The two ends of the arc are drawn exactly, so that the radii meet them.
+  const Offset ps = arcEnd(s), pe = arcEnd(e);
+  plot(cx + ps.dx, cy + ps.dy);
+  plot(cx + pe.dx, cy + pe.dy);
+  if (start && *start < 0) PixelLine(cx, cy, cx + ps.dx, cy + ps.dy, colour);
+  if (end && *end < 0) PixelLine(cx, cy, cx + pe.dx, cy + pe.dy, colour);
+}
+
+}  // namespace kelvane

@@ -1,0 +1,178 @@
+// The graphics screen: 640x200 pixels of one bit, with lines, boxes, points and flood fill.
+// Every coordinate is rounded to the nearest pixel (halves away from zero) and whatever falls
+// outside the screen is clipped away.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "screen/platform/numbers.h"
+#include "screen/platform/virtual_pc.h"
+
+namespace kelvane {
+namespace {
+
+// Lines longer than this are first cut down to a band round the screen, so that a wild
+// coordinate cannot make the plotter walk millions of pixels off screen.
+constexpr long kLongLine = 1L << 16;
+
+// Cuts the segment to the rectangle [lo, hi] (Liang-Barsky); false when nothing is left.
+bool ClipSegment(double& x1, double& y1, double& x2, double& y2, double lo, double hiX,
+                 double hiY) {
+  double t0 = 0.0, t1 = 1.0;
+  const double dx = x2 - x1, dy = y2 - y1;
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {x1 - lo, hiX - x1, y1 - lo, hiY - y1};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0.0) {
+      if (q[i] < 0.0) return false;
+      continue;
+    }
+    const double t = q[i] / p[i];
+    if (p[i] < 0.0) {
+      t0 = std::max(t0, t);
+    } else {
+      t1 = std::min(t1, t);
+    }
+    if (t0 > t1) return false;
+  }
+  const double ax = x1 + t0 * dx, ay = y1 + t0 * dy;
+  x2 = x1 + t1 * dx;
+  y2 = y1 + t1 * dy;
+  x1 = ax;
+  y1 = ay;
+  return true;
+}
+
+}  // namespace
+
+void VirtualPC::SetPixel(int x, int y, int colour) {
+  if (x < 0 || x >= kWidth || y < 0 || y >= kHeight) return;
+  uint8_t& p = pixels_[static_cast<std::size_t>(y * kWidth + x)];
+  const uint8_t v = colour != 0 ? 1 : 0;
+  if (p != v) {
+    p = v;
+    Touch();
+  }
+}
+
+int VirtualPC::Pixel(int x, int y) const {
+  if (x < 0 || x >= kWidth || y < 0 || y >= kHeight) return 0;
+  return pixels_[static_cast<std::size_t>(y * kWidth + x)];
+}
+
+void VirtualPC::PixelLine(long x1, long y1, long x2, long y2, int colour) {
+  if (std::max(std::labs(x2 - x1), std::labs(y2 - y1)) > kLongLine) {
+    double ax = static_cast<double>(x1), ay = static_cast<double>(y1);
+    double bx = static_cast<double>(x2), by = static_cast<double>(y2);
+    if (!ClipSegment(ax, ay, bx, by, -kLongLine / 4, kLongLine / 4, kLongLine / 4)) return;
+    x1 = RoundNearest(ax);
+    y1 = RoundNearest(ay);
+    x2 = RoundNearest(bx);
+    y2 = RoundNearest(by);
+  }
+  // Always walk from the same end, so that a line drawn backwards (as when a figure is
+  // erased) lights exactly the same pixels.
+  if (x1 > x2 || (x1 == x2 && y1 > y2)) {
+    std::swap(x1, x2);
+    std::swap(y1, y2);
+  }
+  // Bresenham's walk: one pixel per step along the longer axis, both ends drawn.
+  const long dx = std::labs(x2 - x1), dy = -std::labs(y2 - y1);
+  const long sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
+  long err = dx + dy;
+  for (;;) {
+    if (x1 >= 0 && x1 < kWidth && y1 >= 0 && y1 < kHeight) {
+      SetPixel(static_cast<int>(x1), static_cast<int>(y1), colour);
+    }
+    if (x1 == x2 && y1 == y2) break;
+    const long e2 = 2 * err;
+    if (e2 >= dy) {
+      err += dy;
+      x1 += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y1 += sy;
+    }
+  }
+}
+
+void VirtualPC::Line(double x1, double y1, double x2, double y2, int colour) {
+  PixelLine(RoundNearest(x1), RoundNearest(y1), RoundNearest(x2), RoundNearest(y2), colour);
+  lastX_ = x2;
+  lastY_ = y2;
+}
+
+void VirtualPC::LineTo(double x2, double y2, int colour) { Line(lastX_, lastY_, x2, y2, colour); }
+
+void VirtualPC::Box(double x1, double y1, double x2, double y2, int colour) {
+  const long ax = RoundNearest(x1), ay = RoundNearest(y1);
+  const long bx = RoundNearest(x2), by = RoundNearest(y2);
+  PixelLine(ax, ay, bx, ay, colour);
+  PixelLine(bx, ay, bx, by, colour);
+  PixelLine(bx, by, ax, by, colour);
+  PixelLine(ax, by, ax, ay, colour);
+  lastX_ = x2;
+  lastY_ = y2;
+}
+
+void VirtualPC::FilledBox(double x1, double y1, double x2, double y2, int colour) {
+  const long left = std::max(0L, std::min(RoundNearest(x1), RoundNearest(x2)));
+  const long right = std::min<long>(kWidth - 1, std::max(RoundNearest(x1), RoundNearest(x2)));
+  const long top = std::max(0L, std::min(RoundNearest(y1), RoundNearest(y2)));
+  const long bottom = std::min<long>(kHeight - 1, std::max(RoundNearest(y1), RoundNearest(y2)));
+  const uint8_t v = colour != 0 ? 1 : 0;
+  for (long y = top; y <= bottom; ++y) {
+    for (long x = left; x <= right; ++x) pixels_[static_cast<std::size_t>(y * kWidth + x)] = v;
+  }
+  if (left <= right && top <= bottom) Touch();
+  lastX_ = x2;
+  lastY_ = y2;
+}
+
+void VirtualPC::Plot(double x, double y, int colour) {
+  const long px = RoundNearest(x), py = RoundNearest(y);
+  PixelLine(px, py, px, py, colour);
+  lastX_ = x;
+  lastY_ = y;
+}
+
+void VirtualPC::Paint(double x, double y, int fill, int border) {
+  const long sx = RoundNearest(x), sy = RoundNearest(y);
+  lastX_ = x;
+  lastY_ = y;
+  if (sx < 0 || sx >= kWidth || sy < 0 || sy >= kHeight) return;
+  const uint8_t edge = border != 0 ? 1 : 0;
+  const uint8_t paint = fill != 0 ? 1 : 0;
+  // On a screen of two colours the region is every pixel that is not the border colour; when
+  // the fill differs from the border, that region already has the fill's colour.
+  if (paint != edge) return;
+  auto at = [this](long px, long py) -> uint8_t& {
+    return pixels_[static_cast<std::size_t>(py * kWidth + px)];
+  };
+  if (at(sx, sy) == edge) return;
+  // Span fill with an explicit stack: each entry is a pixel whose whole run is filled.
+  std::vector<std::pair<int, int>> stack;
+  stack.emplace_back(static_cast<int>(sx), static_cast<int>(sy));
+  while (!stack.empty()) {
+    auto [px, py] = stack.back();
+    stack.pop_back();
+    if (at(px, py) == edge) continue;
+    int left = px, right = px;
+    while (left > 0 && at(left - 1, py) != edge) --left;
+    while (right < kWidth - 1 && at(right + 1, py) != edge) ++right;
+    for (int i = left; i <= right; ++i) at(i, py) = paint;
+    for (int ny : {py - 1, py + 1}) {
+      if (ny < 0 || ny >= kHeight) continue;
+      bool inRun = false;
+      for (int i = left; i <= right; ++i) {
+        const bool open = at(i, ny) != edge;
+        if (open && !inRun) stack.emplace_back(i, ny);
+        inRun = open;
+      }
+    }
+  }
+  Touch();
+}
+
+}  // namespace kelvane

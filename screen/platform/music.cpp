@@ -1,0 +1,178 @@
+// The music language. A string is read whole first, against a copy of the player state, into
+// a list of tones and silences; only a string that reads cleanly is queued and changes the
+// player, so a bad tune neither half-plays nor leaves the player in a changed state.
+#include "screen/platform/music.h"
+
+#include <cctype>
+#include <optional>
+#include <vector>
+
+#include "screen/platform/platform_error.h"
+
+namespace kelvane {
+
+namespace {
+
+// The twelve notes of octave 6, C to B, in Hz.
+constexpr int kOctaveSix[12] = {4186, 4435, 4699, 4978, 5274, 5588,
+                                5920, 6272, 6645, 7040, 7459, 7902};
+
+// Semitone of the natural notes A..G within their octave.
+constexpr int kNaturalSemitone[7] = {9, 11, 0, 2, 4, 5, 7};
+
+struct Sound {
+  int frequency;  // 0 is a silence
+  long units;
+};
+
+class Reader {
+ public:
+  explicit Reader(const std::string& text) : text_(text) {}
+
+  // The next character that is not a blank, upper-cased, without taking it; 0 at the end.
+  char Peek() {
+    while (pos_ < text_.size() && text_[pos_] == ' ') ++pos_;
+    if (pos_ >= text_.size()) return 0;
+    return static_cast<char>(std::toupper(static_cast<unsigned char>(text_[pos_])));
+  }
+  char Take() {
+    const char c = Peek();
+    if (c != 0) ++pos_;
+    return c;
+  }
+  // A whole number, if digits follow. Very long numbers are capped well above every range.
+  std::optional<long> Number() {
+    if (!std::isdigit(static_cast<unsigned char>(Peek()))) return std::nullopt;
+    long value = 0;
+    while (std::isdigit(static_cast<unsigned char>(Peek()))) {
+      value = value * 10 + (Take() - '0');
+      if (value > 100000) value = 100000;
+    }
+    return value;
+  }
+  int Dots() {
+    int dots = 0;
+    while (Peek() == '.') Take(), ++dots;
+    return dots;
+  }
+
+ private:
+  const std::string& text_;
+  std::size_t pos_ = 0;
+};
+
+}  // namespace
+
+int MusicPlayer::NoteFrequency(int octave, int semitone) {
+  if (octave < 0 || octave > 6 || semitone < 0 || semitone > 11) {
+    throw IllegalFunctionCall("note " + std::to_string(semitone) + " of octave " +
+                              std::to_string(octave));
+  }
+  const int shift = 6 - octave;
+  if (shift == 0) return kOctaveSix[semitone];
+  // Divided by 2^shift, halves rounded up.
+  return (kOctaveSix[semitone] + (1 << (shift - 1))) >> shift;
+}
+
+long MusicPlayer::NoteUnits(int tempo, int length, int dots) {
+  long units = 139776L / (static_cast<long>(tempo) * length);
+  for (int i = 0; i < dots; ++i) units = units * 3 / 2;
+  return units;
+}
+
+void MusicPlayer::Play(const std::string& commands, double now, SoundQueue& queue) {
+  MusicPlayer next = *this;
+  std::vector<Sound> sounds;
+  Reader in(commands);
+
+  const auto fail = [&](const std::string& why) {
+    return IllegalFunctionCall("music string \"" + commands + "\": " + why);
+  };
+  const auto value = [&](char command, long low, long high) {
+    const std::optional<long> n = in.Number();
+    if (!n) throw fail(std::string("number missing after ") + command);
+    if (*n < low || *n > high) {
+      throw fail(std::string(1, command) + std::to_string(*n) + " out of range");
+    }
+    return static_cast<int>(*n);
+  };
+  // A sounding note of `units`, shaped by the articulation: the tone, then its gap.
+  const auto note = [&](int frequency, long units) {
+    if (next.articulation_ == Articulation::kLegato) {
+      sounds.push_back({frequency, units});
+      return;
+    }
+    const bool staccato = next.articulation_ == Articulation::kStaccato;
+    long sounding = staccato ? units * 3 / 4 : units * 7 / 8;
+    if (sounding < 1) sounding = 1;
+    sounds.push_back({frequency, sounding});
+    sounds.push_back({0, staccato ? units / 4 : units / 8});
+  };
+
+  while (char c = in.Take()) {
+    if (c >= 'A' && c <= 'G') {
+      int semitone = kNaturalSemitone[c - 'A'];
+      const char accidental = in.Peek();
+      if (accidental == '#' || accidental == '+') {
+        in.Take();
+        if (c == 'B' || c == 'E') throw fail(std::string(1, c) + " has no sharp");
+        ++semitone;
+      } else if (accidental == '-') {
+        in.Take();
+        if (c == 'C' || c == 'F') throw fail(std::string(1, c) + " has no flat");
+        --semitone;
+      }
+      int length = next.length_;
+      if (in.Peek() >= '0' && in.Peek() <= '9') length = value(c, 1, 64);
+      const int dots = in.Dots();
+      note(NoteFrequency(next.octave_, semitone), NoteUnits(next.tempo_, length, dots));
+    } else if (c == 'N') {
+      // Note number 1..84 counts the semitones up from C of octave 0; 0 is a rest.
+      const int number = value(c, 0, 84);
+      const long units = NoteUnits(next.tempo_, next.length_, in.Dots());
+      if (number == 0) {
+        sounds.push_back({0, units});
+      } else {
+        note(NoteFrequency((number - 1) / 12, (number - 1) % 12), units);
+      }
+    } else if (c == 'P') {
+      const int length = value(c, 1, 64);
+      sounds.push_back({0, NoteUnits(next.tempo_, length, in.Dots())});
+    } else if (c == 'L') {
+      next.length_ = value(c, 1, 64);
+    } else if (c == 'O') {
+      next.octave_ = value(c, 0, 6);
+    } else if (c == 'T') {
+      next.tempo_ = value(c, 32, 255);
+    } else if (c == 'M') {
+      switch (in.Take()) {
+        case 'N':
+          next.articulation_ = Articulation::kNormal;
+          break;
+        case 'L':
+          next.articulation_ = Articulation::kLegato;
+          break;
+        case 'S':
+          next.articulation_ = Articulation::kStaccato;
+          break;
+        case 'F':
+          next.background_ = false;
+          break;
+        case 'B':
+          next.background_ = true;
+          break;
+        default:
+          throw fail("M must be followed by N, L, S, F or B");
+      }
+    } else {
+      throw fail(std::string("unknown command ") + c);
+    }
+  }
+
+  *this = next;
+  for (const Sound& s : sounds) {
+    if (s.units > 0) queue.Add(now, s.frequency, s.units * kSecondsPerMusicUnit);
+  }
+}
+
+}  // namespace kelvane

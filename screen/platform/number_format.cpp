@@ -1,0 +1,181 @@
+// Numbers as the old machine writes and reads them. Every value is taken as a single: it is
+// first brought to its 7 significant decimal digits, and all rounding after that is done on
+// those decimal digits, halves away from zero, so 0.35 rounds to 0.4 as it reads.
+#include "screen/platform/number_format.h"
+
+#include <cctype>
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "screen/platform/platform_error.h"
+
+namespace kelvane {
+
+namespace {
+
+constexpr int kSignificantDigits = 7;
+
+// A value as decimal digits: value = 0.digits x 10^pointPos, with `digits` free of leading
+// zeros ("" for zero). pointPos is the count of digits before the point and may be negative or
+// larger than the digit count.
+struct Decimal {
+  bool negative = false;
+  std::string digits;
+  int pointPos = 0;
+};
+
+// The value rounded to 7 significant digits, trailing zeros dropped.
+Decimal ToDecimal(double v) {
+  Decimal d;
+  if (std::isnan(v)) v = 0;
+  if (std::isinf(v)) v = v > 0 ? FLT_MAX : -FLT_MAX;
+  if (v == 0) return d;
+  d.negative = v < 0;
+  char buffer[40];
+  std::snprintf(buffer, sizeof buffer, "%.*e", kSignificantDigits - 1, std::fabs(v));
+  // buffer holds "d.dddddde+XX".
+  const std::string text(buffer);
+  const std::size_t e = text.find('e');
+  d.digits = text.substr(0, 1) + text.substr(2, e - 2);
+  d.pointPos = std::atoi(text.c_str() + e + 1) + 1;
+  while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
+  return d;
+}
+
+// Rounds `d` to `places` digits after the point, halves away from zero.
+void RoundToPlaces(Decimal& d, int places) {
+  const int keep = d.pointPos + places;
+  if (keep >= static_cast<int>(d.digits.size())) return;
+  if (keep < 0) {
+    d.digits.clear();
+    return;
+  }
+  const bool up = d.digits[keep] >= '5';
+  d.digits.resize(keep);
+  if (up) {
+    int i = keep - 1;
+    while (i >= 0 && d.digits[i] == '9') d.digits[i--] = '0';
+    if (i >= 0) {
+      ++d.digits[i];
+    } else {
+      d.digits.insert(d.digits.begin(), '1');
+      ++d.pointPos;
+    }
+  }
+  while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
+  if (d.digits.empty()) d.pointPos = 0;
+}
+
+// Digit `i` counted from the first digit before the point at pointPos - 1 down; 0 outside.
+char DigitAt(const Decimal& d, int i) {
+  return i >= 0 && i < static_cast<int>(d.digits.size()) ? d.digits[i] : '0';
+}
+
+std::string IntegerDigits(const Decimal& d) {
+  std::string s;
+  for (int i = 0; i < d.pointPos; ++i) s += DigitAt(d, i);
+  return s;
+}
+
+std::string FractionDigits(const Decimal& d, int places) {
+  std::string s;
+  for (int i = 0; i < places; ++i) s += DigitAt(d, d.pointPos + i);
+  return s;
+}
+
+// Mantissa and exponent form: "1E+07", "1.5E-08", "3.402823E+38".
+std::string ExponentForm(const Decimal& d) {
+  std::string s(1, d.digits[0]);
+  if (d.digits.size() > 1) s += "." + d.digits.substr(1);
+  const int exponent = d.pointPos - 1;
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
+  return s + buffer;
+}
+
+}  // namespace
+
+// Plain digits are used while they fit in 7 places: whole numbers below 1E7, and fractions
+// whose leading zeros and digits after the point come to at most 7 (.0000001 is written so,
+// .00000015 becomes 1.5E-07). Everything else is written in E notation.
+std::string NumberText(float v) {
+  const Decimal d = ToDecimal(v);
+  if (d.digits.empty()) return " 0";
+  const std::string sign = d.negative ? "-" : " ";
+  const int count = static_cast<int>(d.digits.size());
+  const int placesAfterPoint = count - d.pointPos;
+  if (d.pointPos > kSignificantDigits || placesAfterPoint > kSignificantDigits) {
+    return sign + ExponentForm(d);
+  }
+  if (placesAfterPoint <= 0) return sign + IntegerDigits(d);
+  return sign + IntegerDigits(d) + "." + FractionDigits(d, placesAfterPoint);
+}
+
+// A format is an optional "+", digit positions "#", and optionally "." and more positions.
+// Without "+" a negative value spends one digit position on its "-". The sign of a value that
+// rounds to zero is dropped. A value too wide for its positions is written with every digit it
+// needs, the format's places after the point kept, after a "%": "##.#" makes 123.45 "%123.5".
+std::string FormatNumber(const std::string& format, double v) {
+  std::size_t i = 0;
+  const bool plus = !format.empty() && format[0] == '+';
+  if (plus) ++i;
+  int before = 0;
+  while (i < format.size() && format[i] == '#') ++before, ++i;
+  const bool point = i < format.size() && format[i] == '.';
+  int after = 0;
+  if (point) {
+    ++i;
+    while (i < format.size() && format[i] == '#') ++after, ++i;
+  }
+  if (i != format.size() || before + after == 0) {
+    throw IllegalFunctionCall("number format \"" + format + "\"");
+  }
+
+  Decimal d = ToDecimal(v);
+  RoundToPlaces(d, after);
+  const bool negative = d.negative && !d.digits.empty();
+  std::string whole = IntegerDigits(d);
+  if (whole.empty() && before > 0) whole = "0";
+  std::string sign = plus ? (negative ? "-" : "+") : (negative ? "-" : "");
+  std::string body = sign + whole;
+  // The sign of a "+" format has a place of its own; a "-" otherwise takes a digit position.
+  const int room = before + (plus ? 1 : 0);
+  std::string tail = point ? "." + FractionDigits(d, after) : "";
+  if (static_cast<int>(body.size()) > room) return "%" + body + tail;
+  return std::string(room - body.size(), ' ') + body + tail;
+}
+
+double NumericValue(const std::string& text) {
+  std::size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  const std::size_t begin = i;
+  const auto digitAt = [&](std::size_t k) {
+    return k < text.size() && std::isdigit(static_cast<unsigned char>(text[k]));
+  };
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  bool anyDigit = false;
+  while (digitAt(i)) ++i, anyDigit = true;
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    while (digitAt(i)) ++i, anyDigit = true;
+  }
+  if (!anyDigit) return 0;
+  std::size_t end = i;
+  // An exponent counts only when it has digits: "1E" is 1.
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    std::size_t k = i + 1;
+    if (k < text.size() && (text[k] == '+' || text[k] == '-')) ++k;
+    if (digitAt(k)) {
+      while (digitAt(k)) ++k;
+      end = k;
+    }
+  }
+  const std::string number = text.substr(begin, end - begin);
+  double value = std::strtod(number.c_str(), nullptr);
+  if (std::isinf(value) || std::fabs(value) > FLT_MAX) value = value < 0 ? -FLT_MAX : FLT_MAX;
+  return static_cast<float>(value);
+}
+
+}  // namespace kelvane

@@ -1,0 +1,66 @@
+// The sound timeline and its rendering to a WAV file.
+#include "screen/platform/sound_queue.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+
+namespace kelvane {
+
+void SoundQueue::Add(double now, double frequency, double seconds) {
+  const double start = std::max(now, end_);
+  notes_.push_back({start, seconds, frequency});
+  end_ = start + seconds;
+}
+
+namespace {
+
+void PutLittleEndian(std::ofstream& out, uint32_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) out.put(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
+
+// Half of full scale: the square wave swings between +16384 and -16384.
+constexpr int kAmplitude = 16384;
+
+}  // namespace
+
+bool SoundQueue::WriteWav(const std::string& path, int sampleRate) const {
+  if (sampleRate <= 0) return false;
+  std::ofstream out(path, std::ios::binary);
+  if (!out) return false;
+
+  const uint64_t samples = static_cast<uint64_t>(std::ceil(end_ * sampleRate));
+  const uint64_t dataBytes = samples * 2;
+  if (dataBytes > 0xFFFFFFFFull - 36) return false;  // beyond what a WAV file can hold
+
+  out.write("RIFF", 4);
+  PutLittleEndian(out, static_cast<uint32_t>(36 + dataBytes), 4);
+  out.write("WAVEfmt ", 8);
+  PutLittleEndian(out, 16, 4);  // size of the format block
+  PutLittleEndian(out, 1, 2);   // PCM
+  PutLittleEndian(out, 1, 2);   // mono
+  PutLittleEndian(out, static_cast<uint32_t>(sampleRate), 4);
+  PutLittleEndian(out, static_cast<uint32_t>(sampleRate) * 2, 4);  // bytes per second
+  PutLittleEndian(out, 2, 2);                                      // bytes per sample
+  PutLittleEndian(out, 16, 2);                                     // bits per sample
+  out.write("data", 4);
+  PutLittleEndian(out, static_cast<uint32_t>(dataBytes), 4);
+
+  // The notes follow one another without overlap; walk them alongside the samples.
+  std::size_t n = 0;
+  for (uint64_t i = 0; i < samples; ++i) {
+    const double t = static_cast<double>(i) / sampleRate;
+    while (n < notes_.size() && notes_[n].start + notes_[n].duration <= t) ++n;
+    int16_t sample = 0;
+    if (n < notes_.size() && notes_[n].start <= t && notes_[n].frequency > 0) {
+      const double cycles = (t - notes_[n].start) * notes_[n].frequency;
+      sample = cycles - std::floor(cycles) < 0.5 ? kAmplitude : -kAmplitude;
+    }
+    PutLittleEndian(out, static_cast<uint16_t>(sample), 2);
+  }
+  out.flush();
+  return static_cast<bool>(out);
+}
+
+}  // namespace kelvane

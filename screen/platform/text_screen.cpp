@@ -1,0 +1,150 @@
+// The screens and the 80x25 text grid. In graphics each character is also drawn into the
+// pixels of its 8x8 cell, white on black; in text mode the grid with its colours is the screen.
+#include <stdexcept>
+
+#include "screen/platform/bitmap_font.h"
+#include "screen/platform/number_format.h"
+#include "screen/platform/virtual_pc.h"
+
+namespace kelvane {
+
+void VirtualPC::SetGraphicsMode() {
+  graphicsMode_ = true;
+  ClearScreen();
+}
+
+void VirtualPC::SetTextMode() {
+  graphicsMode_ = false;
+  ClearScreen();
+}
+
+// There is no function-key line on this machine's screen; the game still asks for it gone.
+void VirtualPC::HideKeyLegend() {}
+
+void VirtualPC::SetColours(int fg, int bg) {
+  if (fg < 0 || fg > 15 || bg < 0 || bg > 7) {
+    throw IllegalFunctionCall("COLOR " + std::to_string(fg) + "," + std::to_string(bg));
+  }
+  fg_ = fg;
+  bg_ = bg;
+}
+
+void VirtualPC::ClearScreen() {
+  std::fill(pixels_.begin(), pixels_.end(), uint8_t{0});
+  const TextCell blank{' ', static_cast<uint8_t>(graphicsMode_ ? 7 : fg_),
+                       static_cast<uint8_t>(graphicsMode_ ? 0 : bg_)};
+  cells_.fill(blank);
+  cursorRow_ = 1;
+  cursorCol_ = 1;
+  Touch();
+}
+
+void VirtualPC::MoveCursor(int row, int col) {
+  if (row < 1 || row > kRows || col < 1 || col > kCols) {
+    throw IllegalFunctionCall("LOCATE " + std::to_string(row) + "," + std::to_string(col));
+  }
+  cursorRow_ = row;
+  cursorCol_ = col;
+  Touch();
+}
+
+void VirtualPC::MoveCursor(int row, int col, bool cursorVisible) {
+  MoveCursor(row, col);
+  ShowCursor(cursorVisible);
+}
+
+void VirtualPC::ShowCursor(bool visible) {
+  if (visible != cursorVisible_) {
+    cursorVisible_ = visible;
+    Touch();
+  }
+}
+
+void VirtualPC::PrintText(const std::string& s) {
+  for (char c : s) PutChar(c);
+}
+
+void VirtualPC::PrintNumber(float v) { PrintText(NumberText(v) + " "); }
+
+void VirtualPC::PrintTab(int col) {
+  if (col < 1) col = 1;
+  if (col > kCols) col = kCols;
+  if (cursorCol_ > col) PrintNewLine();
+  while (cursorCol_ < col) PutChar(' ');
+}
+
+void VirtualPC::PrintNewLine() {
+  cursorCol_ = 1;
+  if (cursorRow_ == kRows) {
+    ScrollUp();
+  } else {
+    ++cursorRow_;
+  }
+  Touch();
+}
+
+void VirtualPC::PrintFormatted(const std::string& format, double v) {
+  PrintText(FormatNumber(format, v));
+}
+
+void VirtualPC::PutChar(char c) {
+  if (cursorCol_ > kCols) PrintNewLine();  // the wrap left waiting by column 80
+  TextCell& cell = CellAt(cursorRow_, cursorCol_);
+  cell.ch = c;
+  cell.fg = static_cast<uint8_t>(graphicsMode_ ? 7 : fg_);
+  cell.bg = static_cast<uint8_t>(graphicsMode_ ? 0 : bg_);
+  if (graphicsMode_) DrawCellGlyph(cursorRow_, cursorCol_);
+  ++cursorCol_;
+  Touch();
+}
+
+void VirtualPC::EraseBackOne() {
+  if (cursorCol_ > 1) {
+    --cursorCol_;
+  } else if (cursorRow_ > 1) {
+    --cursorRow_;
+    cursorCol_ = kCols;
+  } else {
+    return;
+  }
+  CellAt(cursorRow_, cursorCol_).ch = ' ';
+  if (graphicsMode_) DrawCellGlyph(cursorRow_, cursorCol_);
+  Touch();
+}
+
+void VirtualPC::ScrollUp() {
+  std::copy(cells_.begin() + kCols, cells_.end(), cells_.begin());
+  const TextCell blank{' ', static_cast<uint8_t>(graphicsMode_ ? 7 : fg_),
+                       static_cast<uint8_t>(graphicsMode_ ? 0 : bg_)};
+  std::fill(cells_.end() - kCols, cells_.end(), blank);
+  // In graphics the whole picture moves up one text row.
+  std::copy(pixels_.begin() + 8 * kWidth, pixels_.end(), pixels_.begin());
+  std::fill(pixels_.end() - 8 * kWidth, pixels_.end(), uint8_t{0});
+  Touch();
+}
+
+void VirtualPC::DrawCellGlyph(int row, int col) {
+  const GlyphBits& bits = BitmapGlyph(CellAt(row, col).ch);
+  const int x0 = (col - 1) * 8;
+  const int y0 = (row - 1) * 8;
+  for (int dy = 0; dy < 8; ++dy) {
+    uint8_t* line = &pixels_[static_cast<std::size_t>((y0 + dy) * kWidth + x0)];
+    for (int dx = 0; dx < 8; ++dx) line[dx] = (bits[dy] >> (7 - dx)) & 1u;
+  }
+}
+
+std::string VirtualPC::TextRow(int row) const {
+  if (row < 1 || row > kRows) throw std::out_of_range("text row " + std::to_string(row));
+  std::string text(kCols, ' ');
+  for (int col = 1; col <= kCols; ++col) text[col - 1] = Cell(row, col).ch;
+  return text;
+}
+
+const TextCell& VirtualPC::Cell(int row, int col) const {
+  if (row < 1 || row > kRows || col < 1 || col > kCols) {
+    throw std::out_of_range("text cell " + std::to_string(row) + "," + std::to_string(col));
+  }
+  return cells_[static_cast<std::size_t>((row - 1) * kCols + (col - 1))];
+}
+
+}  // namespace kelvane

@@ -1,0 +1,204 @@
+// The program as users and scripts run it: command-line errors, --help, headless runs and
+// the dumps they leave behind.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace kelvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// Each test works in a directory of its own.
+class CliTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
+    for (char& c : name) {
+      if (c == '/') c = '_';
+    }
+    dir_ = fs::temp_directory_path() / ("kelvane_cli_" + name);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override {
+    if (!HasFailure()) fs::remove_all(dir_);
+  }
+
+  // Runs the program with `args` (already quoted for the shell) in the test's directory,
+  // after `prefix` (such as an env command).
+  Outcome Kelvane(const std::string& args, const std::string& prefix = "") {
+    const std::string command = "cd '" + dir_.string() + "' && " + prefix +
+                                " '" KELVANE_BINARY "' " + args + " >stdout.txt 2>stderr.txt";
+    const int raw = std::system(command.c_str());
+    Outcome run;
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    run.out = ReadAll(dir_ / "stdout.txt");
+    run.err = ReadAll(dir_ / "stderr.txt");
+    return run;
+  }
+
+  fs::path dir_;
+};
+
+struct BadLine {
+  std::string args;
+  std::string named;  // what the message must name
+};
+
+class BadCommandLineTest : public CliTest, public ::testing::WithParamInterface<BadLine> {};
+
+TEST_P(BadCommandLineTest, PrintsOneLineAndExitsWithTwo) {
+  const Outcome run = Kelvane("--headless " + GetParam().args);
+  EXPECT_EQ(run.status, 2);
+  const std::vector<std::string> lines = Lines(run.err);
+  ASSERT_EQ(lines.size(), 1u) << run.err;
+  EXPECT_EQ(lines[0].rfind("kelvane: ", 0), 0u) << lines[0];
+  EXPECT_NE(lines[0].find(GetParam().named), std::string::npos) << lines[0];
+  EXPECT_EQ(run.out, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Errors, BadCommandLineTest,
+    ::testing::Values(BadLine{"--colour", "--colour"}, BadLine{"extra", "extra"},
+                      BadLine{"--mode", "--mode"}, BadLine{"--mode 0", "--mode"},
+                      BadLine{"--mode 4", "--mode"}, BadLine{"--length 10", "--length"},
+                      BadLine{"--length -1", "--length"}, BadLine{"--difficulty x", "--difficulty"},
+                      BadLine{"--difficulty 5x", "--difficulty"}, BadLine{"--seed abc", "--seed"},
+                      BadLine{"--max-passes", "--max-passes"},
+                      BadLine{"--max-passes 1.5", "--max-passes"}, BadLine{"--speed 0", "--speed"},
+                      BadLine{"--speed fast", "--speed"}, BadLine{"--trace", "--trace"},
+                      BadLine{"--keys no-such-script.txt", "no-such-script.txt"},
+                      BadLine{"--type 'Y{Entr}'", "{Entr}"}, BadLine{"--type '{pass}'", "{pass}"}));
+
+TEST_F(CliTest, HelpListsTheOptionsAndExitsWithZero) {
+  const Outcome run = Kelvane("--help");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  for (const char* option :
+       {"--headless", "--keys", "--type", "--seed", "--mode", "--length", "--difficulty",
+        "--no-instructions", "--max-passes", "--trace", "--screenshot", "--text-dump", "--wav",
+        "--data", "--speed", "--help", "F12"}) {
+    EXPECT_NE(run.out.find(option), std::string::npos) << option;
+  }
+}
+
+#ifdef KELVANE_HAVE_WINDOW
+TEST_F(CliTest, WindowWithoutADisplayFailsWithOneClearLine) {
+  const Outcome run =
+      Kelvane("--no-instructions", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err,
+            "kelvane: no display available; run with --headless for a run without a window\n");
+}
+#endif
+
+TEST_F(CliTest, MissingDataEndsWithOneAndNamesTheFileButStillDumps) {
+  const Outcome run = Kelvane("--headless --data nowhere --text-dump t.txt");
+  EXPECT_EQ(run.status, 1);
+  const std::vector<std::string> lines = Lines(run.err);
+  ASSERT_EQ(lines.size(), 1u) << run.err;
+  EXPECT_EQ(lines[0].rfind("kelvane: ", 0), 0u) << lines[0];
+  EXPECT_TRUE(fs::exists(dir_ / "t.txt"));
+}
+
+TEST_F(CliTest, UsedUpScriptEndsWithZeroAndWritesEveryDump) {
+  const Outcome run =
+      Kelvane("--headless --type N --screenshot s.png --text-dump t.txt --wav s.wav");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+
+  const std::vector<std::string> rows = Lines(ReadAll(dir_ / "t.txt"));
+  EXPECT_EQ(rows.size(), 25u);
+  for (const std::string& row : rows) {
+    EXPECT_LE(row.size(), 80u);
+    if (!row.empty()) {
+      EXPECT_NE(row.back(), ' ') << "trailing blanks kept: \"" << row << "\"";
+    }
+  }
+
+  // A PNG signature and an IHDR of 640x200, 8-bit RGB.
+  const std::string png = ReadAll(dir_ / "s.png");
+  ASSERT_GT(png.size(), 33u);
+  EXPECT_EQ(png.substr(1, 3), "PNG");
+  auto word = [&](std::size_t at) {
+    return (uint32_t(uint8_t(png[at])) << 24) | (uint32_t(uint8_t(png[at + 1])) << 16) |
+           (uint32_t(uint8_t(png[at + 2])) << 8) | uint32_t(uint8_t(png[at + 3]));
+  };
+  EXPECT_EQ(png.substr(12, 4), "IHDR");
+  EXPECT_EQ(word(16), 640u);
+  EXPECT_EQ(word(20), 200u);
+  EXPECT_EQ(png[24], 8);
+  EXPECT_EQ(png[25], 2);
+
+  EXPECT_EQ(ReadAll(dir_ / "s.wav").substr(0, 4), "RIFF");
+}
+
+TEST_F(CliTest, UnwritableDumpIsReportedWithStatusOne) {
+  const Outcome run = Kelvane("--headless --text-dump no-such-dir/t.txt");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("no-such-dir/t.txt"), std::string::npos) << run.err;
+}
+
+// Reads the value of "key": in a JSON line, as text.
+std::string JsonValue(const std::string& line, const std::string& key) {
+  const std::string quoted = "\"" + key + "\":";
+  const std::size_t at = line.find(quoted);
+  if (at == std::string::npos) return "";
+  const std::size_t from = at + quoted.size();
+  return line.substr(from, line.find_first_of(",}", from) - from);
+}
+
+TEST_F(CliTest, TwoPlayerLongHardMatchStopsAtTheRequestedPass) {
+  const Outcome run = Kelvane(
+      "--headless --type 'Y100000{Enter}' --mode 3 --length 9 --difficulty 9 "
+      "--no-instructions --max-passes -20 --trace t.jsonl --text-dump t.txt");
+  EXPECT_EQ(run.status, 3) << run.err;
+
+  const std::vector<std::string> trace = Lines(ReadAll(dir_ / "t.jsonl"));
+  ASSERT_FALSE(trace.empty());
+  const std::string& options = trace.front();
+  EXPECT_EQ(JsonValue(options, "event"), "\"options\"");
+  EXPECT_EQ(std::stod(JsonValue(options, "seed")), 25000);
+  EXPECT_EQ(std::stod(JsonValue(options, "playMode")), 2);
+  EXPECT_EQ(std::stod(JsonValue(options, "timeScale")), 1.5);
+  EXPECT_EQ(std::stod(JsonValue(options, "clockAtSetup")), -29);
+
+  const std::vector<std::string> rows = Lines(ReadAll(dir_ / "t.txt"));
+  ASSERT_EQ(rows.size(), 25u);
+  // The run ends before the pass at -20 shows its clock: the clock still shows -21 passes of
+  // 15 seconds, 5 minutes 15 seconds to the start, with the count-down's minus sign.
+  ASSERT_GE(rows[24].size(), 62u) << rows[24];
+  EXPECT_EQ(rows[24].substr(46, 16), "- 0  h 5  m 15 s") << rows[24];
+}
+
+}  // namespace
+}  // namespace kelvane

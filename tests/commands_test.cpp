@@ -1,0 +1,164 @@
+// The keyboard's queued rudder and sail commands, one of each carried out per pass.
+#include "sailing/commands.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "flow/game.h"
+#include "sailing/angles.h"
+#include "tests/test_support.h"
+
+namespace kelvane {
+namespace {
+
+using testing::Rig;
+
+constexpr float kStep = kPi * 0.0625f;  // one rudder step
+constexpr float kSetting = kPi / 18;    // one sail tension setting
+
+int TonesAt1500(Rig& rig) {
+  int n = 0;
+  for (const SoundNote& note : rig.pc.Sound().Notes()) n += note.frequency == 1500;
+  return n;
+}
+
+// The echo positions of a yacht's console: rudder at column 64, sail at column 66.
+std::string Echo(const Rig& rig, int b) {
+  return rig.pc.TextRow(10 * b + 4).substr(63, 3);
+}
+
+struct CommandCase {
+  const char* name;
+  float rudder, tension, plan;
+  std::string helm, trim;
+  // After one pass:
+  float rudderAfter, tensionAfter, planAfter;
+  std::string helmLeft, trimLeft;
+  std::string echo;  // columns 64..66 of the console row
+  int tones;
+};
+
+class ExecuteCommandsTest : public ::testing::TestWithParam<CommandCase> {};
+
+TEST_P(ExecuteCommandsTest, OnePass) {
+  const CommandCase& c = GetParam();
+  Rig rig;
+  rig.st().boat = 1;
+  BoatState& yacht = rig.st().boats[1];
+  yacht.rudderAngle = c.rudder;
+  yacht.sailTension = c.tension;
+  yacht.sailPlan = c.plan;
+  yacht.helmQueue = c.helm;
+  yacht.trimQueue = c.trim;
+
+  ExecuteCommands(rig.game);
+
+  EXPECT_NEAR(yacht.rudderAngle, c.rudderAfter, 1e-6f);
+  EXPECT_NEAR(yacht.sailTension, c.tensionAfter, 1e-6f);
+  EXPECT_EQ(yacht.sailPlan, c.planAfter);
+  EXPECT_EQ(yacht.helmQueue, c.helmLeft);
+  EXPECT_EQ(yacht.trimQueue, c.trimLeft);
+  EXPECT_EQ(Echo(rig, 1), c.echo);
+  EXPECT_EQ(TonesAt1500(rig), c.tones);
+}
+
+const float kStart = kPi * 0.25f;  // the tension at the start, between settings 4 and 5
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ExecuteCommandsTest,
+    ::testing::Values(
+        // Typed ahead: only the first rudder command and the first sail command this pass.
+        CommandCase{"FourLeftAndJib", 0, kStart, 0, "<<<<", "J", -kStep, kStart, 1, "<<<", "",
+                    "< J", 2},
+        // Hard over already: the "<" are thrown away and the ">" behind them is carried out.
+        CommandCase{"HardOverThrownAway", -4 * kStep, kStart, 0, "<<>", "", -3 * kStep, kStart, 0,
+                    "", "", ">  ", 1},
+        CommandCase{"RightHardOver", 4 * kStep, kStart, 0, ">", "", 4 * kStep, kStart, 0, "", "",
+                    "   ", 0},
+        CommandCase{"RightStep", -kStep, kStart, 0, ">", "", 0, kStart, 0, "", "", ">  ", 1},
+        CommandCase{"HelmAlreadyStraight", 0, kStart, 0, "H", "", 0, kStart, 0, "", "", "   ", 0},
+        CommandCase{"HelmStraightens", 3 * kStep, kStart, 0, "HH", "", 0, kStart, 0, "H", "", "H  ",
+                    1},
+        // Tension: the start value rounds up to setting 5.
+        CommandCase{"TighterFromStart", 0, kStart, 0, "", "T", 0, 4 * kSetting, 0, "", "", "  T",
+                    1},
+        CommandCase{"LooserFromStart", 0, kStart, 0, "", "L", 0, 6 * kSetting, 0, "", "", "  L", 1},
+        CommandCase{"TighterAtZero", 0, 0, 0, "", "T", 0, 0, 0, "", "", "   ", 0},
+        CommandCase{"LooserAtNine", 0, 9 * kSetting, 0, "", "L", 0, kPi * 0.5f, 0, "", "", "   ",
+                    0},
+        CommandCase{"DigitEqualToSetting", 0, 3 * kSetting, 0, "", "3", 0, 3 * kSetting, 0, "", "",
+                    "   ", 0},
+        CommandCase{"DigitSetsTension", 0, kStart, 0, "", "0", 0, 0, 0, "", "", "  0", 1},
+        // A thrown-away sail command lets the next one in the queue be carried out.
+        CommandCase{"ThrownThenDigit", 0, 0, 2, "", "T7M", 0, 7 * kSetting, 2, "", "M", "  7", 1},
+        CommandCase{"BothQueuesEmpty", 0, kStart, 1, "", "", 0, kStart, 1, "", "", "   ", 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct PlanCase {
+  float before;
+  char letter;
+  float after;
+};
+
+class SailPlanTest : public ::testing::TestWithParam<PlanCase> {};
+
+TEST_P(SailPlanTest, RaisesOrLowers) {
+  Rig rig;
+  rig.st().boat = 2;
+  BoatState& yacht = rig.st().boats[2];
+  yacht.sailPlan = GetParam().before;
+  yacht.trimQueue = std::string(1, GetParam().letter);
+  ExecuteCommands(rig.game);
+  EXPECT_EQ(yacht.sailPlan, GetParam().after);
+  // Always carried out, and echoed on yacht 2's row.
+  EXPECT_EQ(Echo(rig, 2), std::string("  ") + GetParam().letter);
+  EXPECT_EQ(TonesAt1500(rig), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SailPlanTest,
+                         ::testing::Values(PlanCase{0, 'J', 1}, PlanCase{1, 'J', 2},
+                                           PlanCase{2, 'J', 1}, PlanCase{3, 'J', 1},
+                                           PlanCase{0, 'M', 2}, PlanCase{1, 'M', 0},
+                                           PlanCase{2, 'M', 0}, PlanCase{3, 'M', 0},
+                                           PlanCase{0, 'S', 3}, PlanCase{1, 'S', 3},
+                                           PlanCase{2, 'S', 3}, PlanCase{3, 'S', 2}));
+
+TEST(ExecuteCommands, TypedAheadRudderCommandsWaitForLaterPasses) {
+  Rig rig;
+  rig.st().boat = 1;
+  BoatState& yacht = rig.st().boats[1];
+  yacht.helmQueue = "<<<<<";
+  yacht.trimQueue = "J";
+  const float expected[] = {-1, -2, -3, -4, -4};
+  for (float steps : expected) {
+    ExecuteCommands(rig.game);
+    EXPECT_NEAR(yacht.rudderAngle, steps * kStep, 1e-6f);
+  }
+  EXPECT_EQ(yacht.sailPlan, 1);
+  EXPECT_TRUE(yacht.helmQueue.empty());
+  EXPECT_EQ(TonesAt1500(rig), 5);  // four rudder steps and the jib; the fifth "<" is silent
+}
+
+TEST(ExecuteCommands, SailCommandsWalkTheSettings) {
+  Rig rig;
+  rig.st().boat = 1;
+  BoatState& yacht = rig.st().boats[1];
+  yacht.sailTension = 2 * kSetting;
+  yacht.trimQueue = "TTTL";
+  // The third "T" finds setting 0 and is thrown away; the "L" behind it is taken instead.
+  for (float setting : {1.0f, 0.0f, 1.0f}) {
+    ExecuteCommands(rig.game);
+    EXPECT_NEAR(yacht.sailTension, setting * kSetting, 1e-6f);
+  }
+  EXPECT_TRUE(yacht.trimQueue.empty());
+  EXPECT_EQ(TonesAt1500(rig), 3);
+
+  yacht.trimQueue = std::string(12, 'L');
+  for (int pass = 0; pass < 12; ++pass) ExecuteCommands(rig.game);
+  EXPECT_NEAR(yacht.sailTension, kPi * 0.5f, 1e-6f);  // never looser than setting 9
+  EXPECT_EQ(TonesAt1500(rig), 3 + 8);
+}
+
+}  // namespace
+}  // namespace kelvane

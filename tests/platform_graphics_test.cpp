@@ -1,0 +1,408 @@
+// The graphics screen: lines, boxes, circles and arcs, flood fill and the drawing language.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "screen/platform/virtual_pc.h"
+#include "tests/test_support.h"
+
+namespace kelvane {
+namespace {
+
+using testing::CountLit;
+using testing::PixelArt;
+using testing::ScriptBackend;
+
+constexpr double kPiD = 3.14159265358979;
+
+struct Screen : ::testing::Test {
+  ScriptBackend backend;
+  VirtualPC pc{backend};
+
+  // True when every lit pixel of the rectangle can be reached from every other through lit
+  // pixels touching at sides or corners: the figure is drawn in one unbroken piece.
+  bool OnePiece(int x1, int y1, int x2, int y2) const {
+    std::vector<std::pair<int, int>> lit;
+    for (int y = y1; y <= y2; ++y)
+      for (int x = x1; x <= x2; ++x)
+        if (pc.Pixel(x, y)) lit.emplace_back(x, y);
+    if (lit.empty()) return true;
+    std::vector<std::vector<bool>> seen(y2 - y1 + 1, std::vector<bool>(x2 - x1 + 1, false));
+    std::vector<std::pair<int, int>> stack{lit.front()};
+    seen[lit.front().second - y1][lit.front().first - x1] = true;
+    std::size_t reached = 0;
+    while (!stack.empty()) {
+      auto [x, y] = stack.back();
+      stack.pop_back();
+      ++reached;
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+          const int nx = x + dx, ny = y + dy;
+          if (nx < x1 || nx > x2 || ny < y1 || ny > y2) continue;
+          if (!pc.Pixel(nx, ny) || seen[ny - y1][nx - x1]) continue;
+          seen[ny - y1][nx - x1] = true;
+          stack.emplace_back(nx, ny);
+        }
+    }
+    return reached == lit.size();
+  }
+};
+
+// --- Lines and boxes ---
+
+struct LineCase {
+  const char* name;
+  double x1, y1, x2, y2;
+  std::vector<std::pair<int, int>> lit;  // every pixel that must be lit, and nothing else
+};
+
+class LineTest : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(LineTest, RoundsHalvesAwayFromZeroAndClipsToTheScreen) {
+  ScriptBackend backend;
+  VirtualPC pc(backend);
+  const LineCase& c = GetParam();
+  pc.Line(c.x1, c.y1, c.x2, c.y2);
+  for (auto [x, y] : c.lit) EXPECT_EQ(pc.Pixel(x, y), 1) << c.name << " at " << x << "," << y;
+  EXPECT_EQ(CountLit(pc, 0, 0, 639, 199), static_cast<int>(c.lit.size())) << c.name;
+  EXPECT_EQ(pc.LastX(), c.x2);
+  EXPECT_EQ(pc.LastY(), c.y2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LineTest,
+    ::testing::Values(
+        LineCase{"single point", 5, 5, 5, 5, {{5, 5}}},
+        LineCase{"halves round away from zero", 1.5, 2.5, 3.49, 2.5, {{2, 3}, {3, 3}}},
+        LineCase{"both ends drawn, reversed", 12, 7, 9, 7, {{9, 7}, {10, 7}, {11, 7}, {12, 7}}},
+        LineCase{"shallow slope", 0, 0, 5, 2, {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 2}, {5, 2}}},
+        LineCase{"steep slope", 0, 0, 1, 3, {{0, 0}, {0, 1}, {1, 2}, {1, 3}}},
+        LineCase{"clipped at the left", -3, 4, 2, 4, {{0, 4}, {1, 4}, {2, 4}}},
+        LineCase{"minus a half rounds off screen", -0.5, 0, -0.5, 3, {}},
+        LineCase{"clipped at the bottom right", 639, 198, 641, 200, {{639, 198}}},
+        LineCase{"entirely off screen", -50, -50, -10, -20, {}},
+        LineCase{"wild coordinates still draw their visible part", -1e9, 10, 1e9, 10, [] {
+                   std::vector<std::pair<int, int>> v;
+                   for (int x = 0; x < 640; ++x) v.emplace_back(x, 10);
+                   return v;
+                 }()}),
+    [](const auto& info) {
+      std::string n = info.param.name;
+      for (char& ch : n)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      return n;
+    });
+
+TEST_F(Screen, ALineDrawnBackwardsLightsTheSamePixels) {
+  // Erasing redraws a figure in black, sometimes from its other end.
+  const double lines[][4] = {{0, 0, 4, 2}, {3, 9, 17, 2}, {5, 1, 2, 12}, {10, 10, 0, 5}};
+  for (const auto& l : lines) {
+    pc.ClearScreen();
+    pc.Line(l[0], l[1], l[2], l[3]);
+    const std::string forward = PixelArt(pc, 0, 0, 20, 15);
+    pc.Line(l[2], l[3], l[0], l[1], 0);
+    EXPECT_EQ(CountLit(pc, 0, 0, 20, 15), 0) << forward;
+  }
+}
+
+TEST_F(Screen, LineToStartsAtTheLastPointAndColourZeroErases) {
+  pc.Line(2, 2, 6, 2);
+  pc.LineTo(6, 4);
+  EXPECT_EQ(PixelArt(pc, 1, 1, 7, 5),
+            ".......\n"
+            ".#####.\n"
+            ".....#.\n"
+            ".....#.\n"
+            ".......\n");
+  pc.Line(2, 2, 6, 2, 0);
+  EXPECT_EQ(CountLit(pc, 0, 0, 20, 20), 2);
+}
+
+TEST_F(Screen, BoxesTakeTheirCornersInAnyOrderAndClip) {
+  pc.Box(5, 4, 1, 1);
+  EXPECT_EQ(PixelArt(pc, 0, 0, 6, 5),
+            ".......\n"
+            ".#####.\n"
+            ".#...#.\n"
+            ".#...#.\n"
+            ".#####.\n"
+            ".......\n");
+  pc.FilledBox(636.4, 203, 642, 197.5);
+  EXPECT_EQ(CountLit(pc, 600, 150, 639, 199), 4 * 2);  // x 636..639, y 198..199
+  pc.FilledBox(1, 1, 5, 4, 0);
+  EXPECT_EQ(CountLit(pc, 0, 0, 10, 10), 0);
+}
+
+// --- Circles and arcs ---
+
+TEST_F(Screen, CircleWithTheDefaultAspectIsFlattenedAndUnbroken) {
+  pc.Circle(20, 10, 10, 1);
+  EXPECT_EQ(PixelArt(pc, 9, 4, 31, 16),
+            ".......................\n"
+            ".......................\n"
+            "......###########......\n"
+            "...###...........###...\n"
+            "..#.................#..\n"
+            ".#...................#.\n"
+            ".#...................#.\n"
+            ".#...................#.\n"
+            "..#.................#..\n"
+            "...###...........###...\n"
+            "......###########......\n"
+            ".......................\n"
+            ".......................\n");
+  EXPECT_TRUE(OnePiece(0, 0, 40, 30));
+  EXPECT_EQ(pc.LastX(), 20);
+  EXPECT_EQ(pc.LastY(), 10);
+}
+
+TEST_F(Screen, PaintedCirclesOfEverySizeHoldTheirFill) {
+  // A gap anywhere in the outline would let the fill run out over the screen.
+  struct Case {
+    double radius, aspect;
+  };
+  for (const Case c : {Case{2, 107.0 / 256}, Case{3, 0.5}, Case{10, 1}, Case{35, 0.5},
+                       Case{80, 107.0 / 256}, Case{200, 0.1}, Case{90, 0.25}, Case{40, 3}}) {
+    pc.ClearScreen();
+    pc.Circle(320, 100, c.radius, 1, std::nullopt, std::nullopt, c.aspect);
+    pc.Paint(320, 100, 1, 1);
+    const double rx = c.aspect <= 1 ? c.radius : c.radius / c.aspect;
+    const double ry = c.aspect <= 1 ? c.radius * c.aspect : c.radius;
+    const int x1 = static_cast<int>(320 - rx - 1), x2 = static_cast<int>(320 + rx + 1);
+    const int y1 = static_cast<int>(100 - ry - 1), y2 = static_cast<int>(100 + ry + 1);
+    EXPECT_EQ(CountLit(pc, 0, 0, 639, 199), CountLit(pc, x1, y1, x2, y2))
+        << "radius " << c.radius << " aspect " << c.aspect;
+    EXPECT_EQ(pc.Pixel(320, 100), 1);
+  }
+}
+
+TEST_F(Screen, AspectAboveOneTakesTheRadiusAsTheVerticalOne) {
+  pc.Circle(50, 50, 10, 1, std::nullopt, std::nullopt, 2.0);
+  // Vertical radius 10, horizontal 5.
+  EXPECT_EQ(pc.Pixel(50, 40), 1);
+  EXPECT_EQ(pc.Pixel(50, 60), 1);
+  EXPECT_EQ(pc.Pixel(45, 50), 1);
+  EXPECT_EQ(pc.Pixel(55, 50), 1);
+  EXPECT_EQ(CountLit(pc, 0, 0, 44, 199) + CountLit(pc, 56, 0, 639, 199), 0);
+}
+
+TEST_F(Screen, NegativeAnglesDrawTheRadiiThatCloseTheArc) {
+  // The hull of a yacht seen from astern: a half disc below its deck line.
+  pc.Circle(30, 20, 10, 1, -kPiD, -2 * kPiD, 0.5);
+  EXPECT_EQ(PixelArt(pc, 19, 18, 41, 26),
+            ".......................\n"
+            ".......................\n"
+            ".#####################.\n"
+            ".#...................#.\n"
+            "..#.................#..\n"
+            "...#...............#...\n"
+            "....###.........###....\n"
+            ".......#########.......\n"
+            ".......................\n");
+  EXPECT_TRUE(OnePiece(0, 0, 60, 40));
+}
+
+TEST_F(Screen, AQuarterSectorMeetsItsRadiiAtBothEnds) {
+  // A full spinnaker: the arc from 45 to 135 degrees with both radii.
+  const double s = kPiD / 4, e = 3 * kPiD / 4;
+  pc.Circle(100, 60, 35, 1, -s, -e, 0.5);
+  EXPECT_TRUE(OnePiece(0, 0, 200, 100));
+  const int sx = 100 + static_cast<int>(std::lround(35 * std::cos(s)));
+  const int sy = 60 - static_cast<int>(std::lround(17.5 * std::sin(s)));
+  EXPECT_EQ(pc.Pixel(sx, sy), 1);
+  EXPECT_EQ(pc.Pixel(200 - sx, sy), 1);
+  EXPECT_EQ(pc.Pixel(100, 60), 1);                 // the radii meet at the centre
+  // The top of the arc: a vertical radius of 17.5 gives a flat top row, with no single pixel
+  // standing above it.
+  EXPECT_EQ(CountLit(pc, 95, 43, 105, 43), 11);
+  EXPECT_EQ(CountLit(pc, 0, 61, 639, 199), 0);  // nothing below the centre
+  EXPECT_EQ(CountLit(pc, 0, 0, 639, 42), 0);    // nothing above the arc
+}
+
+TEST_F(Screen, PositiveAnglesDrawABareArcAndMayWrapThroughZero) {
+  // From 270 degrees (straight down) round through 0 to 90 (straight up): the right half.
+  pc.Circle(100, 60, 20, 1, 1.5 * kPiD, 0.5 * kPiD, 1.0);
+  EXPECT_EQ(pc.Pixel(100, 60), 0);
+  EXPECT_EQ(pc.Pixel(120, 60), 1);
+  EXPECT_EQ(pc.Pixel(100, 40), 1);
+  EXPECT_EQ(pc.Pixel(100, 80), 1);
+  EXPECT_EQ(CountLit(pc, 0, 0, 99, 199), 0);
+  EXPECT_TRUE(OnePiece(0, 0, 200, 100));
+}
+
+TEST_F(Screen, AnArcGoesCounterClockwiseFromStartToEnd) {
+  // 0 to 90 degrees is the upper right quarter; 90 to 0 is everything else.
+  pc.Circle(100, 60, 20, 1, 0.0, 0.5 * kPiD, 1.0);
+  EXPECT_GT(CountLit(pc, 101, 40, 120, 59), 0);
+  EXPECT_EQ(CountLit(pc, 0, 61, 639, 199) + CountLit(pc, 0, 0, 99, 199), 0);
+  pc.ClearScreen();
+  pc.Circle(100, 60, 20, 1, 0.5 * kPiD, 0.0, 1.0);
+  EXPECT_EQ(CountLit(pc, 101, 41, 119, 59), 0);
+  EXPECT_GT(CountLit(pc, 0, 61, 639, 199), 0);
+}
+
+TEST_F(Screen, AnAngleBeyondAFullTurnIsRefused) {
+  EXPECT_THROW(pc.Circle(100, 60, 20, 1, 7.0, 1.0), PlatformError);
+  // A full turn computed in single precision is a hair above 2 pi and still fine.
+  EXPECT_NO_THROW(pc.Circle(100, 60, 20, 1, 0.0, 2 * 3.1415927f));
+}
+
+// --- Flood fill ---
+
+TEST_F(Screen, PaintFillsTheInsideOfABoxAndNothingElse) {
+  pc.Box(10, 10, 20, 15);
+  pc.Paint(15, 12, 1, 1);
+  EXPECT_EQ(CountLit(pc, 10, 10, 20, 15), 11 * 6);
+  EXPECT_EQ(CountLit(pc, 0, 0, 639, 199), 11 * 6);
+}
+
+TEST_F(Screen, PaintStopsAtTheBorderOfItsOwnRegion) {
+  // Two rooms side by side with a shared wall; only the room painted in fills.
+  pc.Box(0, 0, 20, 10);
+  pc.Line(10, 0, 10, 10);
+  pc.Paint(15, 5, 1, 1);
+  EXPECT_EQ(CountLit(pc, 11, 1, 19, 9), 9 * 9);
+  EXPECT_EQ(CountLit(pc, 1, 1, 9, 9), 0);
+  // An open figure lets the fill run out over the whole screen.
+  pc.ClearScreen();
+  pc.Line(100, 100, 110, 100);
+  pc.Paint(300, 50, 1, 1);
+  EXPECT_EQ(CountLit(pc, 0, 0, 639, 199), 640 * 200);
+}
+
+TEST_F(Screen, PaintOnABorderPixelOrOffScreenPaintsNothing) {
+  pc.Box(10, 10, 20, 15);
+  pc.Paint(10, 12, 1, 1);
+  pc.Paint(-5, 12, 1, 1);
+  EXPECT_EQ(CountLit(pc, 0, 0, 639, 199), 2 * 11 + 2 * 4);
+}
+
+TEST_F(Screen, BlackPaintWithABlackBorderErasesAFilledDot) {
+  // A buoy: filled, then hollowed out again by painting it black and redrawing its outline.
+  pc.Circle(50, 50, 3, 1);
+  pc.Paint(50, 50, 1, 1);
+  const int filled = CountLit(pc, 40, 40, 60, 60);
+  pc.Circle(50, 50, 3, 0);
+  pc.Paint(50, 50, 0, 0);
+  EXPECT_EQ(CountLit(pc, 0, 0, 639, 199), 0);
+  pc.Circle(50, 50, 3, 1);
+  EXPECT_LT(CountLit(pc, 40, 40, 60, 60), filled);
+  EXPECT_EQ(pc.Pixel(50, 50), 0);
+}
+
+// --- The drawing language ---
+
+TEST_F(Screen, DrawMovesInEightDirectionsFromTheLastPoint) {
+  pc.Line(5, 5, 5, 5);
+  pc.Draw("R3 D2 g1 l2 h u");
+  EXPECT_EQ(PixelArt(pc, 3, 4, 9, 9),
+            ".......\n"
+            "..####.\n"
+            ".#...#.\n"
+            ".#...#.\n"
+            "..###..\n"
+            ".......\n");
+  EXPECT_EQ(pc.LastX(), 4);
+  EXPECT_EQ(pc.LastY(), 6);
+}
+
+TEST_F(Screen, DrawMoveToAbsoluteAndRelativePoints) {
+  pc.Draw("BM 10,10 M 14,10 M+0,3 M-4,-3");
+  EXPECT_EQ(PixelArt(pc, 9, 9, 15, 14),
+            ".......\n"
+            ".#####.\n"
+            "..#..#.\n"
+            "...###.\n"
+            ".....#.\n"
+            ".......\n");
+  EXPECT_EQ(pc.LastX(), 10);
+  EXPECT_EQ(pc.LastY(), 10);
+}
+
+TEST_F(Screen, BlindAndReturningMoves) {
+  pc.Draw("BM20,20 NR3 ND2 BR5 U2");
+  EXPECT_EQ(PixelArt(pc, 19, 17, 26, 23),
+            "........\n"
+            "......#.\n"
+            "......#.\n"
+            ".####.#.\n"
+            ".#......\n"
+            ".#......\n"
+            "........\n");
+  EXPECT_EQ(pc.LastX(), 25);
+  EXPECT_EQ(pc.LastY(), 18);
+}
+
+TEST_F(Screen, RotationTurnsLaterMovesCounterClockwise) {
+  struct Case {
+    const char* angle;
+    int endX, endY;  // where "R4" from (50, 50) ends
+  };
+  for (const Case c : {Case{"A0", 54, 50}, Case{"A1", 50, 46}, Case{"A2", 46, 50},
+                       Case{"A3", 50, 54}}) {
+    pc.ClearScreen();
+    pc.Draw(std::string(c.angle) + "BM50,50 R4");
+    EXPECT_EQ(pc.LastX(), c.endX) << c.angle;
+    EXPECT_EQ(pc.LastY(), c.endY) << c.angle;
+    EXPECT_EQ(CountLit(pc, 40, 40, 60, 60), 5) << c.angle;
+  }
+  // A relative M turns with the rest.
+  pc.Draw("A1 BM50,50 M+4,0");
+  EXPECT_EQ(pc.LastX(), 50);
+  EXPECT_EQ(pc.LastY(), 46);
+}
+
+TEST_F(Screen, ScaleColourAndAngleHoldBetweenStrings) {
+  pc.Draw("S8 C1 A0 BM10,10");
+  pc.Draw("R2");  // two units of scale 8: four pixels
+  EXPECT_EQ(pc.LastX(), 14);
+  EXPECT_EQ(CountLit(pc, 10, 10, 14, 10), 5);
+  pc.Draw("C0 BM10,10 R2");  // black draws over white
+  EXPECT_EQ(CountLit(pc, 0, 0, 639, 199), 0);
+  pc.Draw("C1 S2 BM10,10 R3");  // half pixels accumulate and are rounded when plotted
+  EXPECT_DOUBLE_EQ(pc.LastX(), 11.5);
+  pc.Draw("R1");
+  EXPECT_DOUBLE_EQ(pc.LastX(), 12);
+  EXPECT_EQ(CountLit(pc, 10, 10, 12, 10), 3);
+}
+
+TEST_F(Screen, TheVectorFontPositioningStringOnlyMovesThePen) {
+  pc.Draw("S4C 1A0BM 15, 185BR 7");
+  EXPECT_EQ(pc.LastX(), 22);
+  EXPECT_EQ(pc.LastY(), 185);
+  EXPECT_EQ(CountLit(pc, 0, 0, 639, 199), 0);
+}
+
+TEST_F(Screen, MalformedDrawingStringsAreRefusedWholeAndNamed) {
+  for (const char* bad : {"Q3", "R3 X", "M10", "M10,", "A4", "S0", "S256", "C", "M1 2"}) {
+    pc.Line(5, 5, 5, 5, 0);
+    try {
+      pc.Draw(std::string("R2 ") + bad);
+      ADD_FAILURE() << bad << " was accepted";
+    } catch (const PlatformError& e) {
+      EXPECT_NE(std::string(e.what()).find(bad), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find("Illegal function call"), std::string::npos);
+    }
+    EXPECT_EQ(CountLit(pc, 0, 0, 639, 199), 0) << bad << " drew something";
+  }
+}
+
+TEST_F(Screen, EveryChangeOfTheScreenIsCounted) {
+  uint64_t v = pc.ScreenVersion();
+  pc.Plot(3, 3);
+  EXPECT_GT(pc.ScreenVersion(), v);
+  v = pc.ScreenVersion();
+  pc.Draw("BM 100,100 R5");
+  EXPECT_GT(pc.ScreenVersion(), v);
+  v = pc.ScreenVersion();
+  pc.FilledBox(0, 0, 10, 10);
+  EXPECT_GT(pc.ScreenVersion(), v);
+  v = pc.ScreenVersion();
+  pc.PrintText("A");
+  EXPECT_GT(pc.ScreenVersion(), v);
+}
+
+}  // namespace
+}  // namespace kelvane

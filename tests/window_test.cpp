@@ -1,0 +1,181 @@
+// The window backend: the shape of the picture, the text cursor, keys from SDL events, pace and
+// closing. Runs on SDL's dummy video driver, so no display is needed.
+#include <gtest/gtest.h>
+
+#ifdef KELVANE_HAVE_WINDOW
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "backends/headless/headless_backend.h"
+#include "backends/sdl/frame.h"
+#include "backends/sdl/sdl_backend.h"
+#include "screen/platform/keyboard.h"
+#include "screen/platform/virtual_pc.h"
+
+namespace kelvane {
+namespace {
+
+struct BoxCase {
+  int w, h;
+  ScreenBox box;
+};
+
+class ScreenBoxTest : public ::testing::TestWithParam<BoxCase> {};
+
+TEST_P(ScreenBoxTest, LargestCentredFourByThree) {
+  const ScreenBox b = FitScreenBox(GetParam().w, GetParam().h);
+  EXPECT_EQ(b.x, GetParam().box.x);
+  EXPECT_EQ(b.y, GetParam().box.y);
+  EXPECT_EQ(b.w, GetParam().box.w);
+  EXPECT_EQ(b.h, GetParam().box.h);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, ScreenBoxTest,
+                         ::testing::Values(BoxCase{1280, 960, {0, 0, 1280, 960}},
+                                           BoxCase{1920, 1080, {240, 0, 1440, 1080}},
+                                           BoxCase{800, 1000, {0, 200, 800, 600}},
+                                           BoxCase{641, 480, {0, 0, 640, 480}},
+                                           BoxCase{0, 480, {0, 0, 0, 0}}));
+
+TEST(TextCursorTest, UnderlinesTheTwoBottomRowsOfItsCellOnly) {
+  HeadlessBackend backend;
+  VirtualPC pc(backend);
+  pc.SetGraphicsMode();
+  pc.MoveCursor(2, 3, true);
+  const std::vector<uint8_t> before = pc.RenderRGB();
+  std::vector<uint8_t> rgb = before;
+  DrawTextCursor(pc, rgb);
+  for (int y = 0; y < VirtualPC::kHeight; ++y) {
+    for (int x = 0; x < VirtualPC::kWidth; ++x) {
+      const std::size_t at = (static_cast<std::size_t>(y) * VirtualPC::kWidth + x) * 3;
+      const bool underline = (y == 14 || y == 15) && x >= 16 && x < 24;
+      EXPECT_EQ(rgb[at], underline ? 255 - before[at] : before[at]) << x << "," << y;
+    }
+  }
+  pc.MoveCursor(2, 3, false);
+  rgb = before;
+  DrawTextCursor(pc, rgb);
+  EXPECT_EQ(rgb, before);
+}
+
+// An SDL window on the dummy video driver, for tests.
+class WindowTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+  }
+};
+
+SDL_Event KeyDown(SDL_Keycode sym, Uint16 mod = KMOD_NONE) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.state = SDL_PRESSED;
+  e.key.keysym.sym = sym;
+  e.key.keysym.mod = mod;
+  return e;
+}
+
+SDL_Event Text(const char* text) {
+  SDL_Event e{};
+  e.type = SDL_TEXTINPUT;
+  SDL_strlcpy(e.text.text, text, sizeof e.text.text);
+  return e;
+}
+
+TEST_F(WindowTest, TurnsEventsIntoTheOldMachinesKeys) {
+  SdlBackend backend(1.0);
+  VirtualPC pc(backend);
+  const std::vector<std::pair<SDL_Event, std::string>> cases = {
+      {Text("aZ"), "a|Z|"},
+      {KeyDown(SDLK_a), ""},  // letters come as text only, never twice
+      {KeyDown(SDLK_d, KMOD_LCTRL), "\x04|"},
+      {KeyDown(SDLK_z, KMOD_RCTRL), "\x1a|"},
+      {KeyDown(SDLK_d, KMOD_LCTRL | KMOD_RALT), ""},  // AltGr: a typed character
+      {KeyDown(SDLK_ESCAPE), "\x1b|"},
+      {KeyDown(SDLK_BACKSPACE), "\b|"},
+      {KeyDown(SDLK_RETURN), "\r|"},
+      {KeyDown(SDLK_KP_ENTER), "\r|"},
+      {KeyDown(SDLK_TAB), "\t|"},
+      {KeyDown(SDLK_F1), keys::Function(1) + "|"},
+      {KeyDown(SDLK_F10), keys::Function(10) + "|"},
+      {KeyDown(SDLK_UP), keys::Up() + "|"},
+      {KeyDown(SDLK_PAGEDOWN), keys::PageDown() + "|"},
+      {KeyDown(SDLK_DELETE), keys::Delete() + "|"},
+      {KeyDown(SDLK_F12), ""},  // sound off and on: no key of the game
+      {KeyDown(SDLK_F11), ""},  // full screen: no key of the game
+      {KeyDown(SDLK_RETURN, KMOD_LALT), ""},
+      {KeyDown(SDLK_LSHIFT, KMOD_LSHIFT), ""},
+  };
+  for (const auto& [event, expected] : cases) {
+    SDL_Event copy = event;
+    ASSERT_EQ(SDL_PushEvent(&copy), 1) << SDL_GetError();
+    backend.Poll();
+    std::string got;
+    while (!pc.Keys().Empty()) got += pc.Keys().Pop() + "|";
+    EXPECT_EQ(got, expected) << "event " << event.type << " key " << event.key.keysym.sym;
+  }
+}
+
+TEST_F(WindowTest, ScriptKeysAreTypedAheadOfThePlayer) {
+  SdlBackend backend(1.0, ParseKeyScript("N{Enter}"));
+  VirtualPC pc(backend);
+  EXPECT_EQ(pc.WaitKeys(2), "N\r");
+}
+
+TEST_F(WindowTest, ClosingTheWindowUnwindsWithStatusZero) {
+  SdlBackend backend(1.0);
+  VirtualPC pc(backend);
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  try {
+    pc.WaitKeys(1);
+    FAIL() << "a closed window must end the program";
+  } catch (const ProgramExit& end) {
+    EXPECT_EQ(end.status, 0);
+  }
+}
+
+TEST_F(WindowTest, SleepIsScaledBySpeed) {
+  SdlBackend backend(4.0);
+  VirtualPC pc(backend);
+  const double before = backend.Now();
+  const auto start = std::chrono::steady_clock::now();
+  pc.Pause(0.4);
+  const double real =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_GE(real, 0.095);
+  EXPECT_LT(real, 0.3);
+  EXPECT_GE(backend.Now() - before, 0.4 - 1e-6);
+}
+
+TEST(NoDisplayTest, FailsWithAClearMessage) {
+  const char* saved = std::getenv("DISPLAY");
+  const std::string display = saved != nullptr ? saved : "";
+  unsetenv("SDL_VIDEODRIVER");
+  unsetenv("WAYLAND_DISPLAY");
+  setenv("DISPLAY", ":31999", 1);
+  try {
+    SdlBackend backend(1.0);
+    ADD_FAILURE() << "opened a window without a display";
+  } catch (const PlatformError& error) {
+    EXPECT_EQ(std::string(error.what()),
+              "no display available; run with --headless for a run without a window");
+  }
+  if (saved != nullptr) {
+    setenv("DISPLAY", display.c_str(), 1);
+  } else {
+    unsetenv("DISPLAY");
+  }
+}
+
+}  // namespace
+}  // namespace kelvane
+
+#endif  // KELVANE_HAVE_WINDOW

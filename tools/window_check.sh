@@ -1,0 +1,119 @@
+#!/usr/bin/env bash
+# Checks the window against headless runs under a virtual X display: at three waiting screens
+# the window shows exactly the pixels of a headless --screenshot of the same keys, the waiting
+# program stays near 0% CPU, and closing the window ends it with status 0 and its dumps.
+#
+# Usage: tools/window_check.sh [path/to/kelvane]   (needs xvfb, xdotool and imagemagick)
+set -euo pipefail
+
+binary=$(realpath "${1:-build/kelvane}")
+if [ -z "${KELVANE_WINDOW_CHECK_INNER:-}" ]; then
+  exec xvfb-run -a -s "-screen 0 1280x960x24" env KELVANE_WINDOW_CHECK_INNER=1 "$0" "$binary"
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+failures=0
+hz=$(getconf CLK_TCK)
+
+# CPU share of process $1 over $2 seconds, in percent, from its /proc ticks.
+cpu_percent() {
+  local t0 t1
+  t0=$(awk '{print $14 + $15}' "/proc/$1/stat")
+  sleep "$2"
+  t1=$(awk '{print $14 + $15}' "/proc/$1/stat")
+  awk -v a="$t0" -v b="$t1" -v hz="$hz" -v s="$2" 'BEGIN { printf "%.1f", (b - a) / hz / s * 100 }'
+}
+
+# The window's 4:3 picture box scaled back to 640x200 (one sample from the middle of each
+# pixel), written to $1.
+window_picture() {
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  local w=$WIDTH h=$HEIGHT bw bh
+  if [ $((w * 3)) -le $((h * 4)) ]; then bw=$w; bh=$((w * 3 / 4)); else bh=$h; bw=$((h * 4 / 3)); fi
+  import -window root root.png
+  convert root.png -crop "${bw}x${bh}+$((X + (w - bw) / 2))+$((Y + (h - bh) / 2))" +repage \
+    -sample '640x200!' -type TrueColor "$1"
+}
+
+# Compares the window with a headless run of the same keys: passes when one of a few shots a
+# little apart (so that one falls between two blinks of the text cursor) matches exactly.
+compare_with_headless() {
+  local name=$1 keys=$2 best=999999 diff
+  "$binary" --headless --type "$keys" --screenshot "headless-$name.png"
+  for shot in 1 2 3 4 5 6; do
+    window_picture "window-$name.png"
+    diff=$(compare -metric AE "window-$name.png" "headless-$name.png" null: 2>&1 || true)
+    diff=${diff%% *}
+    diff=$(printf '%.0f' "$diff")
+    [ "$diff" -lt "$best" ] && best=$diff
+    [ "$best" -eq 0 ] && break
+    sleep 0.15
+  done
+  if [ "$best" -eq 0 ]; then
+    echo "ok   $name: window and headless screenshot are the same 640x200 pixels"
+  else
+    echo "FAIL $name: $best pixels differ"
+    failures=$((failures + 1))
+  fi
+}
+
+check_idle() {
+  local pct
+  pct=$(cpu_percent "$pid" 5)
+  if awk -v p="$pct" 'BEGIN { exit !(p < 3.0) }'; then
+    echo "ok   $1: ${pct}% CPU while waiting for a key"
+  else
+    echo "FAIL $1: ${pct}% CPU while waiting for a key"
+    failures=$((failures + 1))
+  fi
+}
+
+SDL_AUDIODRIVER=dummy "$binary" --screenshot at-close.png --text-dump at-close.txt &
+pid=$!
+window=$(xdotool search --sync --name '^Kelvane$' | head -1)
+xdotool windowfocus --sync "$window"
+sleep 2  # the title tune and the question
+
+compare_with_headless title ""
+check_idle title
+
+xdotool type --delay 80 "Y4242"
+xdotool key Return
+sleep 3
+compare_with_headless course-map "Y4242{Enter}"
+
+xdotool type --delay 200 "xN"
+sleep 3
+compare_with_headless options "Y4242{Enter}xN"
+check_idle options
+
+# Closing the window ends the program cleanly: status 0 and the dumps written.
+xdotool windowclose "$window" 2>/dev/null || kill -INT "$pid"
+status=0
+wait "$pid" || status=$?
+if [ "$status" -eq 0 ] && [ -s at-close.png ] && grep -q "SELECTION OF PLAY OPTIONS" at-close.txt; then
+  echo "ok   close: status 0, dumps written"
+else
+  echo "FAIL close: status $status"
+  failures=$((failures + 1))
+fi
+
+# Ctrl+C in the terminal does the same.
+SDL_AUDIODRIVER=dummy "$binary" --text-dump at-interrupt.txt &
+pid=$!
+xdotool search --sync --name '^Kelvane$' >/dev/null
+sleep 1
+kill -INT "$pid"
+status=0
+wait "$pid" || status=$?
+if [ "$status" -eq 0 ] && grep -q "KELVANE" at-interrupt.txt; then
+  echo "ok   interrupt: status 0, dumps written"
+else
+  echo "FAIL interrupt: status $status"
+  failures=$((failures + 1))
+fi
+
+[ "$failures" -eq 0 ] && echo "window check passed" || echo "window check: $failures failed"
+exit "$failures"
