@@ -1,15 +1,91 @@
 #include "rules/course.h"
 
+#include <cmath>
+
 #include "flow/game.h"
+#include "sailing/angles.h"
+#include "screen/platform/numbers.h"
 
 namespace kelvane {
 
-// Not yet built.
-CoursePoint PointAhead(const BoatState& boat, float ahead) { (void)boat; (void)ahead; return {}; }
-bool MarkBearingTarget(int leg, CoursePoint& buoy) { (void)leg; (void)buoy; return false; }
-CoursePoint FilledBuoy(int leg) { (void)leg; return {}; }
-bool HollowBuoyAtTurnEnd(int leg, CoursePoint& buoy) { (void)leg; (void)buoy; return false; }
-bool BuoyJustRounded(int leg, CoursePoint& buoy) { (void)leg; (void)buoy; return false; }
-float MarkBearing(Game& g) { (void)g; return 0; }
+CoursePoint PointAhead(const BoatState& boat, float ahead) {
+  return {boat.posX + ahead * std::cos(boat.heading), boat.posY - ahead * std::sin(boat.heading)};
+}
+
+// Before the start (leg 0 or the -1 of an early starter) the bearing is taken on the west end
+// of the start line.
+bool MarkBearingTarget(int leg, CoursePoint& buoy) {
+  switch (leg) {
+    case 1:
+    case 4:
+    case 6:
+      buoy = kBuoy1;
+      return true;
+    case 2:
+      buoy = kBuoy2;
+      return true;
+    case 3:
+    case 5:
+      buoy = kBuoy3;
+      return true;
+    case 7:
+      return false;
+    default:
+      buoy = kBuoy3;
+      return leg <= 0;
+  }
+}
+
+CoursePoint FilledBuoy(int leg) {
+  switch (leg) {
+    case 2:
+      return kBuoy2;
+    case 3:
+    case 5:
+      return kBuoy3;
+    default:
+      return kBuoy1;
+  }
+}
+
+// On the last leg the finishing buoy stays filled.
+bool HollowBuoyAtTurnEnd(int leg, CoursePoint& buoy) {
+  if (leg == 6) return false;
+  buoy = FilledBuoy(leg);
+  return true;
+}
+
+bool BuoyJustRounded(int leg, CoursePoint& buoy) {
+  switch (leg) {
+    case 2:
+    case 5:
+    case 7:
+      buoy = kBuoy1;
+      return true;
+    case 3:
+      buoy = kBuoy2;
+      return true;
+    case 4:
+    case 6:
+      buoy = kBuoy3;
+      return true;
+    default:
+      return false;
+  }
+}
+
+float MarkBearing(Game& g) {
+  RaceState& st = g.st;
+  const BoatState& yacht = st.Current();
+  CoursePoint buoy;
+  if (!MarkBearingTarget(static_cast<int>(Mod(yacht.legStatus, 10)), buoy)) return 0;
+  st.pointBX = buoy.x - st.markRefX;
+  st.pointBY = st.markRefY - buoy.y;  // up the screen is positive
+  const Polar p = VectorToPolar(st.pointBX, st.pointBY);
+  st.polarAngle = p.angle;
+  st.polarRadius = p.radius;
+  st.workAngle = NormaliseAngle(st.polarAngle - yacht.heading);
+  return st.workAngle;
+}
 
 }  // namespace kelvane

@@ -1,13 +1,145 @@
 #include "rules/incidents.h"
 
+#include <cmath>
+#include <string>
+
 #include "flow/game.h"
+#include "flow/options.h"
+#include "flow/race_end.h"
+#include "rules/course.h"
+#include "sailing/angles.h"
+#include "screen/boat_drawing.h"
+#include "screen/console.h"
+#include "screen/platform/numbers.h"
 
 namespace kelvane {
 
-// Not yet built.
-void CheckIncidents(Game& g) { (void)g; }
-void CheckCollision(Game& g) { (void)g; }
-void CapsizeSequence(Game& g) { (void)g; }
-void RunOffCourse(Game& g) { (void)g; }
+namespace {
+
+const char* const kIncidentTune = "O1B.A.G.F.E.D.C.O0B.A.G.F.E.D.C.....O2";
+
+float Distance(CoursePoint a, CoursePoint b) {
+  return std::hypot(a.x - b.x, a.y - b.y);
+}
+
+void Message(Game& g, int row, const std::string& text) {
+  g.st.messageRow = row;
+  g.st.messageText = text;
+  ShowMessageLine(g);
+}
+
+// The match is decided: the race end names the winner of `code`.
+[[noreturn]] void EndWith(Game& g, float code) {
+  g.st.outcomeCode = code;
+  throw RaceOver{false};
+}
+
+// Whether the crossing point of the two course lines lies at most 10 units ahead of yacht i.
+bool CrossingJustAhead(RaceState& st, int i, float x, float y) {
+  const BoatState& yacht = st.boats[i];
+  st.pointBX = x - yacht.posX;
+  st.pointBY = yacht.posY - y;
+  const Polar p = VectorToPolar(st.pointBX, st.pointBY);
+  st.polarAngle = p.angle;
+  st.polarRadius = p.radius;
+  st.workAngle = NormaliseAngle(yacht.heading - p.angle);
+  return std::fabs(st.workAngle) <= kPi * 0.5f && p.radius <= 10;
+}
+
+bool CoursesMeetUnderBothBows(RaceState& st) {
+  const BoatState& one = st.boats[1];
+  const BoatState& two = st.boats[2];
+  const float tan1 = std::tan(one.heading);
+  const float tan2 = std::tan(two.heading);
+  if (tan1 == tan2) return false;  // parallel courses never cross
+  const float x = (two.posX * tan2 - one.posX * tan1 + two.posY - one.posY) / (tan2 - tan1);
+  const float y = one.posY - tan1 * (x - one.posX);
+  if (!std::isfinite(x) || !std::isfinite(y)) return false;
+  return CrossingJustAhead(st, 1, x, y) && CrossingJustAhead(st, 2, x, y);
+}
+
+}  // namespace
+
+void CheckIncidents(Game& g) {
+  RaceState& st = g.st;
+  const BoatState& yacht = st.Current();
+  const CoursePoint bow = BowPoint(yacht);
+  if (!(bow.x > 28 && bow.x < 480 && bow.y > 36 && bow.y < 363)) g.pc.Box(8, 8, 500, 191, 1);
+  if (bow.x < 8 || bow.x > 499 || bow.y < 16 || bow.y > 383) RunOffCourse(g);
+
+  // The buoy shown filled at the start of the turn goes back to hollow.
+  CoursePoint buoy;
+  if (HollowBuoyAtTurnEnd(static_cast<int>(Mod(yacht.legStatus, 10)), buoy)) {
+    st.workX = buoy.x;
+    st.workY = buoy.y;
+    DrawMarkHollow(g);
+  }
+  CheckCollision(g);
+}
+
+void CheckCollision(Game& g) {
+  RaceState& st = g.st;
+  const BoatState& one = st.boats[1];
+  const BoatState& two = st.boats[2];
+  if (Distance(PointAhead(one, 0), PointAhead(two, 0)) > 20) return;
+  const bool collided = CoursesMeetUnderBothBows(st) ||
+                        Distance(MidPoint(one), BowPoint(two)) < 3 ||
+                        Distance(MidPoint(two), BowPoint(one)) < 3;
+  if (!collided) return;
+
+  MoveBoatMarker(g);
+  // The protest goes to the yacht whose middle the other's bow came nearer; a tie to boat 2.
+  const float a = Distance(MidPoint(one), BowPoint(two));
+  const float b = Distance(MidPoint(two), BowPoint(one));
+  const float code = a < b ? 11 : 12;
+  g.pc.PlayMusic(kIncidentTune);
+  Message(g, 2, " The Two BOATS have COLLIDED ");
+  Message(g, 3, " Each SYNDICATE has Lodged a PROTEST ");
+  if (code == 11) {
+    Message(g, 4, " and Surprisingly The JUDGEMENT Handed down indicates that ");
+  } else {
+    Message(g, 4, " However " + two.boatName + " Seems to win most of these. ");
+  }
+  EndWith(g, code);
+}
+
+void CapsizeSequence(Game& g) {
+  RaceState& st = g.st;
+  BoatState& yacht = st.Current();
+  g.pc.PlayMusic(kIncidentTune);
+  UpdateConsole(g);
+  // The heel before the fall, kept where the stern view looks for it so only the helm view
+  // is redrawn.
+  const float h0 = yacht.heelAngle;
+  st.avoidCommand = h0;
+  TakeSnapshot(g);
+  for (int i = 1; i <= 5; ++i) {
+    yacht.heelAngle = h0 + Sign(h0) * (kPi * 0.5f - std::fabs(h0)) * static_cast<float>(i) / 5;
+    UpdateSternView(g);
+    TakeSnapshot(g);
+    g.pc.BusyWait(20000);
+  }
+  yacht.heelAngle = Sign(yacht.heelAngle) * kPi * 0.5f;
+  UpdateSternView(g);
+  st.messageText = " " + yacht.boatName;
+  const float code = st.B() == 1 ? 32 : 31;
+  Message(g, 3, st.messageText + "  has tipped over and therefore ");
+  EndWith(g, code);
+}
+
+void RunOffCourse(Game& g) {
+  RaceState& st = g.st;
+  const int b = st.B();
+  st.messageRow = 2;
+  st.messageText = st.Current().boatName;
+  g.pc.PlayMusic(kIncidentTune);
+  st.messageText += "  has run off the Course ";
+  ShowMessageLine(g);
+  // The other yacht's club protests.
+  Message(g, 3, std::string(" The ") + (b == 1 ? "NEW YORK YACHT CLUB" : "AUSTRALIAN SYNDICATE"));
+  Message(g, 4, " were successful in their PROTEST ");
+  Message(g, 5, " AND ");
+  EndWith(g, b == 1 ? 22 : 21);
+}
 
 }  // namespace kelvane

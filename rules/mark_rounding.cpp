@@ -1,11 +1,123 @@
 #include "rules/mark_rounding.h"
 
 #include "flow/game.h"
+#include "rules/course.h"
+#include "rules/lead_report.h"
+#include "rules/rounding_table.h"
+#include "screen/boat_drawing.h"
+#include "screen/course_map.h"
+#include "screen/keyboard_commands.h"
+#include "screen/platform/numbers.h"
+#include "screen/vector_text.h"
 
 namespace kelvane {
 
-// Not yet built.
-void CheckMarkRounding(Game& g) { (void)g; }
-void RecordLegChange(Game& g) { (void)g; }
+namespace {
+
+using rounding::Action;
+using rounding::Row;
+using rounding::Side;
+
+bool OnSide(float v, Side side, float line) {
+  switch (side) {
+    case Side::kAny:
+      return true;
+    case Side::kLess:
+      return v < line;
+    case Side::kGreater:
+      return v > line;
+    case Side::kAtLeast:
+      return v >= line;
+  }
+  return false;
+}
+
+// The bearing is asked only once the bow is in the row's quadrant, at the moment of the test.
+bool Holds(Game& g, const Row& row, CoursePoint bow) {
+  if (!OnSide(bow.y, row.ySide, row.y) || !OnSide(bow.x, row.xSide, row.x)) return false;
+  if (row.beforeGun && !(g.st.raceClock < 0)) return false;
+  return !row.toPort || MarkBearing(g) >= 0;
+}
+
+void DrawFinishLine(Game& g) {
+  RaceState& st = g.st;
+  st.drawColour = 1;
+  st.pointAX = 360;
+  st.pointAY = 50;
+  st.pointBX = 480;
+  st.pointBY = 50;
+  DrawMarkedLine(g);
+  st.textString = "Finish";
+  st.textColour = "1";
+  st.textX = 432;
+  st.textY = 48;
+  DrawText(g);
+}
+
+void Carry(Game& g, Action action) {
+  switch (action) {
+    case Action::kNone:
+      break;
+    case Action::kBackBehindLine:
+      ShowMarkerCount(g);
+      g.pc.Tone(500, 5);
+      break;
+    case Action::kPrematureStart:
+      g.st.Current().turnSense = 0;
+      g.pc.PlayMusic("O0L3E..C..D.F..C...O2L8");
+      ShowMarkerCount(g);  // now "re-start"
+      break;
+    case Action::kRecord:
+      RecordLegChange(g);
+      break;
+    case Action::kFinishLine:
+      DrawFinishLine(g);
+      RecordLegChange(g);
+      break;
+    case Action::kFinish:
+      g.pc.PlayMusic("MsL15O3E....D.G.P10F.B......A.O4D.P10C.F......MnO2L8");
+      RecordLegChange(g);
+      break;
+  }
+}
+
+// The first row of `status` that holds, or null.
+const Row* Transition(Game& g, int status, CoursePoint bow) {
+  for (const Row& row : rounding::kRows)
+    if (row.legStatus == status && Holds(g, row, bow)) return &row;
+  return nullptr;
+}
+
+}  // namespace
+
+void CheckMarkRounding(Game& g) {
+  RaceState& st = g.st;
+  const int b = st.B();
+  // The bow point is taken once; a fall back to an earlier phase is judged from the same point.
+  const CoursePoint bow = BowPoint(st.Current());
+  // A fall back goes at most from phase 2 to 1 and from 1 to 0, so three looks suffice.
+  for (int look = 0; look < 3; ++look) {
+    const Row* row = Transition(g, static_cast<int>(RoundNearest(st.Current().legStatus)), bow);
+    if (row == nullptr) return;
+    SetLegStatus(g, b, static_cast<float>(row->newStatus));
+    Carry(g, row->action);
+    if (!row->again) return;
+  }
+}
+
+void RecordLegChange(Game& g) {
+  RaceState& st = g.st;
+  BoatState& yacht = st.Current();
+  const long leg = Mod(yacht.legStatus, 10);
+  yacht.turnSense = 0;
+  if (leg >= 1 && leg <= 7) yacht.markTime[leg] = st.raceClock;
+  st.messageRow = 25;  // the lead report's row
+  MoveBoatMarker(g);
+  st.prevPosX = yacht.posX;
+  st.prevPosY = yacht.posY;
+  st.prevHeading = yacht.heading;
+  ShowMarkerCount(g);
+  ShowLeadReport(g);
+}
 
 }  // namespace kelvane

@@ -1,10 +1,177 @@
 #include "rules/right_of_way.h"
 
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string>
+
 #include "flow/game.h"
+#include "rules/course.h"
+#include "sailing/angles.h"
+#include "screen/keyboard_commands.h"
+#include "screen/platform/numbers.h"
 
 namespace kelvane {
 
-// Not yet built.
-void CheckRightOfWay(Game& g) { (void)g; }
+namespace {
+
+const char* const kCallTune = "L6O0C.FFD.B...L8";
+
+// One rudder step of Pi/16; positive turns right, within +-Pi/4.
+void StepRudderRight(float& rudder) {
+  if (rudder < 0) {
+    rudder = 0;
+    return;
+  }
+  rudder = std::min((std::floor(16 * rudder / kPi) + 1) * kPi * 0.0625f, kPi * 0.25f);
+}
+
+void StepRudderLeft(float& rudder) {
+  if (rudder > 0) {
+    rudder = 0;
+    return;
+  }
+  rudder = std::max((std::floor(16 * rudder / kPi) - 1) * kPi * 0.0625f, -kPi * 0.25f);
+}
+
+// The crew's call on the top line: the text, then blanks to column 62.
+void ShowCall(Game& g, const std::string& text) {
+  g.pc.MoveCursor(1, 1);
+  const long blanks = std::max(0L, 62 - static_cast<long>(text.size()));
+  g.pc.PrintText(text + std::string(static_cast<size_t>(blanks), ' '));
+}
+
+std::string Quoted(const std::string& call) {
+  return " \"" + call + "\" ";
+}
+
+// Passes yacht i needs to reach the crossing point (X, Y) at its present speed, negative when
+// the point lies astern; nothing when the point is more than 50 units away.
+std::optional<float> PassesToCrossing(RaceState& st, int i, float x, float y) {
+  const BoatState& yacht = st.boats[i];
+  st.pointBX = x - yacht.posX;
+  st.pointBY = yacht.posY - y;
+  const Polar p = VectorToPolar(st.pointBX, st.pointBY);
+  st.polarAngle = p.angle;
+  st.polarRadius = p.radius;
+  float d = p.radius;
+  st.workAngle = NormaliseAngle(yacht.heading - p.angle);
+  if (std::fabs(st.workAngle) > kPi * 0.5f) d = -d;
+  if (std::fabs(d) > 50) return std::nullopt;
+  const float sailed = st.timeScale * yacht.speed;
+  if (sailed == 0) return std::nullopt;  // no game length set: no pass is sailed
+  return 1.944012f * d / sailed;
+}
+
+// Both courses crossing within reach: true when a verdict was given (or deliberately none).
+bool CrossingVerdict(Game& g) {
+  RaceState& st = g.st;
+  const BoatState& one = st.boats[1];
+  const BoatState& two = st.boats[2];
+  if (one.heading == two.heading || one.speed == 0 || two.speed == 0) return false;
+  const float tan1 = std::tan(one.heading);
+  const float tan2 = std::tan(two.heading);
+  if (tan1 == tan2) return false;
+  const float x = (two.posX * tan2 - one.posX * tan1 + two.posY - one.posY) / (tan2 - tan1);
+  const float y = one.posY - tan1 * (x - one.posX);
+  if (!std::isfinite(x) || !std::isfinite(y)) return false;
+
+  // Yacht 1 is judged completely before yacht 2.
+  const std::optional<float> t1 = PassesToCrossing(st, 1, x, y);
+  if (!t1) return false;
+  const std::optional<float> t2 = PassesToCrossing(st, 2, x, y);
+  if (!t2) return false;
+  if (std::fabs(*t1 - *t2) > 7 || std::fabs(*t2) > 7 || std::fabs(*t1) > 7) return false;
+
+  if (st.playMode == 2) {
+    // Two players steer themselves; the yacht first at the crossing is only announced.
+    if (*t1 < 0 || *t2 < 0) return true;
+    st.boat = *t2 < *t1 ? 2 : 1;
+    st.scratchText = " " + st.Current().boatName + " has right of way ";
+    ShowCall(g, st.scratchText);
+    g.pc.PlayMusic(kCallTune);
+    PauseThenShowMarkersLine(g);
+    return true;
+  }
+
+  const int b = st.B();
+  BoatState& own = st.Current();
+  const BoatState& other = st.Other();
+  const float tOwn = b == 1 ? *t1 : *t2;
+  const float tOther = b == 1 ? *t2 : *t1;
+  if (std::fabs(tOwn) > std::fabs(tOther)) {
+    // Give way.
+    if (tOther < 1 && tOwn > 1) {
+      // The other is about to cross: hold the course.
+      st.avoidCommand = 0;
+      own.rudderAngle = 0;
+      return true;
+    }
+    if (tOwn <= 0) return false;  // already past the point
+    st.avoidCommand = 0;
+    st.scratchText = " " + own.boatName + "'s Crew shouts ";
+    ShowCall(g, st.scratchText + Quoted(" ALL RIGHT WE'LL MOVE "));
+    // Turn away: to the right when the other crosses from the right, otherwise to the left.
+    const float d = NormaliseAngle(own.heading - other.heading);
+    const bool right =
+        (d >= 0 && std::fabs(d) < kPi * 0.5f) || (d < 0 && std::fabs(d) >= kPi * 0.5f);
+    if (right) {
+      StepRudderRight(own.rudderAngle);
+    } else {
+      StepRudderLeft(own.rudderAngle);
+    }
+    PauseThenShowMarkersLine(g);
+    return true;
+  }
+  if (*t1 <= 0 || *t2 <= 0) return false;
+  st.scratchText = " " + own.boatName + "'s Crew shouts ";
+  ShowCall(g, st.scratchText + Quoted(" GET OUT OF OUR WAY "));
+  g.pc.PlayMusic(kCallTune);
+  PauseThenShowMarkersLine(g);
+  return true;
+}
+
+// Nearly parallel courses close together: keep off a yacht just ahead.
+void CloseQuarters(Game& g) {
+  RaceState& st = g.st;
+  if (st.playMode == 2) return;
+  if (std::fabs(NormaliseAngle(st.boats[1].heading - st.boats[2].heading)) > kPi * 0.0625f) return;
+  BoatState& own = st.Current();
+  const BoatState& other = st.Other();
+  if (own.speed == 0) return;
+  const CoursePoint ownMid = MidPoint(own);
+  const CoursePoint otherMid = MidPoint(other);
+  st.pointBX = otherMid.x - ownMid.x;
+  st.pointBY = ownMid.y - otherMid.y;
+  const Polar p = VectorToPolar(st.pointBX, st.pointBY);
+  st.polarAngle = p.angle;
+  st.polarRadius = p.radius;
+  st.workAngle = NormaliseAngle(p.angle - own.heading);
+  const float rel = st.workAngle;  // positive: the other lies to the left
+  const float sailed = st.timeScale * own.speed;
+  if (sailed == 0) return;
+  const float q = p.radius / sailed;
+  if (std::fabs(rel) > kPi * 0.5f || q > 2) return;
+  if (std::fabs(rel) > kPi * 0.0625f) {
+    st.avoidCommand = Sign(rel);
+    // The other is already turning away to its own side.
+    if (Sign(other.rudderAngle) == -st.avoidCommand && own.rudderAngle == 0) st.avoidCommand = 10;
+    return;
+  }
+  st.avoidCommand = 0;
+  if (rel > 0) {
+    StepRudderRight(own.rudderAngle);
+  } else {
+    StepRudderLeft(own.rudderAngle);
+  }
+  PauseThenShowMarkersLine(g);
+}
+
+}  // namespace
+
+void CheckRightOfWay(Game& g) {
+  g.st.avoidCommand = 10;
+  if (!CrossingVerdict(g)) CloseQuarters(g);
+}
 
 }  // namespace kelvane

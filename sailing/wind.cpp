@@ -81,15 +81,11 @@ void CheckWindShadow(Game& g, float wind, float& apparentWind) {
   const MidPoint m2 = MidPointOf(st.boats[2]);
 
   // From yacht 2's mid-point to yacht 1's.
-  st.pointBX = m1.x - m2.x;
-  st.pointBY = m2.y - m1.y;
-  const Polar p = VectorToPolar(st.pointBX, st.pointBY);
-  st.polarRadius = p.radius;
-  st.polarAngle = p.angle;
-  if (st.polarRadius > kShadowLength) return;
+  const Polar between = VectorToPolar(m1.x - m2.x, m2.y - m1.y);
+  if (between.radius > kShadowLength) return;
 
   // From the other yacht's mid-point to this one's, against the wind's direction.
-  float bearing = st.polarAngle;
+  float bearing = between.angle;
   if (b == 2) bearing = bearing + kPi;
   bearing = NormaliseAngle(wind - bearing);
   if (std::fabs(bearing) > kPi * 0.0625f) return;

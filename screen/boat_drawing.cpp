@@ -1,14 +1,93 @@
 #include "screen/boat_drawing.h"
 
+#include <cmath>
+
 #include "flow/game.h"
+#include "sailing/angles.h"
+#include "screen/platform/numbers.h"
 
 namespace kelvane {
 
-// Not yet built.
-void TakeSnapshot(Game& g) { (void)g; }
-void MoveBoatMarker(Game& g) { (void)g; }
-void DrawBoatMarker(Game& g) { (void)g; }
-void DrawBothBoatMarkers(Game& g) { (void)g; }
-void DrawBoatOutline(Game& g, float x, float y, float h, int colour, bool centreLine) { (void)g; (void)x; (void)y; (void)h; (void)colour; (void)centreLine; }
+namespace {
+
+// The trail keeps at most this many dots; a longer game keeps fewer of them on the screen.
+constexpr int kTrackSlots = 20;
+
+// The highest trail slot in use: the whole part of 20 / sqrt(timeScale), never past the
+// slots that exist.
+bool PastLastSlot(const RaceState& st, int slot) {
+  return slot > kTrackSlots || static_cast<float>(slot) > 20.0f / std::sqrt(st.timeScale);
+}
+
+}  // namespace
+
+void TakeSnapshot(Game& g) {
+  RaceState& st = g.st;
+  const BoatState& b = st.Current();
+  st.prevHeading = b.heading;
+  st.prevHeelAngle = b.heelAngle;
+  st.prevPosX = b.posX;
+  st.prevPosY = b.posY;
+  st.prevBoomAngle = b.boomAngle;
+}
+
+void DrawBoatOutline(Game& g, float x, float y, float h, int colour, bool centreLine) {
+  // Each side is rounded on its own and added to the corner reached, as the hull has always
+  // been drawn; the screen shows course y at half scale.
+  long px = RoundNearest(x + 10.0f * std::cos(h));
+  long py = RoundNearest((y - 10.0f * std::sin(h)) / 2.0f);
+  g.pc.Line(px, py, px, py, colour);
+
+  const float a1 = h + kPi * 1.5f - 1.3734f;  // bow to the port quarter
+  px += RoundNearest(10.2f * std::cos(a1));
+  py += RoundNearest(-5.1f * std::sin(a1));
+  g.pc.LineTo(px, py, colour);
+
+  const float a2 = h + kPi * 0.5f;  // across the transom
+  px += RoundNearest(4.0f * std::cos(a2));
+  py += RoundNearest(-2.0f * std::sin(a2));
+  g.pc.LineTo(px, py, colour);
+
+  const float a3 = h - kPi * 0.5f + 1.3734f;  // back up to the bow
+  px += RoundNearest(10.2f * std::cos(a3));
+  py += RoundNearest(-5.1f * std::sin(a3));
+  g.pc.LineTo(px, py, colour);
+
+  // The centre line from the bow to the middle of the transom.
+  if (centreLine) g.pc.LineTo(RoundNearest(x), RoundNearest(y / 2.0f), colour);
+}
+
+void MoveBoatMarker(Game& g) {
+  RaceState& st = g.st;
+  const int b = st.B();
+  BoatState& boat = st.boats[b];
+
+  // The erase always runs the centre line, so it clears boat 1's as well as boat 2's outline.
+  DrawBoatOutline(g, st.prevPosX, st.prevPosY, st.prevHeading, 0, true);
+
+  int slot = RoundToInt(boat.trackIndex);
+  if (slot < 1 || PastLastSlot(st, slot)) slot = 1;
+  g.pc.Plot(RoundNearest(boat.trackX[slot]), RoundNearest(boat.trackY[slot] / 2.0f), 0);
+  g.pc.Plot(RoundNearest(st.prevPosX), RoundNearest(st.prevPosY / 2.0f), 1);
+  boat.trackX[slot] = st.prevPosX;
+  boat.trackY[slot] = st.prevPosY;
+
+  boat.trackIndex = static_cast<float>(slot + 1);
+  if (PastLastSlot(st, slot + 1)) boat.trackIndex = 1;
+
+  DrawBoatMarker(g);
+}
+
+void DrawBoatMarker(Game& g) {
+  RaceState& st = g.st;
+  const BoatState& b = st.Current();
+  DrawBoatOutline(g, b.posX, b.posY, b.heading, 1, st.B() == 1);
+}
+
+void DrawBothBoatMarkers(Game& g) {
+  RaceState& st = g.st;
+  for (st.boat = 1; st.boat <= 2; st.boat += 1) DrawBoatMarker(g);
+  st.boat = st.loopBoat;
+}
 
 }  // namespace kelvane

@@ -63,8 +63,7 @@ void DrawMarkedLine(Game& g) {
     const float fn = static_cast<float>(n);
     s.workX = s.pointAX + (fi * (s.pointBX - s.pointAX)) / fn;
     s.workY = s.pointAY + (fi * (s.pointBY - s.pointAY)) / fn;
-    pc.LineTo(RoundNearest(s.workX), RoundNearest(s.workY),
-              RoundToInt(std::fabs(s.drawColour)));
+    pc.LineTo(RoundNearest(s.workX), RoundNearest(s.workY), RoundToInt(std::fabs(s.drawColour)));
     if (s.drawColour > -1) {
       s.drawColour += 1;
       if (s.drawColour > 1) s.drawColour = 0;
@@ -72,8 +71,7 @@ void DrawMarkedLine(Game& g) {
     pc.BusyWait(kSegmentPause);
   }
   // The last segment already ends at B: a dashed line started white clears its end pixel.
-  pc.LineTo(RoundNearest(s.pointBX), RoundNearest(s.pointBY),
-            RoundToInt(std::fabs(s.drawColour)));
+  pc.LineTo(RoundNearest(s.pointBX), RoundNearest(s.pointBY), RoundToInt(std::fabs(s.drawColour)));
 }
 
 void ShowCourseMap(Game& g) {

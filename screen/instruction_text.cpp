@@ -130,9 +130,9 @@ constexpr InstructionRow kTension[] = {
     {10, "\\that is the angle the TENSION keys set."},
     {12, "\\The drawing below shows a BOOM pulled in tight with its SAIL billowing out"},
     {13, "\\to a much wider TENSION ANGLE."},
-    {18, "\\                                           BOOM TENSION ANGLE"},
-    {20, "\\          SAIL"},
-    {21, "\\                                   SAIL TENSION ANGLE"},
+    {18, "\\             BOOM TENSION ANGLE"},
+    {20, "\\                                               SAIL"},
+    {21, "\\                   SAIL TENSION ANGLE"},
     {25, kNextPage},
 };
 
@@ -152,26 +152,20 @@ constexpr InstructionRow kMarkers[] = {
 };
 
 constexpr std::array<std::span<const InstructionRow>, kInstructionBlockCount> kBlocks = {
-    std::span<const InstructionRow>(kKeys),
-    std::span<const InstructionRow>(kKeyboard),
-    std::span<const InstructionRow>(kConsole),
-    std::span<const InstructionRow>(kConsoleMainsail),
-    std::span<const InstructionRow>(kConsoleEnd),
-    std::span<const InstructionRow>(kSails),
-    std::span<const InstructionRow>(kSailsSlack),
-    std::span<const InstructionRow>(kSailsTension),
-    std::span<const InstructionRow>(kSailsEnd),
-    std::span<const InstructionRow>(kRudder),
-    std::span<const InstructionRow>(kRudderLeft),
-    std::span<const InstructionRow>(kRudderEnd),
-    std::span<const InstructionRow>(kTacking),
-    std::span<const InstructionRow>(kTackingForce),
-    std::span<const InstructionRow>(kTension),
-    std::span<const InstructionRow>(kMarkers),
+    std::span<const InstructionRow>(kKeys),       std::span<const InstructionRow>(kKeyboard),
+    std::span<const InstructionRow>(kConsole),    std::span<const InstructionRow>(kConsoleMainsail),
+    std::span<const InstructionRow>(kConsoleEnd), std::span<const InstructionRow>(kSails),
+    std::span<const InstructionRow>(kSailsSlack), std::span<const InstructionRow>(kSailsTension),
+    std::span<const InstructionRow>(kSailsEnd),   std::span<const InstructionRow>(kRudder),
+    std::span<const InstructionRow>(kRudderLeft), std::span<const InstructionRow>(kRudderEnd),
+    std::span<const InstructionRow>(kTacking),    std::span<const InstructionRow>(kTackingForce),
+    std::span<const InstructionRow>(kTension),    std::span<const InstructionRow>(kMarkers),
 };
 
 }  // namespace
 
-std::span<const InstructionRow> InstructionBlock(int k) { return kBlocks.at(k - 1); }
+std::span<const InstructionRow> InstructionBlock(int k) {
+  return kBlocks.at(k - 1);
+}
 
 }  // namespace kelvane

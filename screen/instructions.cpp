@@ -51,7 +51,9 @@ void LineBy(VirtualPC& pc, float dx, float dy) {
 }
 
 // A single point, which also becomes the last point drawn.
-void SinglePoint(VirtualPC& pc, long x, long y) { pc.Line(x, y, x, y, 1); }
+void SinglePoint(VirtualPC& pc, long x, long y) {
+  pc.Line(x, y, x, y, 1);
+}
 
 void HelmPicture(Game& g, float v) {
   g.st.workAngle = v;
@@ -104,10 +106,10 @@ void WedgeDrawing(VirtualPC& pc) {
 
 // A boom pulled in tight with its sail billowing out to a wider angle.
 void TensionDrawing(VirtualPC& pc) {
-  pc.Circle(200, 137, 200, 1, kPi * 1.7f, 0.0, 0.1);    // the sail
+  pc.Circle(200, 137, 200, 1, kPi * 1.7f, 0.0, 0.1);         // the sail
   pc.Circle(313, 137, 70, 1, kPi * 1.2f, kPi * 1.5f, 0.25);  // the angle
-  pc.Line(400, 137, 255, 147, 1);
-  pc.Line(460, 137, 300, 160, 1);
+  pc.Line(400, 137, 255, 147, 1);                            // the boom, pulled in tight
+  pc.Line(460, 137, 300, 160, 1);  // the set of the sail: its tension angle
   pc.Line(300, 137, 480, 137, 1);  // the centre line
 }
 
@@ -124,11 +126,11 @@ void DrawHelmPicture(Game& g) {
   const float v = g.st.workAngle;
   const float yv = 50.0f * v;
   const float up = kPi / 2.0f;
-  pc.Line(270, 77 + yv, 370, 77 + yv, 1);                      // the water line
-  pc.Circle(320, 75 + yv, 10, 1, -kPi, -2.0f * kPi, 0.5);     // the hull from astern
+  pc.Line(270, 77 + yv, 370, 77 + yv, 1);                  // the water line
+  pc.Circle(320, 75 + yv, 10, 1, -kPi, -2.0f * kPi, 0.5);  // the hull from astern
   pc.Line(320, 75 + yv, 320 + RoundNearest(36 * std::cos(up)),
-          75 + yv + RoundNearest(-18 * std::sin(up)), 1);      // the mast
-  pc.Line(320, 72 + yv, 350, 72 + yv, 1);                      // the boom
+          75 + yv + RoundNearest(-18 * std::sin(up)), 1);  // the mast
+  pc.Line(320, 72 + yv, 350, 72 + yv, 1);                  // the boom
   if (v != 0) {
     // The mainsail, from the boom end to the masthead.
     pc.LineTo(RoundNearest(320 + 36 * std::cos(up)), RoundNearest(50 * v + 75 - 18 * std::sin(up)),
@@ -170,7 +172,7 @@ void DrawSailPicture(Game& g) {
   const long mastY = RoundNearest(y / 2.0f);
 
   pc.Line(x, mastY, x + RoundNearest(36 * std::sin(a)), mastY + RoundNearest(18 * std::cos(a)),
-          1);  // the boom
+          1);                                                        // the boom
   if (full >= 0) pc.LineTo(x, RoundNearest((y + 30.0f) / 2.0f), 1);  // the main sheet
   if (plan == 1) {
     SinglePoint(pc, x, RoundNearest((y - 28.0f) / 2.0f));  // the bow

@@ -1,10 +1,43 @@
 #include "screen/vector_text.h"
 
+#include <string>
+
 #include "flow/game.h"
+#include "screen/platform/number_format.h"
+#include "screen/platform/numbers.h"
 
 namespace kelvane {
 
-// Not yet built.
-void DrawText(Game& g) { (void)g; }
+namespace {
+
+// The pen colour of a text: the leading number of textColour, and anything but black is
+// drawn white.
+int TextPenColour(const std::string& textColour) {
+  int c = RoundToInt(NumericValue(textColour));
+  if (c < 0 || c > 1) c = 1;
+  return c;
+}
+
+}  // namespace
+
+void DrawText(Game& g) {
+  RaceState& st = g.st;
+  st.scratchText = st.textString;
+  const int c = TextPenColour(st.textColour);
+
+  // Full scale, the text's colour, no rotation; the pen goes blind to the text's start and one
+  // character cell's lead-in to the right of it.
+  g.pc.Draw("S4C" + NumberText(static_cast<float>(c)) + "A0BM" +
+            NumberText(static_cast<float>(st.textX)) + "," +
+            NumberText(static_cast<float>(st.textY)) + "BR" + NumberText(7.0f));
+
+  // Each glyph leaves the pen where the next character begins.
+  for (const char ch : st.scratchText) {
+    const int k = static_cast<unsigned char>(ch) - 31;
+    // The font holds the printable characters only; anything else has no glyph to draw.
+    if (k < 1 || k > 95) continue;
+    g.pc.Draw(st.fontGlyph[k]);
+  }
+}
 
 }  // namespace kelvane

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 
 #include "flow/game.h"
@@ -40,6 +41,9 @@ struct MoveCase {
   // After the pass:
   float speedAfter, heelAfter, headingAfter, xAfter, yAfter;
 };
+void PrintTo(const MoveCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class UpdateBoatDynamicsTest : public ::testing::TestWithParam<MoveCase> {};
 
@@ -90,6 +94,12 @@ INSTANTIATE_TEST_SUITE_P(
         // Astern: the drag pushes forward and a right rudder turns the bow to the left.
         MoveCase{"Astern", -2, 0, 0, kPi * 0.125f, 0, kPi * 0.25f, 15, -1.957402f, 0, 0.044345f,
                  97.987214f, 200.044636f},
+        // Rudder hard over: more drag (area 10 + 2 sin(Pi/4)), and a turn to the right.
+        MoveCase{"RudderHardOverDrag", 5, 0, 0, kPi * 0.25f, 0, kPi * 0.25f, 15, 4.717718f, 0,
+                 -0.240612f, 104.783678f, 200.578298f},
+        // Very fast: the turn grows with the speed only up to 10 metres a second.
+        MoveCase{"FastTurnCapped", 30, 0, 0, -kPi * 0.0625f, 0, kPi * 0.25f, 15, 20.749544f, 0,
+                 0.723578f, 118.672782f, 192.933351f},
         // A left rudder moving ahead turns the yacht left between the half-steps.
         MoveCase{"LeftTurn", 4, 0, 0, -kPi * 0.125f, 1, kPi * 0.25f, 15, 4.704893f, -0.169005f,
                  0.165254f, 104.807422f, 199.601871f}),
@@ -194,6 +204,30 @@ TEST(UpdateBoatDynamics, NoSnapWithoutLeaveToSteer) {
   EXPECT_NEAR(yacht.heading, 1.121355f, 1e-4f);
 }
 
+TEST(UpdateBoatDynamics, NoWindInTheOthersShadow) {
+  // Yacht 2 running 50 units straight downwind of yacht 1, spinnaker set: only drag acts.
+  Rig rig;
+  PrepareRace(rig, 2);
+  RaceState& st = rig.st();
+  st.windSpeed = 18;
+  BoatState& ahead = st.boats[1];
+  ahead.posX = 100;
+  ahead.posY = 100;
+  ahead.heading = -kPi * 0.5f;
+  BoatState& yacht = st.boats[2];
+  yacht.posX = 100;
+  yacht.posY = 150;
+  yacht.heading = -kPi * 0.5f;
+  yacht.speed = 3;
+  yacht.sailPlan = 3;
+  yacht.sailTension = kPi * 0.5f;
+  UpdateBoatDynamics(rig.game);
+  EXPECT_EQ(st.inWindShadow, 1);
+  EXPECT_NEAR(yacht.speed, 2.910969f, 1e-4f);
+  EXPECT_NEAR(yacht.posY, 152.994805f, 1e-3f);
+  EXPECT_EQ(yacht.heelAngle, 0);
+}
+
 TEST(UpdateBoatDynamics, ApparentWindNeverBelowZero) {
   // Faster than the wind with the sails drawing: no reverse force from the sails, only drag.
   Rig rig;
@@ -217,6 +251,9 @@ struct BoomCase {
   float tension, heading, boomBefore;
   float boomAfter;
 };
+void PrintTo(const BoomCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class SetBoomAngleTest : public ::testing::TestWithParam<BoomCase> {};
 

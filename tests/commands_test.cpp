@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "flow/game.h"
@@ -38,6 +39,9 @@ struct CommandCase {
   std::string echo;  // columns 64..66 of the console row
   int tones;
 };
+void PrintTo(const CommandCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class ExecuteCommandsTest : public ::testing::TestWithParam<CommandCase> {};
 

@@ -1,9 +1,10 @@
 // The growing marked lines and the course map screen.
+#include "screen/course_map.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "screen/course_map.h"
 #include "tests/test_support.h"
 
 namespace kelvane {
@@ -19,7 +20,9 @@ std::string Row(const VirtualPC& pc, int y, int x1, int x2) {
   return out;
 }
 
-std::string Repeat(char c, int n) { return std::string(static_cast<std::size_t>(n), c); }
+std::string Repeat(char c, int n) {
+  return std::string(static_cast<std::size_t>(n), c);
+}
 
 void MarkedLine(Rig& rig, float ax, float ay, float bx, float by, float colour) {
   RaceState& s = rig.st();

@@ -1,4 +1,6 @@
 // The instruction pages: the text table, its markup, the pictures and the page turning.
+#include "screen/instructions.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -6,7 +8,6 @@
 
 #include "sailing/angles.h"
 #include "screen/instruction_text.h"
-#include "screen/instructions.h"
 #include "tests/test_support.h"
 
 namespace kelvane {
@@ -67,10 +68,13 @@ INSTANTIATE_TEST_SUITE_P(
                    "0-9    Any number between 0 & 9 will set the SAIL TENSION ANGLE at that "
                    "value."},
         // Row 1 of the later pages: the page word at column 1, the title centred after it.
-        PlacedText{2, 1, 1, "KEYBOARD"}, PlacedText{2, 1, 21, "DETAILED INSTRUCTIONS ON KEYBOARB USAGE"},
-        PlacedText{3, 6, 3, "If the MAINSAIL is DOWN then only the BOOM will be shown on the HELM View."},
+        PlacedText{2, 1, 1, "KEYBOARD"},
+        PlacedText{2, 1, 21, "DETAILED INSTRUCTIONS ON KEYBOARB USAGE"},
+        PlacedText{3, 6, 3,
+                   "If the MAINSAIL is DOWN then only the BOOM will be shown on the HELM View."},
         PlacedText{3, 12, 14, "Otherwise the MAINSAIL will be attached to the MAST."},
-        PlacedText{4, 5, 1, "     MAINSAIL and JIB             MAINSAIL          MAINSAIL and SPINNAKER"},
+        PlacedText{4, 5, 1,
+                   "     MAINSAIL and JIB             MAINSAIL          MAINSAIL and SPINNAKER"},
         PlacedText{5, 15, 34, "TO TURN LEFT"}, PlacedText{7, 1, 1, "SAILS"},
         PlacedText{7, 1, 30, "TENSION AND CONFUSION"}, PlacedText{8, 1, 1, "MARKERS"},
         PlacedText{8, 1, 34, "BOUY ROUNDING"}));
@@ -251,8 +255,9 @@ TEST(InstructionText, EveryRowFitsTheScreen) {
       ASSERT_FALSE(r.text.empty());
       const char mark = r.text[0];
       // A key row prints one character more than it stores, a backslash row one fewer.
-      const std::size_t printed =
-          mark == '^' ? r.text.size() + 1 : mark == '\\' ? r.text.size() - 1 : r.text.size();
+      const std::size_t printed = mark == '^'    ? r.text.size() + 1
+                                  : mark == '\\' ? r.text.size() - 1
+                                                 : r.text.size();
       EXPECT_LE(printed, mark == '^' || mark == '\\' ? 80u : 78u) << r.text;
       for (char c : r.text) EXPECT_TRUE(c >= 32 && c <= 126) << r.text;
     }

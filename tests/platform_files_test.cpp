@@ -1,9 +1,11 @@
 // The data files: the font's text items and the picture files, written by each test into a
 // directory of its own.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -72,13 +74,16 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ItemsCase{"commas and line ends", "BR6,U4\nE2\n", 3, {"BR6", "U4", "E2"}},
         ItemsCase{"CR LF line ends", "A\r\nB,C\r\n", 3, {"A", "B", "C"}},
-        ItemsCase{"quoted commas kept", "\"BM+2,-3 R1\",U2\n\"M+1,1\"\n", 3,
+        ItemsCase{"quoted commas kept",
+                  "\"BM+2,-3 R1\",U2\n\"M+1,1\"\n",
+                  3,
                   {"BM+2,-3 R1", "U2", "M+1,1"}},
         ItemsCase{"leading blanks skipped", "   U3 R1,  \"  D2\"\n", 2, {"U3 R1", "  D2"}},
         ItemsCase{"anything after the last item is not read", "A,B,C,D", 2, {"A", "B"}},
         ItemsCase{"a last line without its line end", "A\nB", 2, {"A", "B"}},
         ItemsCase{"empty lines hold no item", "A\n\n\r\nB\n", 2, {"A", "B"}},
-        ItemsCase{"empty items between commas", "A,,B,\nC", 4, {"A", "", "B", ""}}),
+        ItemsCase{"empty items between commas", "A,,B,\nC", 4, {"A", "", "B", ""}},
+        ItemsCase{"an unclosed quote ends with its line", "\"U2,R1\nD3\n", 2, {"U2,R1", "D3"}}),
     [](const auto& info) {
       std::string n = info.param.name;
       for (char& ch : n)
@@ -144,11 +149,11 @@ TEST_F(Files, AShortenedPictureLoadsWithItsMissingRowsBlack) {
   Write("PAGE1.HVN", file);
   VirtualPC pc(backend_, options_);
   pc.LoadPicture("PAGE1.HVN");
-  EXPECT_EQ(CountLit(pc, 0, 0, 639, 0), 640);    // row 0 at bytes 0..79
-  EXPECT_EQ(CountLit(pc, 0, 193, 639, 193), 640);  // odd row 193 ends at byte 8192 + 7760
+  EXPECT_EQ(CountLit(pc, 0, 0, 639, 0), 640);         // row 0 at bytes 0..79
+  EXPECT_EQ(CountLit(pc, 0, 193, 639, 193), 640);     // odd row 193 ends at byte 8192 + 7760
   EXPECT_EQ(CountLit(pc, 0, 195, 639, 195), 48 * 8);  // odd row 195 is cut at byte 16000
   EXPECT_EQ(CountLit(pc, 0, 197, 639, 197), 0);       // odd row 197 starts past it
-  EXPECT_EQ(CountLit(pc, 0, 198, 639, 198), 640);  // even rows all fit
+  EXPECT_EQ(CountLit(pc, 0, 198, 639, 198), 640);     // even rows all fit
 }
 
 TEST_F(Files, BadPicturesNameTheFile) {

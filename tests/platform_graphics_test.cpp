@@ -83,7 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"minus a half rounds off screen", -0.5, 0, -0.5, 3, {}},
         LineCase{"clipped at the bottom right", 639, 198, 641, 200, {{639, 198}}},
         LineCase{"entirely off screen", -50, -50, -10, -20, {}},
-        LineCase{"wild coordinates still draw their visible part", -1e9, 10, 1e9, 10, [] {
+        LineCase{"wild coordinates still draw their visible part", -1e9, 10, 1e9, 10,
+                 [] {
                    std::vector<std::pair<int, int>> v;
                    for (int x = 0; x < 640; ++x) v.emplace_back(x, 10);
                    return v;
@@ -213,7 +214,7 @@ TEST_F(Screen, AQuarterSectorMeetsItsRadiiAtBothEnds) {
   const int sy = 60 - static_cast<int>(std::lround(17.5 * std::sin(s)));
   EXPECT_EQ(pc.Pixel(sx, sy), 1);
   EXPECT_EQ(pc.Pixel(200 - sx, sy), 1);
-  EXPECT_EQ(pc.Pixel(100, 60), 1);                 // the radii meet at the centre
+  EXPECT_EQ(pc.Pixel(100, 60), 1);  // the radii meet at the centre
   // The top of the arc: a vertical radius of 17.5 gives a flat top row, with no single pixel
   // standing above it.
   EXPECT_EQ(CountLit(pc, 95, 43, 105, 43), 11);
@@ -340,8 +341,8 @@ TEST_F(Screen, RotationTurnsLaterMovesCounterClockwise) {
     const char* angle;
     int endX, endY;  // where "R4" from (50, 50) ends
   };
-  for (const Case c : {Case{"A0", 54, 50}, Case{"A1", 50, 46}, Case{"A2", 46, 50},
-                       Case{"A3", 50, 54}}) {
+  for (const Case c :
+       {Case{"A0", 54, 50}, Case{"A1", 50, 46}, Case{"A2", 46, 50}, Case{"A3", 50, 54}}) {
     pc.ClearScreen();
     pc.Draw(std::string(c.angle) + "BM50,50 R4");
     EXPECT_EQ(pc.LastX(), c.endX) << c.angle;

@@ -2,7 +2,7 @@
 // virtual PC hands on to the backend.
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -277,7 +277,15 @@ TEST_F(Text, EqualSeedsGiveEqualSequencesAndSeedsAreRangeChecked) {
 }
 
 TEST_F(Text, TimeTextIsHoursMinutesAndSeconds) {
-  EXPECT_TRUE(std::regex_match(pc.TimeText(), std::regex("[0-2][0-9]:[0-5][0-9]:[0-6][0-9]")));
+  const std::string t = pc.TimeText();
+  ASSERT_EQ(t.size(), 8u) << t;
+  EXPECT_EQ(t[2], ':');
+  EXPECT_EQ(t[5], ':');
+  for (int at : {0, 1, 3, 4, 6, 7})
+    EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(t[at]))) << t;
+  EXPECT_LE(std::stoi(t.substr(0, 2)), 23);
+  EXPECT_LE(std::stoi(t.substr(3, 2)), 59);
+  EXPECT_LE(std::stoi(t.substr(6, 2)), 60);
 }
 
 TEST_F(Text, PaceRunsOnTheBackendsClock) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 
 #include "flow/game.h"
@@ -120,6 +121,9 @@ struct PreStartCase {
   float x, y, speed, raceClock;
   Point waypoint;
 };
+void PrintTo(const PreStartCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class PreStartTest : public ::testing::TestWithParam<PreStartCase> {};
 

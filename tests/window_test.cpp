@@ -6,8 +6,11 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -153,6 +156,38 @@ TEST_F(WindowTest, SleepIsScaledBySpeed) {
   EXPECT_GE(real, 0.095);
   EXPECT_LT(real, 0.3);
   EXPECT_GE(backend.Now() - before, 0.4 - 1e-6);
+}
+
+TEST_F(WindowTest, TonesAreHeardAsSquareWavesAtTheirStartTimes) {
+  const std::string file = ::testing::TempDir() + "kelvane_window_sound.raw";
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+  {
+    SdlBackend backend(1.0);
+    VirtualPC pc(backend);
+    pc.Pause(0.2);
+    pc.Tone(441, 0.25 * 18.2);  // a quarter of a second, 0.2 s after the start
+    pc.Pause(0.6);
+  }
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  std::ifstream in(file, std::ios::binary);
+  std::vector<int16_t> samples;
+  for (int16_t v; in.read(reinterpret_cast<char*>(&v), sizeof v);) samples.push_back(v);
+  std::remove(file.c_str());
+  ASSERT_GT(samples.size(), 44100u * 6 / 10);
+  // Where the tone is, and how often it changes sign: 441 Hz is a sign change every 50
+  // samples.
+  std::size_t first = samples.size(), last = 0, changes = 0;
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    if (samples[i] == 0) continue;
+    first = std::min(first, i);
+    last = i;
+    if (i > 0 && samples[i - 1] != 0 && (samples[i] > 0) != (samples[i - 1] > 0)) ++changes;
+  }
+  ASSERT_LT(first, last) << "nothing was heard";
+  EXPECT_NEAR(static_cast<double>(last - first + 1) / 44100, 0.25, 0.01);
+  EXPECT_NEAR(static_cast<double>(first) / 44100, 0.2, 0.06);
+  EXPECT_NEAR(static_cast<double>(changes), 0.25 * 441 * 2, 3);
 }
 
 TEST(NoDisplayTest, FailsWithAClearMessage) {

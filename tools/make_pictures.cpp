@@ -80,7 +80,9 @@ void DrawCourseMapBackground(VirtualPC& pc, Painter& paint) {
   pc.Line(384, 2, 384, 172);
   pc.Line(387, 2, 387, 172);
 
+  // The title, three times the size of the labels and drawn twice for a bold stroke.
   paint.CentredText("KELVANE", 512, 36, 12);
+  paint.CentredText("KELVANE", 513, 36, 12);
   paint.CentredText("A MATCH RACE FOR TWO YACHTS", 512, 50);
   pc.Line(412, 55, 612, 55);
 
@@ -91,7 +93,7 @@ void DrawCourseMapBackground(VirtualPC& pc, Painter& paint) {
   paint.CentredText("OF THE CHART", 512, 141);
 
   // How the marks are rounded.
-  pc.Line(412, 148, 612, 148);
+  pc.Line(412, 146, 612, 146);
   paint.CentredText("ROUND EVERY BUOY", 512, 158);
   paint.CentredText("TURNING TO THE LEFT", 512, 167);
 
@@ -111,7 +113,9 @@ void DrawCourseMapBackground(VirtualPC& pc, Painter& paint) {
 // wind arrow round (570, 18) with its speed on row 4, and the race's text rows in columns
 // 1..62.
 
-void Buoy(VirtualPC& pc, int x, int y) { pc.Circle(x, y, 3, 1); }
+void Buoy(VirtualPC& pc, int x, int y) {
+  pc.Circle(x, y, 3, 1);
+}
 
 void BoatPanel(Painter& paint, int b) {
   const int top = 80 * b;  // the plan view's top edge
@@ -142,7 +146,8 @@ void DrawRaceBackground(VirtualPC& pc, Painter& paint) {
 bool WritePicture(const VirtualPC& pc, const std::string& path) {
   const std::vector<uint8_t> bytes = EncodePicture(pc);
   std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
   return static_cast<bool>(out);
 }
 

@@ -11,8 +11,9 @@ if [ -z "${KELVANE_WINDOW_CHECK_INNER:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1280x960x24" env KELVANE_WINDOW_CHECK_INNER=1 "$0" "$binary"
 fi
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+work=${KELVANE_WINDOW_CHECK_DIR:-$(mktemp -d)}
+mkdir -p "$work"
+[ -z "${KELVANE_WINDOW_CHECK_DIR:-}" ] && trap 'rm -rf "$work"' EXIT
 cd "$work"
 failures=0
 hz=$(getconf CLK_TCK)
@@ -37,24 +38,24 @@ window_picture() {
     -sample '640x200!' -type TrueColor "$1"
 }
 
-# Compares the window with a headless run of the same keys: passes when one of a few shots a
-# little apart (so that one falls between two blinks of the text cursor) matches exactly.
+# Compares the window with a headless run of the same keys. The window plays at real pace, so
+# shots are taken until one matches exactly (which also steps over the blinks of the text
+# cursor) or a minute has passed.
 compare_with_headless() {
-  local name=$1 keys=$2 best=999999 diff
+  local name=$1 keys=$2 best=999999 diff deadline=$((SECONDS + 60))
   "$binary" --headless --type "$keys" --screenshot "headless-$name.png"
-  for shot in 1 2 3 4 5 6; do
+  while [ "$SECONDS" -lt "$deadline" ]; do
     window_picture "window-$name.png"
     diff=$(compare -metric AE "window-$name.png" "headless-$name.png" null: 2>&1 || true)
-    diff=${diff%% *}
-    diff=$(printf '%.0f' "$diff")
+    diff=$(printf '%.0f' "${diff%% *}")
     [ "$diff" -lt "$best" ] && best=$diff
     [ "$best" -eq 0 ] && break
-    sleep 0.15
+    sleep 0.25
   done
   if [ "$best" -eq 0 ]; then
     echo "ok   $name: window and headless screenshot are the same 640x200 pixels"
   else
-    echo "FAIL $name: $best pixels differ"
+    echo "FAIL $name: at best $best pixels differ"
     failures=$((failures + 1))
   fi
 }
@@ -81,16 +82,39 @@ check_idle title
 
 xdotool type --delay 80 "Y4242"
 xdotool key Return
-sleep 3
 compare_with_headless course-map "Y4242{Enter}"
 
-xdotool type --delay 200 "xN"
-sleep 3
+# Each key only once the game waits for it: keys typed while a screen is drawn may be
+# flushed by the game.
+xdotool type "x"
+compare_with_headless instructions-question "Y4242{Enter}x"
+check_idle instructions-question
+xdotool type "N"
 compare_with_headless options "Y4242{Enter}xN"
 check_idle options
 
-# Closing the window ends the program cleanly: status 0 and the dumps written.
-xdotool windowclose "$window" 2>/dev/null || kill -INT "$pid"
+# Closing the window ends the program cleanly: status 0 and the dumps written. There is no
+# window manager under Xvfb, so a small helper asks the window to close as one would.
+cat >close_window.c <<'CODE'
+#include <X11/Xlib.h>
+#include <stdlib.h>
+int main(int argc, char** argv) {
+  Display* d = XOpenDisplay(NULL);
+  if (d == NULL || argc < 2) return 1;
+  XEvent e = {0};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = (Window)strtoul(argv[1], NULL, 0);
+  e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = (long)XInternAtom(d, "WM_DELETE_WINDOW", False);
+  e.xclient.data.l[1] = CurrentTime;
+  XSendEvent(d, e.xclient.window, False, NoEventMask, &e);
+  XCloseDisplay(d);
+  return 0;
+}
+CODE
+cc close_window.c -lX11 -o close_window
+./close_window "$window"
 status=0
 wait "$pid" || status=$?
 if [ "$status" -eq 0 ] && [ -s at-close.png ] && grep -q "SELECTION OF PLAY OPTIONS" at-close.txt; then
@@ -100,9 +124,11 @@ else
   failures=$((failures + 1))
 fi
 
-# Ctrl+C in the terminal does the same.
+# Ctrl+C in the terminal does the same (job control keeps SIGINT as it is in a terminal).
+set -m
 SDL_AUDIODRIVER=dummy "$binary" --text-dump at-interrupt.txt &
 pid=$!
+set +m
 xdotool search --sync --name '^Kelvane$' >/dev/null
 sleep 1
 kill -INT "$pid"

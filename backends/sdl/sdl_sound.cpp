@@ -1,5 +1,8 @@
 #include "backends/sdl/sdl_sound.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -11,9 +14,32 @@ constexpr int kRate = 44100;
 constexpr int16_t kLevel = 6000;    // a quarter of full scale
 constexpr double kLookAhead = 1.0;  // seconds of sound queued ahead at most
 
+// While it lives, the C library's stderr goes nowhere: sound libraries that find no sound
+// card print pages of complaints of their own, and a game without sound is no error.
+class QuietStderr {
+ public:
+  QuietStderr() : saved_(dup(STDERR_FILENO)) {
+    const int null = open("/dev/null", O_WRONLY);
+    if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+    if (null >= 0) close(null);
+  }
+  ~QuietStderr() {
+    if (saved_ >= 0) {
+      dup2(saved_, STDERR_FILENO);
+      close(saved_);
+    }
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+ private:
+  int saved_;
+};
+
 }  // namespace
 
 SdlSound::SdlSound() {
+  const QuietStderr quiet;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
   SDL_AudioSpec want{};
   want.freq = kRate;

@@ -37,8 +37,14 @@ class DrawParser {
         case 'N':
           comeBack = true;
           continue;
-        case 'U': case 'D': case 'L': case 'R':
-        case 'E': case 'F': case 'G': case 'H':
+        case 'U':
+        case 'D':
+        case 'L':
+        case 'R':
+        case 'E':
+        case 'F':
+        case 'G':
+        case 'H':
           op.a = OptionalNumber(1);
           break;
         case 'M': {
@@ -112,9 +118,7 @@ class DrawParser {
     return v;
   }
 
-  [[noreturn]] void Fail() const {
-    throw IllegalFunctionCall("drawing string \"" + text_ + "\"");
-  }
+  [[noreturn]] void Fail() const { throw IllegalFunctionCall("drawing string \"" + text_ + "\""); }
 
   const std::string& text_;
   std::size_t pos_ = 0;
@@ -127,14 +131,22 @@ struct Step {
 
 Step DirectionStep(char c) {
   switch (c) {
-    case 'U': return {0, -1};
-    case 'D': return {0, 1};
-    case 'L': return {-1, 0};
-    case 'R': return {1, 0};
-    case 'E': return {1, -1};
-    case 'F': return {1, 1};
-    case 'G': return {-1, 1};
-    default: return {-1, -1};  // 'H'
+    case 'U':
+      return {0, -1};
+    case 'D':
+      return {0, 1};
+    case 'L':
+      return {-1, 0};
+    case 'R':
+      return {1, 0};
+    case 'E':
+      return {1, -1};
+    case 'F':
+      return {1, 1};
+    case 'G':
+      return {-1, 1};
+    default:
+      return {-1, -1};  // 'H'
   }
 }
 
@@ -166,9 +178,15 @@ void VirtualPC::Draw(const std::string& commands) {
       PenMove(lastX_ + ux * unit, lastY_ + uy * unit, op.blind, op.comeBack);
     };
     switch (op.command) {
-      case 'A': drawAngle_ = static_cast<int>(op.a); break;
-      case 'S': drawScale_ = static_cast<int>(op.a); break;
-      case 'C': drawColour_ = static_cast<int>(op.a); break;
+      case 'A':
+        drawAngle_ = static_cast<int>(op.a);
+        break;
+      case 'S':
+        drawScale_ = static_cast<int>(op.a);
+        break;
+      case 'C':
+        drawColour_ = static_cast<int>(op.a);
+        break;
       case 'M':
         PenMove(static_cast<double>(op.a), static_cast<double>(op.b), op.blind, op.comeBack);
         break;

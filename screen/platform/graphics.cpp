@@ -103,7 +103,9 @@ void VirtualPC::Line(double x1, double y1, double x2, double y2, int colour) {
   lastY_ = y2;
 }
 
-void VirtualPC::LineTo(double x2, double y2, int colour) { Line(lastX_, lastY_, x2, y2, colour); }
+void VirtualPC::LineTo(double x2, double y2, int colour) {
+  Line(lastX_, lastY_, x2, y2, colour);
+}
 
 void VirtualPC::Box(double x1, double y1, double x2, double y2, int colour) {
   const long ax = RoundNearest(x1), ay = RoundNearest(y1);

@@ -14,7 +14,9 @@ constexpr int kOddRowsStart = 8192;
 constexpr uint16_t kScreenSegment = 0xB800;
 
 // Where pixel row y starts in screen memory: even rows in the first bank, odd in the second.
-int RowOffset(int y) { return (y % 2 == 0 ? 0 : kOddRowsStart) + (y / 2) * kBytesPerRow; }
+int RowOffset(int y) {
+  return (y % 2 == 0 ? 0 : kOddRowsStart) + (y / 2) * kBytesPerRow;
+}
 
 void PutWord(std::vector<uint8_t>& out, uint16_t w) {
   out.push_back(static_cast<uint8_t>(w & 0xFF));
@@ -65,8 +67,9 @@ void VirtualPC::LoadPicture(const std::string& name) {
     for (int xb = 0; xb < kBytesPerRow; ++xb) {
       const int at = RowOffset(y) + xb;
       const uint8_t b =
-          at < present ? static_cast<uint8_t>(bytes[static_cast<std::size_t>(kPictureHeaderBytes + at)])
-                       : 0;
+          at < present
+              ? static_cast<uint8_t>(bytes[static_cast<std::size_t>(kPictureHeaderBytes + at)])
+              : 0;
       for (int bit = 0; bit < 8; ++bit) {
         pixels_[static_cast<std::size_t>(y * kWidth + xb * 8 + bit)] = (b >> (7 - bit)) & 1u;
       }

@@ -47,7 +47,10 @@ bool SoundQueue::WriteWav(const std::string& path, int sampleRate) const {
   out.write("data", 4);
   PutLittleEndian(out, static_cast<uint32_t>(dataBytes), 4);
 
-  // The notes follow one another without overlap; walk them alongside the samples.
+  // The notes follow one another without overlap; walk them alongside the samples, writing
+  // the samples in blocks.
+  std::string block;
+  block.reserve(2 * 8192);
   std::size_t n = 0;
   for (uint64_t i = 0; i < samples; ++i) {
     const double t = static_cast<double>(i) / sampleRate;
@@ -57,8 +60,15 @@ bool SoundQueue::WriteWav(const std::string& path, int sampleRate) const {
       const double cycles = (t - notes_[n].start) * notes_[n].frequency;
       sample = cycles - std::floor(cycles) < 0.5 ? kAmplitude : -kAmplitude;
     }
-    PutLittleEndian(out, static_cast<uint16_t>(sample), 2);
+    const auto bits = static_cast<uint16_t>(sample);
+    block += static_cast<char>(bits & 0xFF);
+    block += static_cast<char>(bits >> 8);
+    if (block.size() >= 2 * 8192) {
+      out.write(block.data(), static_cast<std::streamsize>(block.size()));
+      block.clear();
+    }
   }
+  out.write(block.data(), static_cast<std::streamsize>(block.size()));
   out.flush();
   return static_cast<bool>(out);
 }

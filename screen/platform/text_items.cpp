@@ -34,10 +34,11 @@ std::vector<std::string> SplitItems(const std::string& text) {
     }
     std::string item;
     if (text[pos] == '"') {
-      const std::size_t close = text.find('"', pos + 1);
-      const std::size_t stop = close == std::string::npos ? n : close;
+      // An unclosed quote ends with its line.
+      std::size_t stop = pos + 1;
+      while (!atLineEnd(stop) && text[stop] != '"') ++stop;
       item = text.substr(pos + 1, stop - pos - 1);
-      pos = stop == n ? n : stop + 1;
+      pos = atLineEnd(stop) ? stop : stop + 1;
       while (pos < n && text[pos] != ',' && !atLineEnd(pos)) ++pos;
     } else {
       const std::size_t start = pos;

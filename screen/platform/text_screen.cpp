@@ -64,7 +64,9 @@ void VirtualPC::PrintText(const std::string& s) {
   for (char c : s) PutChar(c);
 }
 
-void VirtualPC::PrintNumber(float v) { PrintText(NumberText(v) + " "); }
+void VirtualPC::PrintNumber(float v) {
+  PrintText(NumberText(v) + " ");
+}
 
 void VirtualPC::PrintTab(int col) {
   if (col < 1) col = 1;

@@ -24,7 +24,9 @@ void VirtualPC::Randomize(double seed) {
   random_.Seed(static_cast<int>(RoundNearest(seed)));
 }
 
-float VirtualPC::Random() { return random_.Next(); }
+float VirtualPC::Random() {
+  return random_.Next();
+}
 
 std::string VirtualPC::TimeText() {
   const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
@@ -41,7 +43,9 @@ void VirtualPC::BusyWait(long counts) {
   if (counts > 0) backend_.Sleep(static_cast<double>(counts) * kSecondsPerCount);
 }
 
-void VirtualPC::Pause(double seconds) { backend_.Sleep(seconds); }
+void VirtualPC::Pause(double seconds) {
+  backend_.Sleep(seconds);
+}
 
 void VirtualPC::BeginRacePass(int raceClock) {
   Pause(0.2);
@@ -101,7 +105,9 @@ std::string VirtualPC::InputLine(const std::string& prompt) {
   return line;
 }
 
-void VirtualPC::FlushKeyboardBuffer() { keys_.Clear(); }
+void VirtualPC::FlushKeyboardBuffer() {
+  keys_.Clear();
+}
 
 // --- Sound ---
 

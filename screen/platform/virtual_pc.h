@@ -19,8 +19,8 @@
 namespace kelvane {
 
 struct PlatformOptions {
-  std::string dataDir = ".";          // where the font and picture files are
-  std::optional<int> maxPasses;       // end with status 3 when a race pass reaches this clock
+  std::string dataDir = ".";     // where the font and picture files are
+  std::optional<int> maxPasses;  // end with status 3 when a race pass reaches this clock
 };
 
 // One cell of the 80x25 text grid.
@@ -48,7 +48,7 @@ class VirtualPC {
   void SetTextMode();      // 80x25 text with 16 foreground and 8 background colours; clears
   void HideKeyLegend();    // no function-key line (there is none to show; kept for the game)
   void SetColours(int fg, int bg);  // fg 0..15, bg 0..7 (text mode); out of range: error
-  void ClearScreen();      // clears pixels and the text grid, cursor to row 1 column 1
+  void ClearScreen();               // clears pixels and the text grid, cursor to row 1 column 1
   bool InGraphicsMode() const { return graphicsMode_; }
 
   // --- Text, on either screen; rows and columns count from 1 ---
@@ -76,8 +76,8 @@ class VirtualPC {
               std::optional<double> start = std::nullopt, std::optional<double> end = std::nullopt,
               std::optional<double> aspect = std::nullopt);
   void Paint(double x, double y, int fill, int border);  // flood fill up to the border colour
-  void Draw(const std::string& commands);                 // the drawing language
-  int Pixel(int x, int y) const;                          // 0 or 1; 0 outside the screen
+  void Draw(const std::string& commands);                // the drawing language
+  int Pixel(int x, int y) const;                         // 0 or 1; 0 outside the screen
   double LastX() const { return lastX_; }
   double LastY() const { return lastY_; }
 
@@ -87,8 +87,8 @@ class VirtualPC {
   std::string ReadKey();                             // next key or "" without waiting
   std::string WaitKeys(int n);                       // waits for n keys, no echo
   std::string InputLine(const std::string& prompt);  // prompt + "? ", echo, Backspace, Enter
-  void FlushKeyboardBuffer();  // throws away keys typed ahead (never a script key to come)
-  KeyBuffer& Keys() { return keys_; }                // backends push keys here
+  void FlushKeyboardBuffer();          // throws away keys typed ahead (never a script key to come)
+  KeyBuffer& Keys() { return keys_; }  // backends push keys here
 
   // --- Sound ---
   void Tone(double frequency, double ticks);  // 37..32767 Hz, ticks of 1/18.2 s
@@ -105,8 +105,8 @@ class VirtualPC {
   std::string TimeText();       // "hh:mm:ss", time of day
 
   // --- Pace and race hooks ---
-  void BusyWait(long counts);   // a counted empty loop of `counts` passes
-  void Pause(double seconds);   // a pause at normal speed
+  void BusyWait(long counts);  // a counted empty loop of `counts` passes
+  void Pause(double seconds);  // a pause at normal speed
   // A race pass has advanced the race clock: pauses 0.2 s, releases keys held for this pass
   // and ends the program (status 3) when --max-passes is reached.
   void BeginRacePass(int raceClock);
@@ -153,8 +153,8 @@ class VirtualPC {
   uint64_t screenVersion_ = 0;
 
   // Drawing-language state kept between strings.
-  int drawAngle_ = 0;   // rotation 0..3
-  int drawScale_ = 4;   // scale 1..255, one unit = scale / 4 pixels
+  int drawAngle_ = 0;  // rotation 0..3
+  int drawScale_ = 4;  // scale 1..255, one unit = scale / 4 pixels
   int drawColour_ = 1;
 
   KeyBuffer keys_;

@@ -1,0 +1,267 @@
+// The race status of a yacht: early starts, the start, left-hand roundings of every buoy, the
+// finish, and the times kept at each of them.
+#include "rules/mark_rounding.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "flow/game.h"
+#include "rules/course.h"
+#include "sailing/angles.h"
+#include "tests/test_support.h"
+
+namespace kelvane {
+namespace {
+
+using testing::Rig;
+
+// How the yacht is pointed when its bow is placed: straight up the screen (the bow lands exactly
+// where asked), or so that the buoy of its present leg lies 45 degrees to port or to starboard.
+enum class Aim { kUp, kToPort, kToStarboard };
+
+// Puts yacht b's bow at (px, py); markRef is the bow, as the bearing is taken from there.
+void PlaceBow(Rig& rig, int b, float px, float py, Aim aim) {
+  RaceState& st = rig.st();
+  BoatState& yacht = st.boats[b];
+  st.boat = static_cast<float>(b);
+  st.loopBoat = st.boat;
+  float heading = kPi * 0.5f;
+  if (aim != Aim::kUp) {
+    CoursePoint buoy;
+    MarkBearingTarget(static_cast<int>(std::lround(yacht.legStatus)) % 10, buoy);
+    const float bearing = std::atan2(py - buoy.y, buoy.x - px);
+    heading = bearing + (aim == Aim::kToPort ? -1 : 1) * kPi * 0.25f;
+  }
+  yacht.heading = heading;
+  yacht.posX = px - 10 * std::cos(heading);
+  yacht.posY = py + 10 * std::sin(heading);
+  st.markRefX = px;
+  st.markRefY = py;
+  st.prevPosX = yacht.posX;
+  st.prevPosY = yacht.posY;
+  st.prevHeading = heading;
+}
+
+Rig& Race(Rig& rig, float clock) {
+  RaceState& st = rig.st();
+  st.raceClock = clock;
+  st.timeScale = 2;
+  st.boats[1].boatName = "AUSTRALIA II";
+  st.boats[2].boatName = "LIBERTY";
+  st.boats[1].posX = st.boats[2].posX = 345;
+  st.boats[1].posY = st.boats[2].posY = 376;
+  return rig;
+}
+
+bool HeardTone(Rig& rig, double frequency) {
+  for (const SoundNote& n : rig.pc.Sound().Notes())
+    if (n.frequency == frequency) return true;
+  return false;
+}
+
+struct Step {
+  const char* name;
+  float from;
+  float px, py;
+  Aim aim;
+  float clock;
+  float to;
+};
+
+TEST(CheckMarkRounding, TransitionsFromOneBowPoint) {
+  const Step steps[] = {
+      // The start line runs east from Buoy3 at y = 300.
+      {"over the line before the gun", 0, 200, 299, Aim::kUp, -1, -1},
+      {"the same crossing at the gun is the start", 0, 200, 299, Aim::kUp, 0, 1},
+      {"bow on the line is behind it", 0, 200, 300, Aim::kUp, 5, 0},
+      {"early starter back on the line", -1, 200, 300, Aim::kUp, -1, 0},
+      {"early starter still over", -1, 200, 299.5f, Aim::kUp, 2, -1},
+      {"no start straight above Buoy3", 0, 150, 299, Aim::kUp, 5, 0},
+      {"west of Buoy3 with it to port", 0, 120, 299, Aim::kToPort, 5, 1},
+      {"west of Buoy3 with it to starboard", 0, 120, 299, Aim::kToStarboard, 5, 0},
+      // Phase 0: the second quadrant counts only with the buoy to port.
+      {"leg 1 NE to port", 1, 360, 90, Aim::kToPort, 5, 21},
+      {"leg 1 NE to starboard", 1, 360, 90, Aim::kToStarboard, 5, 1},
+      {"leg 2 NW to port", 2, 140, 90, Aim::kToPort, 5, 22},
+      {"leg 3 SW to starboard", 3, 140, 310, Aim::kToStarboard, 5, 3},
+      // Phase 1: the third quadrant with the buoy to port completes the leg.
+      {"leg 1 NW to port", 11, 340, 90, Aim::kToPort, 5, 2},
+      {"leg 1 NW to starboard falls back", 11, 340, 90, Aim::kToStarboard, 5, 1},
+      {"leg 2 SW to port", 12, 140, 110, Aim::kToPort, 5, 3},
+      {"leg 4 NW to port", 14, 340, 90, Aim::kToPort, 5, 5},
+      {"exactly north of Buoy1 changes nothing", 11, 350, 90, Aim::kUp, 5, 11},
+      // Phase 2: the fourth quadrant with the buoy to port completes the leg.
+      {"leg 1 SW to port", 21, 340, 110, Aim::kToPort, 5, 2},
+      {"leg 3 NE to port", 23, 160, 290, Aim::kToPort, 5, 4},
+      {"leg 5 NE to port", 25, 160, 290, Aim::kToPort, 5, 6},
+      {"leg 2 SE to starboard falls back twice", 22, 160, 110, Aim::kToStarboard, 5, 2},
+      {"at 21 SW with Buoy1 on the right: 11, then 1", 21, 340, 110, Aim::kToStarboard, 5, 1},
+      {"back in the first quadrant from phase 2", 21, 360, 110, Aim::kUp, 5, 11},
+      // The last leg ends where its phase 2 would begin.
+      {"leg 6 NE to port finishes", 6, 360, 90, Aim::kToPort, 5, 7},
+      {"leg 6 NW to port finishes", 16, 340, 90, Aim::kToPort, 5, 7},
+      {"leg 6 NW to starboard falls back", 16, 340, 90, Aim::kToStarboard, 5, 6},
+      {"finished, still south of y = 50", 7, 360, 50, Aim::kUp, 5, 7},
+      {"clear of the finish", 7, 360, 49, Aim::kUp, 5, 17},
+      {"17 waits for the skipper", 17, 360, 10, Aim::kUp, 5, 17},
+      {"27 is out of the race", 27, 360, 10, Aim::kUp, 5, 27},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.name);
+    Rig rig;
+    Race(rig, s.clock);
+    rig.st().boats[1].legStatus = s.from;
+    PlaceBow(rig, 1, s.px, s.py, s.aim);
+    CheckMarkRounding(rig.game);
+    EXPECT_EQ(rig.st().boats[1].legStatus, s.to);
+  }
+}
+
+TEST(CheckMarkRounding, ExactBowPointsOfTheBoundaryCases) {
+  // The strict tests above rely on the bow landing exactly on the line.
+  Rig rig;
+  PlaceBow(rig, 1, 150, 299, Aim::kUp);
+  EXPECT_EQ(BowPoint(rig.st().boats[1]).x, 150);
+  PlaceBow(rig, 1, 350, 90, Aim::kUp);
+  EXPECT_EQ(BowPoint(rig.st().boats[1]).x, 350);
+  PlaceBow(rig, 1, 200, 300, Aim::kUp);
+  EXPECT_EQ(BowPoint(rig.st().boats[1]).y, 300);
+}
+
+TEST(CheckMarkRounding, EarlyStartAndReturn) {
+  Rig rig;
+  Race(rig, -1);
+  BoatState& yacht = rig.st().boats[1];
+  yacht.turnSense = 1;
+  PlaceBow(rig, 1, 200, 299, Aim::kUp);
+  CheckMarkRounding(rig.game);
+  EXPECT_EQ(yacht.legStatus, -1);
+  EXPECT_EQ(yacht.turnSense, 0);
+  EXPECT_EQ(yacht.markTime[1], 0);  // no time for a false start
+  EXPECT_EQ(rig.pc.TextRow(1).substr(29, 8), "re-start");
+  EXPECT_FALSE(HeardTone(rig, 500));
+
+  rig.st().raceClock = 3;
+  PlaceBow(rig, 1, 200, 301, Aim::kUp);
+  CheckMarkRounding(rig.game);
+  EXPECT_EQ(yacht.legStatus, 0);
+  EXPECT_EQ(rig.pc.TextRow(1).substr(29, 8), "        ");
+  EXPECT_TRUE(HeardTone(rig, 500));
+
+  rig.st().raceClock = 4;
+  PlaceBow(rig, 1, 200, 299, Aim::kUp);
+  CheckMarkRounding(rig.game);
+  EXPECT_EQ(yacht.legStatus, 1);
+  EXPECT_EQ(yacht.markTime[1], 4);
+  EXPECT_EQ(rig.pc.TextRow(1).substr(29, 3), " 0 ");  // no marks rounded yet
+}
+
+TEST(CheckMarkRounding, SailingTheWholeCourseTurningLeft) {
+  Rig rig;
+  Race(rig, 10);
+  BoatState& yacht = rig.st().boats[1];
+  yacht.legStatus = 1;
+  yacht.markTime[1] = 2;
+  struct Waypoint {
+    float px, py, status;
+  };
+  // Round each buoy through its quadrants: Buoy1 SE NE NW, Buoy2 NE NW SW, Buoy3 NW SW SE,
+  // Buoy1 again, Buoy3 again, then up the east side of Buoy1 to the finish.
+  const Waypoint walk[] = {
+      {360, 110, 11}, {360, 90, 21},  {340, 90, 2},  {160, 90, 12},  {140, 90, 22}, {140, 110, 3},
+      {140, 290, 13}, {140, 310, 23}, {160, 310, 4}, {360, 110, 14}, {360, 90, 24}, {340, 90, 5},
+      {140, 290, 15}, {140, 310, 25}, {160, 310, 6}, {360, 110, 16}, {360, 90, 7},  {360, 40, 17},
+  };
+  int leg = 1;
+  for (const Waypoint& w : walk) {
+    SCOPED_TRACE(w.status);
+    rig.st().raceClock += 1;
+    PlaceBow(rig, 1, w.px, w.py, Aim::kUp);
+    CheckMarkRounding(rig.game);
+    ASSERT_EQ(yacht.legStatus, w.status);
+    const int newLeg = static_cast<int>(w.status) % 10;
+    if (newLeg != leg && w.status < 10) {
+      EXPECT_EQ(yacht.markTime[newLeg], rig.st().raceClock);
+      leg = newLeg;
+    }
+  }
+  EXPECT_EQ(yacht.markTime[1], 2);
+  EXPECT_EQ(yacht.markTime[2], 13);  // entered NW of Buoy1
+  EXPECT_EQ(yacht.markTime[7], 27);
+}
+
+TEST(CheckMarkRounding, ClockwiseRoundOfBuoy1NeverCompletes) {
+  Rig rig;
+  Race(rig, 10);
+  BoatState& yacht = rig.st().boats[1];
+  yacht.legStatus = 1;
+  // Turning right: NW, NE, SE, SW, and on round again, the buoy always on the right.
+  const float expected[] = {1, 1, 11, 1, 1, 1, 11, 1};
+  const CoursePoint path[] = {{340, 90}, {360, 90}, {360, 110}, {340, 110}};
+  for (int k = 0; k < 8; ++k) {
+    PlaceBow(rig, 1, path[k % 4].x, path[k % 4].y, Aim::kToStarboard);
+    CheckMarkRounding(rig.game);
+    EXPECT_EQ(yacht.legStatus, expected[k]) << k;
+  }
+  EXPECT_EQ(yacht.markTime[2], 0);
+}
+
+TEST(CheckMarkRounding, RoundingReportsAndMovesTheSnapshot) {
+  Rig rig;
+  Race(rig, 40);
+  BoatState& yacht = rig.st().boats[1];
+  rig.st().boats[2].legStatus = 0;  // boat 2 has not started
+  yacht.legStatus = 21;
+  PlaceBow(rig, 1, 340, 90, Aim::kUp);
+  rig.st().prevPosX = 1;
+  rig.st().prevPosY = 2;
+  yacht.turnSense = -1;
+  CheckMarkRounding(rig.game);
+  EXPECT_EQ(yacht.legStatus, 2);
+  EXPECT_EQ(yacht.markTime[2], 40);
+  EXPECT_EQ(yacht.turnSense, 0);
+  EXPECT_EQ(rig.st().prevPosX, yacht.posX);
+  EXPECT_EQ(rig.st().prevPosY, yacht.posY);
+  EXPECT_EQ(rig.st().prevHeading, yacht.heading);
+  EXPECT_EQ(rig.pc.TextRow(1).substr(29, 3), " 1 ");
+  EXPECT_EQ(rig.pc.TextRow(25).substr(1, 28), "At START :AUSTRALIA II Leads");
+  EXPECT_TRUE(HeardTone(rig, 500));
+}
+
+TEST(CheckMarkRounding, LastLegDrawsTheFinishLine) {
+  Rig rig;
+  Race(rig, 80);
+  rig.st().boats[1].legStatus = 25;
+  EXPECT_EQ(testing::CountLit(rig.pc, 360, 50, 480, 50), 0);
+  PlaceBow(rig, 1, 160, 310, Aim::kUp);
+  CheckMarkRounding(rig.game);
+  EXPECT_EQ(rig.st().boats[1].legStatus, 6);
+  EXPECT_EQ(rig.st().boats[1].markTime[6], 80);
+  EXPECT_GT(testing::CountLit(rig.pc, 360, 50, 480, 50), 20);
+}
+
+TEST(CheckMarkRounding, FinishAndAfterRecordOnlyTheFinish) {
+  Rig rig;
+  Race(rig, 90);
+  BoatState& yacht = rig.st().boats[1];
+  yacht.legStatus = 16;
+  PlaceBow(rig, 1, 360, 90, Aim::kUp);
+  CheckMarkRounding(rig.game);
+  EXPECT_EQ(yacht.legStatus, 7);
+  EXPECT_EQ(yacht.markTime[7], 90);
+  EXPECT_FALSE(HeardTone(rig, 500));  // the fanfare, not the rounding tone
+  const size_t notes = rig.pc.Sound().Notes().size();
+  EXPECT_GT(notes, 0u);
+
+  rig.st().raceClock = 95;
+  PlaceBow(rig, 1, 360, 40, Aim::kUp);
+  CheckMarkRounding(rig.game);
+  EXPECT_EQ(yacht.legStatus, 17);
+  EXPECT_EQ(yacht.markTime[7], 90);
+  EXPECT_EQ(rig.pc.Sound().Notes().size(), notes);  // silent
+}
+
+}  // namespace
+}  // namespace kelvane
