@@ -96,17 +96,16 @@ int RunKelvane(int argc, char** argv) {
     return 2;
   }
 
-  std::ofstream traceFile;
-  if (cl.tracePath) {
-    traceFile.open(*cl.tracePath, std::ios::binary);
-    if (!traceFile) {
-      Report("cannot write " + *cl.tracePath);
-      return 1;
-    }
-  }
-
   try {
     std::unique_ptr<Backend> backend = MakeBackend(cl, std::move(script));
+    std::ofstream traceFile;
+    if (cl.tracePath) {
+      traceFile.open(*cl.tracePath, std::ios::binary);
+      if (!traceFile) {
+        Report("cannot write " + *cl.tracePath);
+        return 1;
+      }
+    }
     return Play(cl, *backend, cl.tracePath ? &traceFile : nullptr);
   } catch (const PlatformError& error) {
     Report(error.what());

@@ -63,7 +63,8 @@ std::optional<float> PassesToCrossing(RaceState& st, int i, float x, float y) {
   return 1.944012f * d / sailed;
 }
 
-// Both courses crossing within reach: true when a verdict was given (or deliberately none).
+// The two courses cross close ahead: decides who keeps clear. False when the close-quarters
+// test is to follow.
 bool CrossingVerdict(Game& g) {
   RaceState& st = g.st;
   const BoatState& one = st.boats[1];
@@ -111,7 +112,8 @@ bool CrossingVerdict(Game& g) {
     st.avoidCommand = 0;
     st.scratchText = " " + own.boatName + "'s Crew shouts ";
     ShowCall(g, st.scratchText + Quoted(" ALL RIGHT WE'LL MOVE "));
-    // Turn away: to the right when the other crosses from the right, otherwise to the left.
+    // Turn away: right when our heading lies less than a right angle left of the other's, or
+    // more than a right angle right of it; otherwise left.
     const float d = NormaliseAngle(own.heading - other.heading);
     const bool right =
         (d >= 0 && std::fabs(d) < kPi * 0.5f) || (d < 0 && std::fabs(d) >= kPi * 0.5f);

@@ -162,11 +162,16 @@ TEST_F(CliTest, UsedUpScriptEndsWithZeroAndWritesEveryDump) {
   EXPECT_EQ(ReadAll(dir_ / "s.wav").substr(0, 4), "RIFF");
 }
 
-TEST_F(CliTest, UnwritableDumpIsReportedWithStatusOne) {
-  const Outcome run = Kelvane("--headless --text-dump no-such-dir/t.txt");
+class UnwritableOutputTest : public CliTest, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(UnwritableOutputTest, IsReportedByNameWithStatusOne) {
+  const Outcome run = Kelvane("--headless " + GetParam() + " no-such-dir/out");
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.err.find("no-such-dir/t.txt"), std::string::npos) << run.err;
+  EXPECT_EQ(run.err, "kelvane: cannot write no-such-dir/out\n");
 }
+
+INSTANTIATE_TEST_SUITE_P(Outputs, UnwritableOutputTest,
+                         ::testing::Values("--trace", "--screenshot", "--text-dump", "--wav"));
 
 // Reads the value of "key": in a JSON line, as text.
 std::string JsonValue(const std::string& line, const std::string& key) {

@@ -78,6 +78,7 @@ TEST(CheckMarkRounding, TransitionsFromOneBowPoint) {
       {"bow on the line is behind it", 0, 200, 300, Aim::kUp, 5, 0},
       {"early starter back on the line", -1, 200, 300, Aim::kUp, -1, 0},
       {"early starter still over", -1, 200, 299.5f, Aim::kUp, 2, -1},
+      {"early west of Buoy3 as well", 0, 120, 299, Aim::kToStarboard, -3, -1},
       {"no start straight above Buoy3", 0, 150, 299, Aim::kUp, 5, 0},
       {"west of Buoy3 with it to port", 0, 120, 299, Aim::kToPort, 5, 1},
       {"west of Buoy3 with it to starboard", 0, 120, 299, Aim::kToStarboard, 5, 0},

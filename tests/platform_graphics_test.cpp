@@ -244,6 +244,16 @@ TEST_F(Screen, AnArcGoesCounterClockwiseFromStartToEnd) {
   EXPECT_GT(CountLit(pc, 0, 61, 639, 199), 0);
 }
 
+TEST_F(Screen, ImpossibleCoordinatesAndSizesAreRefusedOrClipped) {
+  EXPECT_THROW(pc.Line(std::nan(""), 0, 10, 10), PlatformError);
+  EXPECT_THROW(pc.Circle(100, 60, 1e6, 1), PlatformError);
+  pc.Line(-1e300, 5, 1e300, 5);  // held far off screen, then clipped
+  EXPECT_EQ(CountLit(pc, 0, 5, 639, 5), 640);
+  pc.Circle(1e12, 1e12, 30, 1);
+  pc.Plot(-1e40, 3);
+  EXPECT_EQ(CountLit(pc, 0, 0, 639, 199), 640);
+}
+
 TEST_F(Screen, AnAngleBeyondAFullTurnIsRefused) {
   EXPECT_THROW(pc.Circle(100, 60, 20, 1, 7.0, 1.0), PlatformError);
   // A full turn computed in single precision is a hair above 2 pi and still fine.

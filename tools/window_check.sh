@@ -80,7 +80,11 @@ sleep 2  # the title tune and the question
 compare_with_headless title ""
 check_idle title
 
-xdotool type --delay 80 "Y4242"
+# The seed is typed on a line with a blinking text cursor.
+xdotool type "Y"
+compare_with_headless seed-line "Y"
+check_idle seed-line
+xdotool type --delay 80 "4242"
 xdotool key Return
 compare_with_headless course-map "Y4242{Enter}"
 

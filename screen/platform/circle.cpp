@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "screen/platform/numbers.h"
+#include "screen/platform/pixel_coord.h"
 #include "screen/platform/virtual_pc.h"
 
 namespace kelvane {
@@ -14,6 +15,8 @@ namespace {
 constexpr double kTwoPi = 6.283185307179586;
 // Angles computed in single precision may pass 2 pi by a hair.
 constexpr double kAngleSlack = 1e-4;
+// The largest radius the old machine's whole numbers could hold.
+constexpr double kLargestRadius = 32767;
 
 // Outline distances are rounded with halves toward the centre, so that a radius of exactly
 // n + 0.5 does not leave one pixel standing alone at the top of the curve.
@@ -111,9 +114,10 @@ void VirtualPC::Circle(double x, double y, double radius, int colour, std::optio
   if (!(a > 0.0)) throw IllegalFunctionCall("CIRCLE aspect " + std::to_string(a));
   // Past an aspect of 1 the radius given is the vertical one.
   const double r = std::fabs(radius);
+  if (!(r <= kLargestRadius)) throw IllegalFunctionCall("CIRCLE radius " + std::to_string(radius));
   const double rx = a <= 1.0 ? r : r / a;
   const double ry = a <= 1.0 ? r * a : r;
-  const long cx = RoundNearest(x), cy = RoundNearest(y);
+  const long cx = PixelCoord(x), cy = PixelCoord(y);
   lastX_ = x;
   lastY_ = y;
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "screen/platform/numbers.h"
+#include "screen/platform/pixel_coord.h"
 #include "screen/platform/virtual_pc.h"
 
 namespace kelvane {
@@ -155,8 +156,7 @@ Step DirectionStep(char c) {
 void VirtualPC::PenMove(double toX, double toY, bool blind, bool returnAfter) {
   const double fromX = lastX_, fromY = lastY_;
   if (!blind) {
-    PixelLine(RoundNearest(fromX), RoundNearest(fromY), RoundNearest(toX), RoundNearest(toY),
-              drawColour_);
+    PixelLine(PixelCoord(fromX), PixelCoord(fromY), PixelCoord(toX), PixelCoord(toY), drawColour_);
   }
   lastX_ = returnAfter ? fromX : toX;
   lastY_ = returnAfter ? fromY : toY;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "screen/platform/numbers.h"
+#include "screen/platform/pixel_coord.h"
 #include "screen/platform/virtual_pc.h"
 
 namespace kelvane {
@@ -98,7 +99,7 @@ void VirtualPC::PixelLine(long x1, long y1, long x2, long y2, int colour) {
 }
 
 void VirtualPC::Line(double x1, double y1, double x2, double y2, int colour) {
-  PixelLine(RoundNearest(x1), RoundNearest(y1), RoundNearest(x2), RoundNearest(y2), colour);
+  PixelLine(PixelCoord(x1), PixelCoord(y1), PixelCoord(x2), PixelCoord(y2), colour);
   lastX_ = x2;
   lastY_ = y2;
 }
@@ -108,8 +109,8 @@ void VirtualPC::LineTo(double x2, double y2, int colour) {
 }
 
 void VirtualPC::Box(double x1, double y1, double x2, double y2, int colour) {
-  const long ax = RoundNearest(x1), ay = RoundNearest(y1);
-  const long bx = RoundNearest(x2), by = RoundNearest(y2);
+  const long ax = PixelCoord(x1), ay = PixelCoord(y1);
+  const long bx = PixelCoord(x2), by = PixelCoord(y2);
   PixelLine(ax, ay, bx, ay, colour);
   PixelLine(bx, ay, bx, by, colour);
   PixelLine(bx, by, ax, by, colour);
@@ -119,10 +120,10 @@ void VirtualPC::Box(double x1, double y1, double x2, double y2, int colour) {
 }
 
 void VirtualPC::FilledBox(double x1, double y1, double x2, double y2, int colour) {
-  const long left = std::max(0L, std::min(RoundNearest(x1), RoundNearest(x2)));
-  const long right = std::min<long>(kWidth - 1, std::max(RoundNearest(x1), RoundNearest(x2)));
-  const long top = std::max(0L, std::min(RoundNearest(y1), RoundNearest(y2)));
-  const long bottom = std::min<long>(kHeight - 1, std::max(RoundNearest(y1), RoundNearest(y2)));
+  const long left = std::max(0L, std::min(PixelCoord(x1), PixelCoord(x2)));
+  const long right = std::min<long>(kWidth - 1, std::max(PixelCoord(x1), PixelCoord(x2)));
+  const long top = std::max(0L, std::min(PixelCoord(y1), PixelCoord(y2)));
+  const long bottom = std::min<long>(kHeight - 1, std::max(PixelCoord(y1), PixelCoord(y2)));
   const uint8_t v = colour != 0 ? 1 : 0;
   for (long y = top; y <= bottom; ++y) {
     for (long x = left; x <= right; ++x) pixels_[static_cast<std::size_t>(y * kWidth + x)] = v;
@@ -133,14 +134,14 @@ void VirtualPC::FilledBox(double x1, double y1, double x2, double y2, int colour
 }
 
 void VirtualPC::Plot(double x, double y, int colour) {
-  const long px = RoundNearest(x), py = RoundNearest(y);
+  const long px = PixelCoord(x), py = PixelCoord(y);
   PixelLine(px, py, px, py, colour);
   lastX_ = x;
   lastY_ = y;
 }
 
 void VirtualPC::Paint(double x, double y, int fill, int border) {
-  const long sx = RoundNearest(x), sy = RoundNearest(y);
+  const long sx = PixelCoord(x), sy = PixelCoord(y);
   lastX_ = x;
   lastY_ = y;
   if (sx < 0 || sx >= kWidth || sy < 0 || sy >= kHeight) return;
