@@ -1,0 +1,166 @@
+// Whole headless runs of the game binary: a key script in, trace, text dump and exit status out.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int status = -1;
+  std::string err;
+};
+
+class EndToEnd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("kelvane_e2e_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+
+  Outcome Kelvane(const std::string& args) const {
+    const std::string err = Path("stderr.txt");
+    const std::string command =
+        std::string(KELVANE_BINARY) + " --headless " + args + " >/dev/null 2>" + err;
+    Outcome run;
+    const int raw = std::system(command.c_str());
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    run.err = Read(err);
+    return run;
+  }
+
+  static std::string Read(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+
+  static std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::stringstream s(text);
+    for (std::string line; std::getline(s, line);) lines.push_back(line);
+    return lines;
+  }
+
+  fs::path dir_;
+};
+
+// A number field of a trace line.
+double Field(const std::string& line, const std::string& name) {
+  const auto at = line.find("\"" + name + "\":");
+  if (at == std::string::npos) return NAN;
+  return std::stod(line.substr(at + name.size() + 3));
+}
+
+TEST_F(EndToEnd, PlayerSailsBoatOneNorthOfTheStartLine) {
+  // Sails up and tension 3 before the gun, a left turn onto a close reach, then straight.
+  const Outcome run = Kelvane("--seed 1 --mode 1 --length 5 --difficulty 9 --no-instructions "
+                          "--type '{pass -20}J3<<{pass -14}<{pass -13}H2' --max-passes 10 "
+                          "--trace " + Path("t.jsonl"));
+  EXPECT_EQ(run.status, 3) << run.err;
+  const std::vector<std::string> trace = Lines(Read(Path("t.jsonl")));
+  ASSERT_FALSE(trace.empty());
+  EXPECT_NE(trace[0].find("\"event\":\"options\""), std::string::npos);
+
+  // A state line for each yacht after every turn, from the first pass on.
+  int turns = 0;
+  double lastClock = -100, minY = 1000, firstX = 0;
+  for (const std::string& line : trace) {
+    if (line.find("\"boat\":1,") == std::string::npos || line.find("event") != std::string::npos)
+      continue;
+    const double clock = Field(line, "raceClock");
+    EXPECT_EQ(clock, lastClock == -100 ? -20 : lastClock + 1);
+    if (turns == 0) firstX = Field(line, "posX");
+    lastClock = clock;
+    minY = std::min(minY, Field(line, "posY"));
+    ++turns;
+  }
+  EXPECT_EQ(turns, 30);  // passes -20 to 9
+  EXPECT_NEAR(firstX, 355, 5);
+  EXPECT_LT(minY, 300);
+}
+
+TEST_F(EndToEnd, WatchRaceEndsOnTheRaceAgainQuestion) {
+  const Outcome run = Kelvane("--seed 1 --mode 2 --length 5 --difficulty 9 --no-instructions "
+                          "--type ' ' --trace " + Path("t.jsonl") + " --text-dump " +
+                          Path("t.txt"));
+  EXPECT_EQ(run.status, 0) << run.err;
+  const std::string trace = Read(Path("t.jsonl"));
+  EXPECT_NE(trace.find("\"event\":\"matchEnd\""), std::string::npos);
+  const std::vector<std::string> rows = Lines(Read(Path("t.txt")));
+  ASSERT_EQ(rows.size(), 25u);
+  EXPECT_NE(rows[0].find("TIME BREAKDOWN OF THE FINAL DECIDING RACE"), std::string::npos);
+  EXPECT_NE(rows[19].find("DO YOU WANT TO RACE AGAIN"), std::string::npos);
+
+  // Equal runs give equal bytes.
+  const Outcome again = Kelvane("--seed 1 --mode 2 --length 5 --difficulty 9 --no-instructions "
+                            "--type ' ' --trace " + Path("u.jsonl"));
+  EXPECT_EQ(again.status, 0);
+  EXPECT_EQ(Read(Path("u.jsonl")), trace);
+}
+
+TEST_F(EndToEnd, InstructionPagesLeadToTheOptions) {
+  // "n" to the seed question, "Y" to the instructions, one key per page (a cursor key among
+  // them), then the script ends at the first option question.
+  const Outcome run = Kelvane("--type 'nYabc{Up}efgh' --text-dump " + Path("t.txt"));
+  EXPECT_EQ(run.status, 0) << run.err;
+  const std::vector<std::string> rows = Lines(Read(Path("t.txt")));
+  ASSERT_GE(rows.size(), 15u);
+  EXPECT_NE(rows[14].find("ENTER YOUR SELECTION from   1  to  3   ="), std::string::npos);
+
+  const Outcome page2 = Kelvane("--type 'nYa' --text-dump " + Path("p2.txt"));
+  EXPECT_EQ(page2.status, 0);
+  const std::string row1 = Lines(Read(Path("p2.txt")))[0];
+  EXPECT_EQ(row1.substr(0, 8), "KEYBOARD");
+  EXPECT_EQ(row1.substr(20, 39), "DETAILED INSTRUCTIONS ON KEYBOARB USAGE");
+}
+
+// Each broken data file ends the program with status 1 and one line naming the file.
+TEST_F(EndToEnd, BrokenDataFilesEndWithOneLineNamingTheFile) {
+  struct Case {
+    std::string name;
+    std::string file;
+    std::string contents;  // empty: the file is missing
+  };
+  const std::string assets = KELVANE_DATA_DIR;
+  const std::vector<Case> cases = {
+      {"missing font", "ASCS11.GRP", ""},
+      {"short font", "ASCS11.GRP", "\"BR6\",\"BR6\",\"BR6\"\n"},
+      {"missing picture", "PAGE1.HVN", ""},
+      {"bad header", "PAGE1.HVN", std::string("\xfe") + std::string(16390, '\0')},
+      {"short picture", "PAGE1.HVN", std::string("\xfd") + std::string(100, '\0')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path data = dir_ / "data";
+    fs::remove_all(data);
+    fs::create_directories(data);
+    for (const char* f : {"ASCS11.GRP", "PAGE1.HVN", "PAGE3.HVN"}) {
+      if (f != c.file) fs::copy_file(fs::path(assets) / f, data / f);
+    }
+    if (!c.contents.empty()) {
+      std::ofstream(data / c.file, std::ios::binary) << c.contents;
+    }
+    const Outcome run = Kelvane("--data " + data.string() + " --type 'n'");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(Lines(run.err).size(), 1u) << run.err;
+    EXPECT_NE(run.err.find(c.file), std::string::npos) << run.err;
+  }
+}
+
+}  // namespace
