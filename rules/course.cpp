@@ -36,6 +36,17 @@ bool MarkBearingTarget(int leg, CoursePoint& buoy) {
   }
 }
 
+bool CourseCrossing(const BoatState& one, const BoatState& two, CoursePoint& at) {
+  const float tan1 = std::tan(one.heading);
+  const float tan2 = std::tan(two.heading);
+  if (tan1 == tan2) return false;  // parallel courses never cross
+  const float x = (two.posX * tan2 - one.posX * tan1 + two.posY - one.posY) / (tan2 - tan1);
+  const float y = one.posY - tan1 * (x - one.posX);
+  if (!std::isfinite(x) || !std::isfinite(y)) return false;
+  at = {x, y};
+  return true;
+}
+
 CoursePoint FilledBuoy(int leg) {
   switch (leg) {
     case 2:

@@ -21,6 +21,10 @@ CoursePoint PointAhead(const BoatState& boat, float ahead);
 inline CoursePoint MidPoint(const BoatState& b) { return PointAhead(b, 5); }
 inline CoursePoint BowPoint(const BoatState& b) { return PointAhead(b, 10); }
 
+// Where the course lines through the two yachts' sterns cross. False when the courses are
+// parallel (equal tangents of the headings) or the point cannot be computed.
+bool CourseCrossing(const BoatState& one, const BoatState& two, CoursePoint& at);
+
 // The course table, by leg (legStatus MOD 10; negative legs use the row of leg 0). Each returns
 // false when the table has no buoy there.
 bool MarkBearingTarget(int leg, CoursePoint& buoy);  // the buoy MarkBearing aims at

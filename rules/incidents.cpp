@@ -49,13 +49,10 @@ bool CrossingJustAhead(RaceState& st, int i, float x, float y) {
 bool CoursesMeetUnderBothBows(RaceState& st) {
   const BoatState& one = st.boats[1];
   const BoatState& two = st.boats[2];
-  const float tan1 = std::tan(one.heading);
-  const float tan2 = std::tan(two.heading);
-  if (tan1 == tan2) return false;  // parallel courses never cross
-  const float x = (two.posX * tan2 - one.posX * tan1 + two.posY - one.posY) / (tan2 - tan1);
-  const float y = one.posY - tan1 * (x - one.posX);
-  if (!std::isfinite(x) || !std::isfinite(y)) return false;
-  return CrossingJustAhead(st, 1, x, y) && CrossingJustAhead(st, 2, x, y);
+  CoursePoint crossing;
+  if (!CourseCrossing(one, two, crossing)) return false;  // parallel courses never cross
+  return CrossingJustAhead(st, 1, crossing.x, crossing.y) &&
+         CrossingJustAhead(st, 2, crossing.x, crossing.y);
 }
 
 }  // namespace

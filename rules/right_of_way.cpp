@@ -70,12 +70,10 @@ bool CrossingVerdict(Game& g) {
   const BoatState& one = st.boats[1];
   const BoatState& two = st.boats[2];
   if (one.heading == two.heading || one.speed == 0 || two.speed == 0) return false;
-  const float tan1 = std::tan(one.heading);
-  const float tan2 = std::tan(two.heading);
-  if (tan1 == tan2) return false;
-  const float x = (two.posX * tan2 - one.posX * tan1 + two.posY - one.posY) / (tan2 - tan1);
-  const float y = one.posY - tan1 * (x - one.posX);
-  if (!std::isfinite(x) || !std::isfinite(y)) return false;
+  CoursePoint crossing;
+  if (!CourseCrossing(one, two, crossing)) return false;
+  const float x = crossing.x;
+  const float y = crossing.y;
 
   // Yacht 1 is judged completely before yacht 2.
   const std::optional<float> t1 = PassesToCrossing(st, 1, x, y);

@@ -173,6 +173,20 @@ TEST_P(UnwritableOutputTest, IsReportedByNameWithStatusOne) {
 INSTANTIATE_TEST_SUITE_P(Outputs, UnwritableOutputTest,
                          ::testing::Values("--trace", "--screenshot", "--text-dump", "--wav"));
 
+TEST_F(CliTest, KeysFromAFileAreTypedAsTheSameTextInline) {
+  {
+    std::ofstream script(dir_ / "keys.txt");
+    script << "Y42\n42\n";  // line ends only lay the file out
+  }
+  const Outcome fromFile = Kelvane("--headless --keys keys.txt --text-dump file.txt");
+  const Outcome inline_ = Kelvane("--headless --type Y4242 --text-dump inline.txt");
+  EXPECT_EQ(fromFile.status, 0) << fromFile.err;
+  EXPECT_EQ(inline_.status, 0) << inline_.err;
+  const std::string dump = ReadAll(dir_ / "file.txt");
+  EXPECT_EQ(dump, ReadAll(dir_ / "inline.txt"));
+  EXPECT_NE(ReadAll(dir_ / "inline.txt").find("4242"), std::string::npos);
+}
+
 // Reads the value of "key": in a JSON line, as text.
 std::string JsonValue(const std::string& line, const std::string& key) {
   const std::string quoted = "\"" + key + "\":";

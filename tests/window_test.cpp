@@ -190,6 +190,27 @@ TEST_F(WindowTest, TonesAreHeardAsSquareWavesAtTheirStartTimes) {
   EXPECT_NEAR(static_cast<double>(changes), 0.25 * 441 * 2, 3);
 }
 
+TEST_F(WindowTest, F12SilencesTheTonesThatFollow) {
+  const std::string file = ::testing::TempDir() + "kelvane_window_mute.raw";
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+  {
+    SdlBackend backend(1.0);
+    VirtualPC pc(backend);
+    SDL_Event f12 = KeyDown(SDLK_F12);
+    SDL_PushEvent(&f12);
+    backend.Poll();
+    pc.Tone(441, 0.2 * 18.2);
+    pc.Pause(0.4);
+  }
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  std::ifstream in(file, std::ios::binary);
+  std::size_t heard = 0;
+  for (int16_t v; in.read(reinterpret_cast<char*>(&v), sizeof v);) heard += v != 0;
+  std::remove(file.c_str());
+  EXPECT_EQ(heard, 0u);
+}
+
 TEST(NoDisplayTest, FailsWithAClearMessage) {
   const char* saved = std::getenv("DISPLAY");
   const std::string display = saved != nullptr ? saved : "";

@@ -60,6 +60,26 @@ compare_with_headless() {
   fi
 }
 
+# The text cursor blinks: some shots show the screen as headless draws it, others the same
+# with the underline of one cell (8x2 pixels) inverted.
+check_cursor_blinks() {
+  local off=0 on=0 diff
+  for shot in $(seq 12); do
+    window_picture "window-blink.png"
+    diff=$(compare -metric AE "window-blink.png" "headless-$1.png" null: 2>&1 || true)
+    diff=$(printf '%.0f' "${diff%% *}")
+    [ "$diff" -eq 0 ] && off=$((off + 1))
+    [ "$diff" -eq 16 ] && on=$((on + 1))
+    sleep 0.1
+  done
+  if [ "$off" -gt 0 ] && [ "$on" -gt 0 ]; then
+    echo "ok   $1: the text cursor blinks ($on shots with it, $off without)"
+  else
+    echo "FAIL $1: no blinking cursor ($on shots with it, $off without)"
+    failures=$((failures + 1))
+  fi
+}
+
 check_idle() {
   local pct
   pct=$(cpu_percent "$pid" 5)
@@ -83,6 +103,7 @@ check_idle title
 # The seed is typed on a line with a blinking text cursor.
 xdotool type "Y"
 compare_with_headless seed-line "Y"
+check_cursor_blinks seed-line
 check_idle seed-line
 xdotool type --delay 80 "4242"
 xdotool key Return

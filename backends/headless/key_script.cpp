@@ -98,9 +98,4 @@ void KeyScript::RaceEnded() {
   }
 }
 
-bool KeyScript::Finished() {
-  SkipEmptyPlain();
-  return segments_.empty();
-}
-
 }  // namespace kelvane

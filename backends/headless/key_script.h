@@ -49,8 +49,6 @@ class KeyScript {
   void PassBegun(int raceClock, KeyBuffer& buffer);
   // The race is over: sections held for passes that never came are dropped.
   void RaceEnded();
-  // No key at all is left to type.
-  bool Finished();
 
  private:
   void SkipEmptyPlain();

@@ -11,6 +11,7 @@
 
 #include "backends/headless/key_script.h"
 #include "backends/sdl/sdl_sound.h"
+#include "backends/sdl/sdl_window.h"
 #include "screen/platform/backend.h"
 
 namespace kelvane {
@@ -50,9 +51,7 @@ class SdlBackend : public Backend {
   double speed_;
   KeyScript script_;
   VirtualPC* pc_ = nullptr;
-  SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
+  WindowParts parts_;
   std::unique_ptr<SdlSound> sound_;
   uint64_t startCounter_ = 0;
   double presentedAt_ = -1;

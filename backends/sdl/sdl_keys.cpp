@@ -1,0 +1,52 @@
+#include "backends/sdl/sdl_keys.h"
+
+#include "screen/platform/keyboard.h"
+
+namespace kelvane {
+
+std::string KeyOfKeyDown(const SDL_Keysym& key) {
+  switch (key.sym) {
+    case SDLK_ESCAPE:
+      return keys::kEscape;
+    case SDLK_BACKSPACE:
+      return keys::kBackspace;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return keys::kEnter;
+    case SDLK_TAB:
+      return keys::kTab;
+    case SDLK_UP:
+      return keys::Up();
+    case SDLK_DOWN:
+      return keys::Down();
+    case SDLK_LEFT:
+      return keys::Left();
+    case SDLK_RIGHT:
+      return keys::Right();
+    case SDLK_HOME:
+      return keys::Home();
+    case SDLK_END:
+      return keys::End();
+    case SDLK_PAGEUP:
+      return keys::PageUp();
+    case SDLK_PAGEDOWN:
+      return keys::PageDown();
+    case SDLK_INSERT:
+      return keys::Insert();
+    case SDLK_DELETE:
+      return keys::Delete();
+    default:
+      break;
+  }
+  if (key.sym >= SDLK_F1 && key.sym <= SDLK_F10) {
+    return keys::Function(static_cast<int>(key.sym - SDLK_F1) + 1);
+  }
+  // Ctrl+letter gives codes 1..26 (with AltGr, which is Ctrl+Alt, it is a typed character).
+  if ((key.mod & KMOD_CTRL) != 0 && (key.mod & KMOD_ALT) == 0 && key.sym >= SDLK_a &&
+      key.sym <= SDLK_z) {
+    return keys::Ctrl(static_cast<char>('A' + (key.sym - SDLK_a)));
+  }
+  return "";
+}
+
+}  // namespace kelvane
