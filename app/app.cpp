@@ -1,5 +1,6 @@
 #include "app/app.h"
 
+#include <exception>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -69,6 +70,10 @@ int Play(const CommandLine& cl, Backend& backend, std::ostream* traceOut) {
     status = end.status;
   } catch (const PlatformError& error) {
     Report(error.what());
+    status = 1;
+  } catch (const std::exception& error) {
+    // A fault of the program itself: still leave the dumps that show where it was.
+    Report(std::string("internal error: ") + error.what());
     status = 1;
   }
   if (traceOut != nullptr) traceOut->flush();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -218,6 +219,46 @@ TEST_F(CliTest, TwoPlayerLongHardMatchStopsAtTheRequestedPass) {
   ASSERT_GE(rows[24].size(), 62u) << rows[24];
   EXPECT_EQ(rows[24].substr(46, 16), "- 0  h 5  m 15 s") << rows[24];
 }
+
+}  // namespace
+}  // namespace kelvane
+
+namespace kelvane {
+namespace {
+
+// The race clock of the first turn of boat 1 in which the two traces differ, or 999.
+int FirstDifferentTurnOfBoat1(const std::string& a, const std::string& b) {
+  std::vector<std::string> turnsA, turnsB;
+  for (const std::string& line : Lines(a)) {
+    if (JsonValue(line, "boat") == "1") turnsA.push_back(line);
+  }
+  for (const std::string& line : Lines(b)) {
+    if (JsonValue(line, "boat") == "1") turnsB.push_back(line);
+  }
+  for (std::size_t i = 0; i < std::min(turnsA.size(), turnsB.size()); ++i) {
+    if (turnsA[i] != turnsB[i]) return std::stoi(JsonValue(turnsA[i], "raceClock"));
+  }
+  return 999;
+}
+
+class HeldKeysTest : public CliTest, public ::testing::WithParamInterface<int> {};
+
+// Sail trim keys held for a pass reach the race at that pass and not before: the player's
+// yacht first sails differently in that pass's turn.
+TEST_P(HeldKeysTest, ReachTheRaceAtTheirPass) {
+  const std::string race =
+      "--headless --seed 5 --mode 1 --length 9 --difficulty 0 --no-instructions "
+      "--max-passes -22 ";
+  const Outcome plain = Kelvane(race + "--trace plain.jsonl");
+  const Outcome held =
+      Kelvane(race + "--trace held.jsonl --type '{pass " + std::to_string(GetParam()) + "}TTTT'");
+  ASSERT_EQ(plain.status, 3) << plain.err;
+  ASSERT_EQ(held.status, 3) << held.err;
+  EXPECT_EQ(FirstDifferentTurnOfBoat1(ReadAll(dir_ / "held.jsonl"), ReadAll(dir_ / "plain.jsonl")),
+            GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Passes, HeldKeysTest, ::testing::Values(-27, -25));
 
 }  // namespace
 }  // namespace kelvane

@@ -105,6 +105,9 @@ xdotool type "Y"
 compare_with_headless seed-line "Y"
 check_cursor_blinks seed-line
 check_idle seed-line
+# Ctrl+D is one key (code 4, which the line ignores), never also a typed "d".
+xdotool key ctrl+d
+compare_with_headless seed-line-ctrl-d "Y{Ctrl-D}"
 xdotool type --delay 80 "4242"
 xdotool key Return
 compare_with_headless course-map "Y4242{Enter}"
