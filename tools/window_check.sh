@@ -83,7 +83,7 @@ check_cursor_blinks() {
 check_idle() {
   local pct
   pct=$(cpu_percent "$pid" 5)
-  if awk -v p="$pct" 'BEGIN { exit !(p < 3.0) }'; then
+  if awk -v p="$pct" -v limit="${KELVANE_CPU_LIMIT:-3.0}" 'BEGIN { exit !(p < limit) }'; then
     echo "ok   $1: ${pct}% CPU while waiting for a key"
   else
     echo "FAIL $1: ${pct}% CPU while waiting for a key"
