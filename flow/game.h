@@ -28,7 +28,7 @@ struct Game {
   VirtualPC& pc;
   RaceState st;
   GameAnswers answers;
-  TraceWriter* trace;  // may be null
+  TraceWriter* trace;   // may be null
   long randomSeed = 0;  // the value given to Randomize at start-up
 };
 

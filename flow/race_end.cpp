@@ -12,7 +12,9 @@ namespace kelvane {
 
 namespace {
 
-int Leg(const BoatState& boat) { return static_cast<int>(Mod(boat.legStatus, 10)); }
+int Leg(const BoatState& boat) {
+  return static_cast<int>(Mod(boat.legStatus, 10));
+}
 
 // The text after " by " for the reason of an outcome code.
 std::string ReasonText(long reason) {
@@ -22,7 +24,9 @@ std::string ReasonText(long reason) {
 }
 
 // Two characters of a number's text: its first two digits, or its digit and a blank.
-std::string TimeField(float v) { return (NumberText(v) + "    ").substr(1, 2); }
+std::string TimeField(float v) {
+  return (NumberText(v) + "    ").substr(1, 2);
+}
 
 void PrintAt(VirtualPC& pc, int row, int col, const std::string& text) {
   pc.MoveCursor(row, col);

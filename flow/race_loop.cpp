@@ -26,7 +26,9 @@ namespace kelvane {
 
 namespace {
 
-int Leg(const BoatState& boat) { return static_cast<int>(Mod(boat.legStatus, 10)); }
+int Leg(const BoatState& boat) {
+  return static_cast<int>(Mod(boat.legStatus, 10));
+}
 
 }  // namespace
 

@@ -22,11 +22,11 @@ struct BoatState {
   float rudderAngle = 0;  // multiples of Pi/16 within +-Pi/4; positive turns right
   float posX = 0;         // the stern, course units
   float posY = 0;
-  float legStatus = 0;    // 10 x rounding phase + leg; -1 early start, 7 finished, 17, 27
-  float trackIndex = 0;   // next slot of the trail
-  float turnSense = 0;    // the computer skipper's tack while beating: -1, 0, +1
-  std::string helmQueue;  // rudder command letters waiting, at most 255
-  std::string trimQueue;  // sail command letters waiting, at most 255
+  float legStatus = 0;              // 10 x rounding phase + leg; -1 early start, 7 finished, 17, 27
+  float trackIndex = 0;             // next slot of the trail
+  float turnSense = 0;              // the computer skipper's tack while beating: -1, 0, +1
+  std::string helmQueue;            // rudder command letters waiting, at most 255
+  std::string trimQueue;            // sail command letters waiting, at most 255
   std::array<float, 8> markTime{};  // [1] start, [2..6] marks 1..5, [7] finish
   std::array<float, 21> trackX{};   // [1..20] the trail's dots, course units
   std::array<float, 21> trackY{};
@@ -41,9 +41,9 @@ struct RaceState {
   float windShift = 0;      // shifts still to come in the present run, signed
   float raceClock = 0;      // passes since the gun; negative during the count-down
   float clockAtSetup = 0;
-  float playMode = 0;       // 0 player v computer, 1 computer sails both, 2 two players
-  float timeScale = 0;      // game length factor, 2.5 .. 1.5
-  float paceDelay = 0;      // 9 - difficulty
+  float playMode = 0;   // 0 player v computer, 1 computer sails both, 2 two players
+  float timeScale = 0;  // game length factor, 2.5 .. 1.5
+  float paceDelay = 0;  // 9 - difficulty
   int paceCount = 0;
 
   // Physical constants, set by ResetRaceState.
@@ -68,8 +68,8 @@ struct RaceState {
   std::array<std::string, 96> fontGlyph{};
 
   // Shared working values.
-  float boat = 0;      // the yacht being served
-  float loopBoat = 0;  // the race loop's own yacht counter
+  float boat = 0;         // the yacht being served
+  float loopBoat = 0;     // the race loop's own yacht counter
   float outcomeCode = 0;  // 10 x reason + winning yacht
   long i = 0;
   long j = 0;
@@ -86,8 +86,8 @@ struct RaceState {
   float arcSineArg = 0;
   float passesToWaypoint = 0;  // as last computed by UpdateWaypoint, whichever yacht
   float inWindShadow = 0;
-  float avoidCommand = 0;      // right-of-way verdict for the skipper of the current yacht
-  float markRefX = 0;          // the point MarkBearing measures from
+  float avoidCommand = 0;  // right-of-way verdict for the skipper of the current yacht
+  float markRefX = 0;      // the point MarkBearing measures from
   float markRefY = 0;
   float drawColour = 0;
   std::string keyText;

@@ -18,8 +18,12 @@ inline constexpr CoursePoint kBuoy3{150, 300};
 
 // Points `ahead` course units ahead of the stern along the heading: 0 stern, 5 mid, 10 bow.
 CoursePoint PointAhead(const BoatState& boat, float ahead);
-inline CoursePoint MidPoint(const BoatState& b) { return PointAhead(b, 5); }
-inline CoursePoint BowPoint(const BoatState& b) { return PointAhead(b, 10); }
+inline CoursePoint MidPoint(const BoatState& b) {
+  return PointAhead(b, 5);
+}
+inline CoursePoint BowPoint(const BoatState& b) {
+  return PointAhead(b, 10);
+}
 
 // Where the course lines through the two yachts' sterns cross. False when the courses are
 // parallel (equal tangents of the headings) or the point cannot be computed.
@@ -27,10 +31,10 @@ bool CourseCrossing(const BoatState& one, const BoatState& two, CoursePoint& at)
 
 // The course table, by leg (legStatus MOD 10; negative legs use the row of leg 0). Each returns
 // false when the table has no buoy there.
-bool MarkBearingTarget(int leg, CoursePoint& buoy);  // the buoy MarkBearing aims at
-CoursePoint FilledBuoy(int leg);                      // filled at the start of a turn
-bool HollowBuoyAtTurnEnd(int leg, CoursePoint& buoy); // drawn hollow at the end of a turn
-bool BuoyJustRounded(int leg, CoursePoint& buoy);     // drawn hollow when the leg begins
+bool MarkBearingTarget(int leg, CoursePoint& buoy);    // the buoy MarkBearing aims at
+CoursePoint FilledBuoy(int leg);                       // filled at the start of a turn
+bool HollowBuoyAtTurnEnd(int leg, CoursePoint& buoy);  // drawn hollow at the end of a turn
+bool BuoyJustRounded(int leg, CoursePoint& buoy);      // drawn hollow when the leg begins
 
 // Relative bearing (-Pi..Pi) of the present leg's buoy from (markRefX, markRefY) for yacht
 // st.boat, also left in workAngle; polarAngle, polarRadius, pointBX, pointBY as VectorToPolar

@@ -69,9 +69,11 @@ double Field(const std::string& line, const std::string& name) {
 
 TEST_F(EndToEnd, PlayerSailsBoatOneNorthOfTheStartLine) {
   // Sails up and tension 3 before the gun, a left turn onto a close reach, then straight.
-  const Outcome run = Kelvane("--seed 1 --mode 1 --length 5 --difficulty 9 --no-instructions "
-                          "--type '{pass -20}J3<<{pass -14}<{pass -13}H2' --max-passes 10 "
-                          "--trace " + Path("t.jsonl"));
+  const Outcome run = Kelvane(
+      "--seed 1 --mode 1 --length 5 --difficulty 9 --no-instructions "
+      "--type '{pass -20}J3<<{pass -14}<{pass -13}H2' --max-passes 10 "
+      "--trace " +
+      Path("t.jsonl"));
   EXPECT_EQ(run.status, 3) << run.err;
   const std::vector<std::string> trace = Lines(Read(Path("t.jsonl")));
   ASSERT_FALSE(trace.empty());
@@ -96,9 +98,10 @@ TEST_F(EndToEnd, PlayerSailsBoatOneNorthOfTheStartLine) {
 }
 
 TEST_F(EndToEnd, WatchRaceEndsOnTheRaceAgainQuestion) {
-  const Outcome run = Kelvane("--seed 1 --mode 2 --length 5 --difficulty 9 --no-instructions "
-                          "--type ' ' --trace " + Path("t.jsonl") + " --text-dump " +
-                          Path("t.txt"));
+  const Outcome run = Kelvane(
+      "--seed 1 --mode 2 --length 5 --difficulty 9 --no-instructions "
+      "--type ' ' --trace " +
+      Path("t.jsonl") + " --text-dump " + Path("t.txt"));
   EXPECT_EQ(run.status, 0) << run.err;
   const std::string trace = Read(Path("t.jsonl"));
   EXPECT_NE(trace.find("\"event\":\"matchEnd\""), std::string::npos);
@@ -108,8 +111,10 @@ TEST_F(EndToEnd, WatchRaceEndsOnTheRaceAgainQuestion) {
   EXPECT_NE(rows[19].find("DO YOU WANT TO RACE AGAIN"), std::string::npos);
 
   // Equal runs give equal bytes.
-  const Outcome again = Kelvane("--seed 1 --mode 2 --length 5 --difficulty 9 --no-instructions "
-                            "--type ' ' --trace " + Path("u.jsonl"));
+  const Outcome again = Kelvane(
+      "--seed 1 --mode 2 --length 5 --difficulty 9 --no-instructions "
+      "--type ' ' --trace " +
+      Path("u.jsonl"));
   EXPECT_EQ(again.status, 0);
   EXPECT_EQ(Read(Path("u.jsonl")), trace);
 }

@@ -109,16 +109,13 @@ TEST_P(GameLengthTest, LengthSetsTimeScaleAndCountDown) {
   EXPECT_EQ(rig.st().paceDelay, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lengths, GameLengthTest,
-                         ::testing::Values(LengthCase{0, 2.5f, -21}, LengthCase{1, 2.388889f, -21},
-                                           LengthCase{2, 2.277778f, -21},
-                                           LengthCase{3, 2.166667f, -21},
-                                           LengthCase{4, 2.055556f, -21},
-                                           LengthCase{5, 1.944444f, -21},
-                                           LengthCase{6, 1.833333f, -25},
-                                           LengthCase{7, 1.722222f, -25},
-                                           LengthCase{8, 1.611111f, -25},
-                                           LengthCase{9, 1.5f, -29}));
+INSTANTIATE_TEST_SUITE_P(
+    Lengths, GameLengthTest,
+    ::testing::Values(LengthCase{0, 2.5f, -21}, LengthCase{1, 2.388889f, -21},
+                      LengthCase{2, 2.277778f, -21}, LengthCase{3, 2.166667f, -21},
+                      LengthCase{4, 2.055556f, -21}, LengthCase{5, 1.944444f, -21},
+                      LengthCase{6, 1.833333f, -25}, LengthCase{7, 1.722222f, -25},
+                      LengthCase{8, 1.611111f, -25}, LengthCase{9, 1.5f, -29}));
 
 TEST(ChooseOptions, RefusedKeysAreIgnoredAndAnswersEchoed) {
   Rig rig;
@@ -212,7 +209,7 @@ TEST(EndMatch, FinishedRaceHasNoReasonLine) {
   s.boats[1].markTime = {0, 1, 10, 20, 30, 40, 50, 60};
   s.boats[2].markTime = {0, 1, 11, 21, 31, 41, 51, 60};
   EndRaceAfterFinish(rig.game);
-  EXPECT_EQ(s.outcomeCode, 1);  // equal finishing counts go to boat 1
+  EXPECT_EQ(s.outcomeCode, 1);      // equal finishing counts go to boat 1
   rig.backend.script = {" ", "y"};  // a key ends the taunt, "y" asks for another race
   EXPECT_TRUE(EndMatch(rig.game));
   EXPECT_EQ(Cols(rig, 13, 23, 8), " WINNER ");

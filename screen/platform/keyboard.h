@@ -14,9 +14,9 @@ inline const std::string kEnter = "\r";
 inline const std::string kEscape = "\x1b";
 inline const std::string kBackspace = "\b";
 inline const std::string kTab = "\t";
-std::string Ctrl(char letter);          // Ctrl+A .. Ctrl+Z: codes 1 .. 26
-std::string Extended(int scanCode);     // two characters: code 0, then the scan code
-std::string Function(int n);            // F1 .. F10 (scan codes 59 .. 68)
+std::string Ctrl(char letter);       // Ctrl+A .. Ctrl+Z: codes 1 .. 26
+std::string Extended(int scanCode);  // two characters: code 0, then the scan code
+std::string Function(int n);         // F1 .. F10 (scan codes 59 .. 68)
 std::string Up();
 std::string Down();
 std::string Left();

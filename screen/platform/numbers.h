@@ -12,17 +12,29 @@
 namespace kelvane {
 
 // Nearest integer, halves away from zero (2.5 -> 3, -2.5 -> -3).
-inline long RoundNearest(double v) { return static_cast<long>(std::round(v)); }
-inline int RoundToInt(double v) { return static_cast<int>(std::round(v)); }
+inline long RoundNearest(double v) {
+  return static_cast<long>(std::round(v));
+}
+inline int RoundToInt(double v) {
+  return static_cast<int>(std::round(v));
+}
 
 // The whole part of a value: rounded down.
-inline long WholePart(double v) { return static_cast<long>(std::floor(v)); }
+inline long WholePart(double v) {
+  return static_cast<long>(std::floor(v));
+}
 
 // v \ d and v MOD d on rounded operands; both truncate toward zero.
-inline long IntDiv(double v, double d) { return RoundNearest(v) / RoundNearest(d); }
-inline long Mod(double v, double d) { return RoundNearest(v) % RoundNearest(d); }
+inline long IntDiv(double v, double d) {
+  return RoundNearest(v) / RoundNearest(d);
+}
+inline long Mod(double v, double d) {
+  return RoundNearest(v) % RoundNearest(d);
+}
 
 // Sign as -1, 0 or +1 (the sign of 0 is 0).
-inline float Sign(float v) { return v > 0 ? 1.0f : (v < 0 ? -1.0f : 0.0f); }
+inline float Sign(float v) {
+  return v > 0 ? 1.0f : (v < 0 ? -1.0f : 0.0f);
+}
 
 }  // namespace kelvane
