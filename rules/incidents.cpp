@@ -18,8 +18,11 @@ namespace {
 
 const char* const kIncidentTune = "O1B.A.G.F.E.D.C.O0B.A.G.F.E.D.C.....O2";
 
+// Distances in single precision, as every length of the course is measured.
 float Distance(CoursePoint a, CoursePoint b) {
-  return std::hypot(a.x - b.x, a.y - b.y);
+  const float dx = a.x - b.x;
+  const float dy = a.y - b.y;
+  return std::sqrt(dx * dx + dy * dy);
 }
 
 void Message(Game& g, int row, const std::string& text) {

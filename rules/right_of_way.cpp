@@ -81,6 +81,7 @@ bool CrossingVerdict(Game& g) {
   const std::optional<float> t2 = PassesToCrossing(st, 2, x, y);
   if (!t2) return false;
   if (std::fabs(*t1 - *t2) > 7 || std::fabs(*t2) > 7 || std::fabs(*t1) > 7) return false;
+  st.scratchText = "'s Crew shouts ";
 
   if (st.playMode == 2) {
     // Two players steer themselves; the yacht first at the crossing is only announced.

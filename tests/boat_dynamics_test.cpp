@@ -246,6 +246,63 @@ TEST(UpdateBoatDynamics, ApparentWindNeverBelowZero) {
   EXPECT_EQ(yacht.heelAngle, 0);
 }
 
+TEST(UpdateBoatDynamics, TheBoomIsPlacedAgainAfterTheTurn) {
+  // Close-hauled with the sail along the wind (0.3 off the bow): the left turn heads the yacht
+  // further up, and the boom follows the wind angle of the new heading.
+  Rig rig;
+  PrepareRace(rig);
+  RaceState& st = rig.st();
+  st.windSpeed = 15;
+  BoatState& yacht = st.boats[1];
+  yacht.posX = 100;
+  yacht.posY = 200;
+  yacht.speed = 4;
+  yacht.heading = kPi * 0.5f - 0.3f;
+  yacht.rudderAngle = -kPi * 0.125f;
+  yacht.sailPlan = 1;
+  yacht.sailTension = kPi * 0.25f;
+  UpdateBoatDynamics(rig.game);
+  EXPECT_NEAR(yacht.heading, 1.392151f, 1e-4f);
+  EXPECT_NEAR(yacht.boomAngle, kPi * 0.5f - yacht.heading, 1e-5f);
+  EXPECT_NEAR(yacht.boomAngle, 0.178645f, 1e-4f);  // not the 0.3 of the start of the pass
+}
+
+// A yacht at rest with its bow just north-east of the first buoy. Seen from where it stood at
+// the start of its turn, (345, 110), the buoy is to port; seen from where it is now it is not.
+// Near its waypoint the mid-move rounding check judges from the start of the turn.
+struct MidMoveCase {
+  float passesToWaypoint;
+  float legAfter;
+};
+
+class MidMoveRoundingTest : public ::testing::TestWithParam<MidMoveCase> {};
+
+TEST_P(MidMoveRoundingTest, JudgedFromTheStartOfTheTurn) {
+  Rig rig;
+  PrepareRace(rig);
+  RaceState& st = rig.st();
+  st.windSpeed = 15;
+  st.passesToWaypoint = GetParam().passesToWaypoint;
+  st.prevPosX = 345;
+  st.prevPosY = 110;
+  BoatState& yacht = st.boats[1];
+  yacht.posX = 345;
+  yacht.posY = 95;  // bow at (355, 95)
+  yacht.heading = 0;
+  yacht.speed = 0;
+  yacht.sailPlan = 0;
+  yacht.legStatus = 1;
+  UpdateBoatDynamics(rig.game);
+  EXPECT_EQ(yacht.legStatus, GetParam().legAfter);
+  // The collision check, and the race loop's rounding check after the move, measure from here.
+  EXPECT_EQ(st.markRefX, 345);
+  EXPECT_EQ(st.markRefY, 95);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MidMoveRoundingTest,
+                         ::testing::Values(MidMoveCase{2.9f, 21},  // near: checked, to port
+                                           MidMoveCase{3, 1}));    // not below 3: no check
+
 struct BoomCase {
   const char* name;
   float tension, heading, boomBefore;

@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/test_support.h"
 
@@ -118,6 +122,42 @@ TEST(CourseMap, TracesTheCourseOverItsBackground) {
   // Every marked line grows: start 7, legs 23 + 21 + 11 + 23 + 23 + 23, finish 9 segments.
   EXPECT_NEAR(rig.backend.now, 140 * 1500 * VirtualPC::kSecondsPerCount, 1e-9);
   EXPECT_EQ(rig.st().drawColour, 0);
+}
+
+TEST(CourseMap, LabelsStandAtTheirPens) {
+  // Every glyph only steps the pen on one pixel; "S" and "F" also draw a short stroke up from
+  // where they stand, so the difference between the two maps is the labels' first letters.
+  auto mapWith = [](bool strokes) {
+    auto rig = std::make_unique<Rig>();
+    for (int k = 1; k <= 95; ++k) rig->st().fontGlyph[k] = "BR1";
+    if (strokes) {
+      rig->st().fontGlyph['S' - 31] = "NU2BR1";
+      rig->st().fontGlyph['F' - 31] = "NU2BR1";
+    }
+    ShowCourseMap(rig->game);
+    return rig;
+  };
+  const auto plain = mapWith(false);
+  const auto labelled = mapWith(true);
+
+  std::vector<std::pair<int, int>> changed;
+  for (int y = 0; y < 200; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      if (plain->pc.Pixel(x, y) != labelled->pc.Pixel(x, y)) changed.emplace_back(x, y);
+    }
+  }
+  // Each text starts 7 pixels right of its pen: the question's "S"s at 22, 36 and 42 on
+  // row 185, "Start" at 127 on row 154 and "Finish" at 327 on row 44, all in white.
+  std::vector<std::pair<int, int>> expected;
+  for (const auto& [x, y] : {std::pair{22, 185}, {36, 185}, {42, 185}, {127, 154}, {327, 44}}) {
+    for (int dy = 2; dy >= 0; --dy) expected.emplace_back(x, y - dy);
+  }
+  std::sort(changed.begin(), changed.end(),
+            [](auto a, auto b) { return a.second != b.second ? a.second < b.second : a < b; });
+  std::sort(expected.begin(), expected.end(),
+            [](auto a, auto b) { return a.second != b.second ? a.second < b.second : a < b; });
+  EXPECT_EQ(changed, expected);
+  for (const auto& [x, y] : expected) EXPECT_EQ(labelled->pc.Pixel(x, y), 1) << x << "," << y;
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "flow/options.h"
 #include "flow/race_end.h"
@@ -13,6 +15,7 @@
 namespace kelvane {
 namespace {
 
+using testing::CountLit;
 using testing::Rig;
 
 std::string Cols(const Rig& rig, int row, int col, int n) {
@@ -117,6 +120,34 @@ INSTANTIATE_TEST_SUITE_P(
                       LengthCase{6, 1.833333f, -25}, LengthCase{7, 1.722222f, -25},
                       LengthCase{8, 1.611111f, -25}, LengthCase{9, 1.5f, -29}));
 
+struct InstructionsCase {
+  std::vector<std::string> keys;
+  bool wanted;
+  int visits;  // showings of the blinking "Y/N"
+};
+
+TEST(AskForInstructions, RefusedKeysAreThrownAwayAndTheBlinkingGoesOn) {
+  const InstructionsCase cases[] = {
+      {{"n"}, false, 1}, {{"Y"}, true, 1}, {{"x", "N"}, false, 2}, {{"q", "7", "y"}, true, 3}};
+  for (const InstructionsCase& c : cases) {
+    Rig rig;
+    rig.game.answers.seed = "1";
+    StartProgram(rig.game);  // reads the font
+    rig.pc.ClearScreen();
+    for (const std::string& k : c.keys) rig.backend.script.push_back(k);
+    const double before = rig.backend.now;
+    EXPECT_EQ(AskForInstructions(rig.game), c.wanted) << c.keys.back();
+    // Odd showings are black on white, even ones white on black.
+    EXPECT_EQ(rig.pc.Pixel(611, 194), c.visits % 2) << c.keys.back();
+    EXPECT_EQ(rig.st().textColour, c.visits % 2 == 1 ? "1" : "0") << c.keys.back();
+    // Each refused key is followed by a pause of 15000 counts.
+    EXPECT_NEAR(rig.backend.now - before, (c.visits - 1) * 15000 * VirtualPC::kSecondsPerCount,
+                1e-9)
+        << c.keys.back();
+    EXPECT_GT(CountLit(rig.pc, 403, 193, 607, 199), 0);  // the question's strip
+  }
+}
+
 TEST(ChooseOptions, RefusedKeysAreIgnoredAndAnswersEchoed) {
   Rig rig;
   // "4" and "x" are refused silently at the way of play, "a" at the length.
@@ -138,6 +169,119 @@ TEST(ShowRaceClock, CountDownShowsHoursMinutesSeconds) {
   rig.st().raceClock = 245;  // 1 h 1 m 15 s
   ShowRaceClock(rig.game);
   EXPECT_EQ(Cols(rig, 25, 47, 16), "- 1  h 1  m 15 s");
+}
+
+// --- The race loop ---
+
+// A race as it stands after the options: way of play as offered on the screen (1..3), game
+// length 0 (a count-down from -21) and the difficulty given.
+void StartRace(Rig& rig, int mode, int difficulty) {
+  rig.game.answers = {std::string("1"), mode, 0, difficulty, true};
+  StartProgram(rig.game);
+  ResetRaceState(rig.game);
+  ChooseOptions(rig.game);
+  SetUpRaceScreen(rig.game);
+}
+
+// Whether any note of `hertz` has been queued so far.
+bool Sounded(Rig& rig, double hertz) {
+  for (const SoundNote& n : rig.pc.Sound().Notes()) {
+    if (n.frequency == hertz) return true;
+  }
+  return false;
+}
+
+TEST(RacePass, CountDownThenTheGunDropsTheMinusSign) {
+  Rig rig;
+  StartRace(rig, 2, 9);
+  EXPECT_EQ(Cols(rig, 25, 47, 16), "-    h    m    s");
+  RacePass(rig.game);
+  EXPECT_EQ(rig.st().raceClock, -20);
+  EXPECT_EQ(Cols(rig, 25, 47, 16), "- 0  h 5  m 0  s");
+  while (rig.st().raceClock < -1) RacePass(rig.game);
+  EXPECT_EQ(Cols(rig, 25, 47, 16), "- 0  h 0  m 15 s");
+  EXPECT_FALSE(Sounded(rig, 262));  // the gun tune opens on middle C
+  RacePass(rig.game);
+  EXPECT_EQ(Cols(rig, 25, 47, 16), "  0  h 0  m 0  s");
+  EXPECT_TRUE(Sounded(rig, 262));
+  RacePass(rig.game);
+  EXPECT_EQ(Cols(rig, 25, 47, 16), "  0  h 0  m 15 s");
+}
+
+struct PaceCase {
+  const char* name;
+  int mode;        // as offered on the screen
+  int difficulty;  // 0 the easiest
+  float legStatus1;
+  long counts;  // busy-wait counts in one pass
+};
+
+void PrintTo(const PaceCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class PaceTest : public ::testing::TestWithParam<PaceCase> {};
+
+TEST_P(PaceTest, OnlyPlayerSteeredTurnsWait) {
+  const PaceCase& c = GetParam();
+  Rig rig;
+  StartRace(rig, c.mode, c.difficulty);
+  rig.st().boats[1].legStatus = c.legStatus1;
+  const float parkedX = rig.st().boats[1].posX;
+  const double before = rig.backend.now;
+  RacePass(rig.game);
+  // Every pass pauses 0.2 s before it begins; the busy waits come on top.
+  EXPECT_NEAR(rig.backend.now - before, 0.2 + c.counts * VirtualPC::kSecondsPerCount, 1e-9);
+  if (c.legStatus1 == 27) {
+    EXPECT_EQ(rig.st().boats[1].posX, parkedX);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PaceTest,
+    ::testing::Values(PaceCase{"watching", 2, 0, 0, 0},
+                      PaceCase{"against_the_computer", 1, 0, 0, 9000},
+                      PaceCase{"middling_difficulty", 1, 4, 0, 5000},
+                      PaceCase{"two_players", 3, 0, 0, 18000},
+                      PaceCase{"two_players_hardest", 3, 9, 0, 0},
+                      // A finished yacht is sailed by the computer but its player still waits.
+                      PaceCase{"finished_yacht_still_waits", 3, 0, 17, 18000},
+                      // A parked yacht has no turn at all.
+                      PaceCase{"parked_yacht_has_no_turn", 3, 0, 27, 9000}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BoatTurn, AFinishedYachtIsSailedByTheComputerEvenInAPlayersMode) {
+  Rig rig;
+  StartRace(rig, 1, 9);
+  rig.st().boats[1].trimQueue = "T";
+  RacePass(rig.game);
+  EXPECT_EQ(rig.st().boats[1].trimQueue, "");  // the player's command was carried out
+  rig.st().boats[1].legStatus = 17;
+  rig.st().boats[1].trimQueue = "T";
+  RacePass(rig.game);
+  EXPECT_EQ(rig.st().boats[1].trimQueue, "T");  // the computer skipper leaves it alone
+}
+
+TEST(BoatTurn, TheRaceEndsBeforeTheIncidentChecksOfTheLastFinisher) {
+  Rig rig;
+  StartRace(rig, 2, 9);
+  RaceState& s = rig.st();
+  s.boats[2].legStatus = 17;
+  // Boat 1 has just finished and lies off the course: its incident checks would end the match
+  // as a boundary protest, but the finished race comes first.
+  s.boats[1].legStatus = 7;
+  s.boats[1].posX = -40;
+  s.boats[1].heading = 3.1415927f;
+  const float x2 = s.boats[2].posX;
+  try {
+    RacePass(rig.game);
+    FAIL() << "the race went on";
+  } catch (const RaceOver& over) {
+    EXPECT_TRUE(over.finished);
+  }
+  EXPECT_EQ(s.loopBoat, 1);
+  EXPECT_EQ(s.boats[2].posX, x2);  // boat 2 got no further turn
+  EXPECT_EQ(s.outcomeCode, 0);
 }
 
 TEST(FormatRaceTime, TwoCharacterFields) {

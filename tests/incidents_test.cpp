@@ -125,6 +125,20 @@ TEST(CheckIncidents, TargetBuoyBackToHollow) {
   }
 }
 
+TEST(CheckIncidents, CollisionEndsTheTurnAfterTheBuoyIsHollow) {
+  Rig rig;
+  Name(rig);
+  rig.st().boat = 2;
+  Place(rig, 1, 100, 200, 0);
+  Place(rig, 2, 95, 198, 0);  // yacht 2's bow at yacht 1's middle
+  rig.st().boats[2].legStatus = 3;
+  rig.st().workX = -1;
+  EXPECT_EQ(Ending(rig, CheckIncidents), 11);
+  EXPECT_EQ(rig.st().workX, 150);  // Buoy3, the target of leg 3
+  EXPECT_EQ(rig.st().workY, 300);
+  EXPECT_TRUE(RowHas(rig, 2, " The Two BOATS have COLLIDED "));
+}
+
 struct Encounter {
   const char* name;
   float x1, y1, h1;

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "flow/game.h"
+#include "sailing/angles.h"
+#include "screen/boat_drawing.h"
 #include "tests/test_support.h"
 
 namespace kelvane {
@@ -137,6 +139,23 @@ TEST(ShowLeadReport, StartLineGoesOnceBothHaveStarted) {
     const int lit = testing::CountLit(rig.pc, 154, 150, 490, 150);
     EXPECT_EQ(lit == 0, c.erased) << lit;
   }
+}
+
+TEST(ShowLeadReport, YachtOnTheStartLineIsRedrawnAfterTheErase) {
+  Rig rig;
+  Prepare(rig, {"", 1, 1, 1, 1, 0, 0, ""});
+  BoatState& yacht = rig.st().boats[2];
+  yacht.posX = 300;
+  yacht.posY = 306;  // the outline crosses course y = 300, pixel row 150
+  yacht.heading = kPi * 0.5f;
+  DrawBothBoatMarkers(rig.game);
+  const int onHull = testing::CountLit(rig.pc, 290, 150, 310, 150);
+  ASSERT_GT(onHull, 0);
+  rig.pc.Line(154, 150, 490, 150, 1);
+  ShowLeadReport(rig.game);
+  EXPECT_EQ(testing::CountLit(rig.pc, 154, 150, 280, 150), 0);
+  EXPECT_EQ(testing::CountLit(rig.pc, 290, 150, 310, 150), onHull);
+  EXPECT_EQ(rig.st().boat, 1);  // the current yacht again
 }
 
 }  // namespace

@@ -169,8 +169,8 @@ TEST_F(Screen, PaintedCirclesOfEverySizeHoldTheirFill) {
     pc.ClearScreen();
     pc.Circle(320, 100, c.radius, 1, std::nullopt, std::nullopt, c.aspect);
     pc.Paint(320, 100, 1, 1);
-    const double rx = c.aspect <= 1 ? c.radius : c.radius / c.aspect;
-    const double ry = c.aspect <= 1 ? c.radius * c.aspect : c.radius;
+    const double rx = c.radius;
+    const double ry = c.radius * c.aspect;
     const int x1 = static_cast<int>(320 - rx - 1), x2 = static_cast<int>(320 + rx + 1);
     const int y1 = static_cast<int>(100 - ry - 1), y2 = static_cast<int>(100 + ry + 1);
     EXPECT_EQ(CountLit(pc, 0, 0, 639, 199), CountLit(pc, x1, y1, x2, y2))
@@ -179,14 +179,23 @@ TEST_F(Screen, PaintedCirclesOfEverySizeHoldTheirFill) {
   }
 }
 
-TEST_F(Screen, AspectAboveOneTakesTheRadiusAsTheVerticalOne) {
-  pc.Circle(50, 50, 10, 1, std::nullopt, std::nullopt, 2.0);
-  // Vertical radius 10, horizontal 5.
-  EXPECT_EQ(pc.Pixel(50, 40), 1);
-  EXPECT_EQ(pc.Pixel(50, 60), 1);
-  EXPECT_EQ(pc.Pixel(45, 50), 1);
-  EXPECT_EQ(pc.Pixel(55, 50), 1);
-  EXPECT_EQ(CountLit(pc, 0, 0, 44, 199) + CountLit(pc, 56, 0, 639, 199), 0);
+TEST_F(Screen, TheVerticalRadiusIsTheRadiusTimesTheAspect) {
+  struct Case {
+    double aspect;
+    int rx, ry;  // the outline's reach from the centre
+  };
+  for (const Case c : {Case{2.0, 10, 20}, Case{0.5, 10, 5}, Case{1.0, 10, 10}}) {
+    pc.ClearScreen();
+    pc.Circle(50, 50, 10, 1, std::nullopt, std::nullopt, c.aspect);
+    EXPECT_EQ(pc.Pixel(50, 50 - c.ry), 1) << c.aspect;
+    EXPECT_EQ(pc.Pixel(50, 50 + c.ry), 1) << c.aspect;
+    EXPECT_EQ(pc.Pixel(50 - c.rx, 50), 1) << c.aspect;
+    EXPECT_EQ(pc.Pixel(50 + c.rx, 50), 1) << c.aspect;
+    EXPECT_EQ(CountLit(pc, 0, 0, 49 - c.rx, 199) + CountLit(pc, 51 + c.rx, 0, 639, 199), 0)
+        << c.aspect;
+    EXPECT_EQ(CountLit(pc, 0, 0, 639, 49 - c.ry) + CountLit(pc, 0, 51 + c.ry, 639, 199), 0)
+        << c.aspect;
+  }
 }
 
 TEST_F(Screen, NegativeAnglesDrawTheRadiiThatCloseTheArc) {
@@ -222,6 +231,34 @@ TEST_F(Screen, AQuarterSectorMeetsItsRadiiAtBothEnds) {
   EXPECT_EQ(CountLit(pc, 0, 0, 639, 42), 0);    // nothing above the arc
 }
 
+TEST_F(Screen, AWindShadowWedgeIsANarrowSectorDownwind) {
+  // Sixteenths of a turn either side of the wind, as the shadow is drawn: negative angles,
+  // counter-clockwise from start to end, with both radii.
+  struct Case {
+    const char* wind;
+    double start, end;
+    int tipX, tipY;      // where the arc crosses the wind's direction
+    int x1, y1, x2, y2;  // a part of the screen the wedge must not touch
+  };
+  const double sixteenth = kPiD / 16;
+  const Case cases[] = {
+      {"down", 1.5 * kPiD - sixteenth, 1.5 * kPiD + sixteenth, 100, 85, 0, 0, 639, 59},
+      {"right, through zero", 2 * kPiD - sixteenth, sixteenth, 150, 60, 0, 0, 99, 199},
+      {"up", 0.5 * kPiD - sixteenth, 0.5 * kPiD + sixteenth, 100, 35, 0, 61, 639, 199},
+  };
+  for (const Case& c : cases) {
+    pc.ClearScreen();
+    pc.Circle(100, 60, 50, 1, -c.start, -c.end, 0.5);
+    EXPECT_EQ(pc.Pixel(c.tipX, c.tipY), 1) << c.wind;
+    EXPECT_EQ(pc.Pixel(100, 60), 1) << c.wind;  // the radii meet at the centre
+    EXPECT_EQ(CountLit(pc, c.x1, c.y1, c.x2, c.y2), 0) << c.wind;
+    EXPECT_TRUE(OnePiece(0, 0, 200, 120)) << c.wind;
+    // A narrow wedge: its arc spans an eighth of a turn, so it lights far fewer pixels than a
+    // whole ellipse would.
+    EXPECT_LT(CountLit(pc, 0, 0, 639, 199), 2 * 50 + 40) << c.wind;
+  }
+}
+
 TEST_F(Screen, PositiveAnglesDrawABareArcAndMayWrapThroughZero) {
   // From 270 degrees (straight down) round through 0 to 90 (straight up): the right half.
   pc.Circle(100, 60, 20, 1, 1.5 * kPiD, 0.5 * kPiD, 1.0);
@@ -247,6 +284,8 @@ TEST_F(Screen, AnArcGoesCounterClockwiseFromStartToEnd) {
 TEST_F(Screen, ImpossibleCoordinatesAndSizesAreRefusedOrClipped) {
   EXPECT_THROW(pc.Line(std::nan(""), 0, 10, 10), PlatformError);
   EXPECT_THROW(pc.Circle(100, 60, 1e6, 1), PlatformError);
+  // A tall aspect must not make the vertical radius endless either.
+  EXPECT_THROW(pc.Circle(100, 60, 1000, 1, std::nullopt, std::nullopt, 1e6), PlatformError);
   pc.Line(-1e300, 5, 1e300, 5);  // held far off screen, then clipped
   EXPECT_EQ(CountLit(pc, 0, 5, 639, 5), 640);
   pc.Circle(1e12, 1e12, 30, 1);

@@ -118,6 +118,8 @@ TEST(CheckRightOfWay, CrossingCourses) {
     CheckRightOfWay(m.game);
     EXPECT_EQ(m.Call(), c.call);
     EXPECT_EQ(m.st().avoidCommand, c.avoid);
+    // The yacht named in a two-player call is held in `boat` only while the call is built.
+    EXPECT_EQ(m.st().boat, c.current);
     if (c.call.empty()) {
       EXPECT_EQ(m.backend.pauses, 0);
       EXPECT_EQ(m.st().boats[1].rudderAngle, 0);
@@ -137,6 +139,7 @@ TEST(CheckRightOfWay, GiveWayYachtHoldsCourseWhenTheOtherIsAboutToCross) {
   EXPECT_EQ(m.st().boats[2].rudderAngle, 0);
   EXPECT_EQ(m.backend.pauses, 0);  // nothing shown
   EXPECT_EQ(m.pc.TextRow(1), std::string(80, ' '));
+  EXPECT_EQ(m.st().scratchText, "'s Crew shouts ");  // the call was begun, never finished
 }
 
 TEST(CheckRightOfWay, GiveWayYachtStepsItsRudderAway) {

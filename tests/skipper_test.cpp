@@ -130,6 +130,7 @@ struct BeatCase {
   float x, heading;  // the bow's place only matters near the boundary
   float turnSense, rudder, d, t, passes;
   float turnSenseAfter, rudderAfter;
+  float y = 200;  // the stern's y, for the boundary rows
 };
 void PrintTo(const BeatCase& c, std::ostream* os) {
   *os << c.name;
@@ -142,6 +143,7 @@ TEST_P(SailBeatTest, TacksAndHolds) {
   Rig rig;
   BoatState& yacht = Prepare(rig);
   yacht.posX = c.x;
+  yacht.posY = c.y;
   yacht.heading = c.heading;
   yacht.turnSense = c.turnSense;
   yacht.rudderAngle = c.rudder;
@@ -178,8 +180,18 @@ INSTANTIATE_TEST_SUITE_P(
         // Bow beyond x = 28 heading left on the wanted tack: go about at once, even with the
         // waypoint near.
         BeatCase{"BoundaryTacks", 30, 2.44f, -1, -kStep, -0.87f, -0.6f, 5, 1, kStep},
-        // Heading back in from beyond the boundary: no tack.
-        BeatCase{"BoundaryHeadingIn", 30, 0.7f, 1, 0, 0.87f, 0.6f, 20, 1, 0}),
+        // The boundary on the other sides: east heading right, north heading up, south heading
+        // down. The rudder is centred before the turn onto the other tack.
+        BeatCase{"BoundaryEastTacks", 475, 0.7f, 1, kStep, 0.87f, 0.6f, 5, -1, -kStep},
+        BeatCase{"BoundaryNorthTacks", 250, 2.44f, -1, -kStep, -0.87f, -0.6f, 5, 1, kStep, 40},
+        BeatCase{"BoundarySouthTacks", 250, -0.7f, 1, kStep, 0.87f, 0.6f, 5, -1, -kStep, 360},
+        // At the boundary but still on the other tack: no tack and no end of the beat, even
+        // with the waypoint near; the yacht goes on turning onto the wanted tack.
+        BeatCase{"BoundaryOtherTackTurnsOn", 475, 0.7f, 1, 0, -0.5f, -0.3f, 5, 1, kStep},
+        // Bow beyond x = 28 but heading back in: no tack, the beat goes on while the waypoint
+        // is far and ends when it is near.
+        BeatCase{"BoundaryHeadingIn", 15, 0.7f, 1, 0, 0.87f, 0.6f, 20, 1, 0},
+        BeatCase{"BoundaryHeadingInNear", 15, 0.7f, 1, 0, 0.87f, 0.6f, 5, 0, -kStep}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct TrimCase {
@@ -235,6 +247,28 @@ TEST(RunComputerSkipper, StartsABeatOnlyWhenTheWaypointIsFar) {
     EXPECT_EQ(yacht.sailPlan, 1);  // upwind: mainsail and jib
     EXPECT_NEAR(yacht.sailTension, 0.5f * (kPi * 0.5f - 0.7f), 1e-5f);
     EXPECT_NEAR(rig.st().workValue, kPi * 0.5f - 0.7f, 1e-5f);
+  }
+}
+
+TEST(RunComputerSkipper, WindDeadAheadStartsTheBeatTowardTheWaypointsSide) {
+  // Heading straight into the wind (d = 0) with the first mark's waypoint (360, 110) far and
+  // a little to one side: the beat starts on the tack of the waypoint's side and the yacht
+  // turns off the wind toward it.
+  struct Case {
+    float x;
+    float turnSense, rudder;
+  };
+  for (const Case& c : {Case{340, -1, -kStep}, Case{380, 1, kStep}}) {
+    Rig rig;
+    BoatState& yacht = Prepare(rig);
+    yacht.posX = c.x;
+    yacht.posY = 300;
+    yacht.heading = kPi * 0.5f;
+    yacht.speed = 5;
+    RunComputerSkipper(rig.game);
+    EXPECT_EQ(rig.st().workValue, 0) << c.x;
+    EXPECT_EQ(yacht.turnSense, c.turnSense) << c.x;
+    EXPECT_NEAR(yacht.rudderAngle, c.rudder, 1e-6f) << c.x;
   }
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -185,6 +186,62 @@ TEST(CheckWindShadow, UpwindYachtShadowsTheLowerOne) {
   CheckWindShadow(rig.game, -kPi * 0.5f, apparent);
   EXPECT_EQ(apparent, 3);
 }
+
+// The wedge is drawn and erased over a lit patch of screen, so the erasing cuts the wedge's
+// outline into it: the cut shows where the wedge was. Yacht 1's mid-point is at (105, 100),
+// pixel (105, 50); yacht 2 lies straight downwind of it.
+struct WedgeCase {
+  const char* name;
+  float wind;
+  float otherX, otherY, otherHeading;
+  int left, top, right, bottom;  // every cut pixel lies in this rectangle
+  int farX, farY;                // the arc straight downwind: a cut within 3 pixels of here
+};
+void PrintTo(const WedgeCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class ShadowWedgeTest : public ::testing::TestWithParam<WedgeCase> {};
+
+TEST_P(ShadowWedgeTest, OutlinedDownwindOfTheShadowingYacht) {
+  const WedgeCase& c = GetParam();
+  Rig rig;
+  RaceState& st = rig.st();
+  st.boats[1].posX = 100;
+  st.boats[1].posY = 100;
+  st.boats[2].posX = c.otherX;
+  st.boats[2].posY = c.otherY;
+  st.boats[2].heading = c.otherHeading;
+  st.boat = 2;
+  st.loopBoat = 2;
+  st.windDirection = c.wind;
+  rig.pc.FilledBox(20, 20, 200, 100, 1);
+  float apparent = 3;
+  CheckWindShadow(rig.game, c.wind, apparent);
+  ASSERT_EQ(apparent, 0);
+
+  int cuts = 0;
+  bool farCut = false;
+  for (int y = 20; y <= 100; ++y) {
+    for (int x = 20; x <= 200; ++x) {
+      if (rig.pc.Pixel(x, y) != 0) continue;
+      ++cuts;
+      EXPECT_TRUE(x >= c.left && x <= c.right && y >= c.top && y <= c.bottom) << x << "," << y;
+      farCut = farCut || (std::abs(x - c.farX) <= 3 && std::abs(y - c.farY) <= 3);
+    }
+  }
+  EXPECT_GT(cuts, 20);
+  EXPECT_TRUE(farCut);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ShadowWedgeTest,
+    ::testing::Values(
+        // Wind down the course: a narrow wedge reaching 25 pixels down the screen.
+        WedgeCase{"WindDown", -kPi * 0.5f, 105, 130, kPi * 0.5f, 92, 47, 118, 78, 105, 75},
+        // Wind toward the right: the arc runs counter-clockwise across angle 0, the short way.
+        WedgeCase{"WindRight", 0, 130, 100, 0, 102, 43, 158, 57, 155, 50}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WindShadowMessage, NamesBothYachtsPaddedTo62) {
   RaceState st;

@@ -112,11 +112,15 @@ void VirtualPC::Circle(double x, double y, double radius, int colour, std::optio
                        std::optional<double> end, std::optional<double> aspect) {
   const double a = aspect.value_or(kDefaultAspect);
   if (!(a > 0.0)) throw IllegalFunctionCall("CIRCLE aspect " + std::to_string(a));
-  // Past an aspect of 1 the radius given is the vertical one.
+  // The radius given is the horizontal one; the vertical one is the radius times the aspect,
+  // for an aspect above 1 as well. Neither may pass the largest radius.
   const double r = std::fabs(radius);
-  if (!(r <= kLargestRadius)) throw IllegalFunctionCall("CIRCLE radius " + std::to_string(radius));
-  const double rx = a <= 1.0 ? r : r / a;
-  const double ry = a <= 1.0 ? r * a : r;
+  const double rx = r;
+  const double ry = r * a;
+  if (!(rx <= kLargestRadius && ry <= kLargestRadius)) {
+    throw IllegalFunctionCall("CIRCLE radius " + std::to_string(radius) + " aspect " +
+                              std::to_string(a));
+  }
   const long cx = PixelCoord(x), cy = PixelCoord(y);
   lastX_ = x;
   lastY_ = y;
