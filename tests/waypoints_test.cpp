@@ -87,18 +87,16 @@ TEST_P(LegWaypointTest, LeavesTheMarkOnTheLeft) {
   EXPECT_NEAR(p.y, GetParam().waypoint.y, 1e-3f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Legs, LegWaypointTest,
-                         ::testing::Values(LegCase{1, {360, 110}}, LegCase{11, {360, 90}},
-                                           LegCase{21, {330, 90}}, LegCase{2, {160, 90}},
-                                           LegCase{12, {140, 90}}, LegCase{22, {140, 110}},
-                                           LegCase{3, {140, 290}}, LegCase{13, {140, 310}},
-                                           LegCase{23, {160, 310}}, LegCase{4, {360, 110}},
-                                           LegCase{14, {360, 90}}, LegCase{24, {340, 90}},
-                                           LegCase{5, {140, 290}}, LegCase{15, {140, 310}},
-                                           LegCase{25, {160, 310}}, LegCase{6, {360, 110}},
-                                           LegCase{16, {360, 90}}, LegCase{7, {360, 0}},
-                                           // An early starter goes back below the line.
-                                           LegCase{-1, {250, 380}}));
+INSTANTIATE_TEST_SUITE_P(
+    Legs, LegWaypointTest,
+    ::testing::Values(LegCase{1, {360, 110}}, LegCase{11, {360, 90}}, LegCase{21, {330, 90}},
+                      LegCase{2, {160, 90}}, LegCase{12, {140, 90}}, LegCase{22, {140, 110}},
+                      LegCase{3, {140, 290}}, LegCase{13, {140, 310}}, LegCase{23, {160, 310}},
+                      LegCase{4, {360, 110}}, LegCase{14, {360, 90}}, LegCase{24, {340, 90}},
+                      LegCase{5, {140, 290}}, LegCase{15, {140, 310}}, LegCase{25, {160, 310}},
+                      LegCase{6, {360, 110}}, LegCase{16, {360, 90}}, LegCase{7, {360, 0}},
+                      // An early starter goes back below the line.
+                      LegCase{-1, {250, 380}}));
 
 TEST(UpdateWaypoint, FinishedYachtIsStopped) {
   Rig rig;
