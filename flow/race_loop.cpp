@@ -20,7 +20,6 @@
 #include "screen/course_map.h"
 #include "screen/keyboard_commands.h"
 #include "screen/platform/numbers.h"
-#include "screen/vector_text.h"
 
 namespace kelvane {
 
@@ -51,17 +50,7 @@ void SetUpRaceScreen(Game& g) {
   pc.LoadPicture("PAGE3.HVN");
 
   // The start line, east from the third buoy.
-  s.drawColour = 1;
-  s.pointAX = 155;
-  s.pointAY = 150;
-  s.pointBX = 480;
-  s.pointBY = 150;
-  DrawMarkedLine(g);
-  s.textString = "Start";
-  s.textColour = "1";
-  s.textX = 440;
-  s.textY = 149;
-  DrawText(g);
+  DrawLabelledLine(g, 155, 150, 480, 150, "Start", 440, 149);
 
   s.drawColour = 1;
   DrawWindArrow(g);

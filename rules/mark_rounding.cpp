@@ -8,7 +8,6 @@
 #include "screen/course_map.h"
 #include "screen/keyboard_commands.h"
 #include "screen/platform/numbers.h"
-#include "screen/vector_text.h"
 
 namespace kelvane {
 
@@ -40,18 +39,7 @@ bool Holds(Game& g, const Row& row, CoursePoint bow) {
 }
 
 void DrawFinishLine(Game& g) {
-  RaceState& st = g.st;
-  st.drawColour = 1;
-  st.pointAX = 360;
-  st.pointAY = 50;
-  st.pointBX = 480;
-  st.pointBY = 50;
-  DrawMarkedLine(g);
-  st.textString = "Finish";
-  st.textColour = "1";
-  st.textX = 432;
-  st.textY = 48;
-  DrawText(g);
+  DrawLabelledLine(g, 360, 50, 480, 50, "Finish", 432, 48);
 }
 
 void Carry(Game& g, Action action) {

@@ -112,4 +112,20 @@ void ShowCourseMap(Game& g) {
   Label(g, "Finish", 320, 44);
 }
 
+void DrawLabelledLine(Game& g, float ax, float ay, float bx, float by, const std::string& label,
+                      int textX, int textY) {
+  RaceState& s = g.st;
+  s.drawColour = 1;
+  s.pointAX = ax;
+  s.pointAY = ay;
+  s.pointBX = bx;
+  s.pointBY = by;
+  DrawMarkedLine(g);
+  s.textString = label;
+  s.textColour = "1";
+  s.textX = textX;
+  s.textY = textY;
+  DrawText(g);
+}
+
 }  // namespace kelvane
