@@ -47,6 +47,17 @@ bool CourseCrossing(const BoatState& one, const BoatState& two, CoursePoint& at)
   return true;
 }
 
+Sighting SightFromStern(RaceState& st, int i, CoursePoint point) {
+  const BoatState& yacht = st.boats[i];
+  st.pointBX = point.x - yacht.posX;
+  st.pointBY = yacht.posY - point.y;
+  const Polar p = VectorToPolar(st.pointBX, st.pointBY);
+  st.polarAngle = p.angle;
+  st.polarRadius = p.radius;
+  st.workAngle = NormaliseAngle(yacht.heading - p.angle);
+  return {p.radius, std::fabs(st.workAngle) <= kPi * 0.5f};
+}
+
 CoursePoint FilledBuoy(int leg) {
   switch (leg) {
     case 2:

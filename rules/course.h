@@ -6,6 +6,7 @@ namespace kelvane {
 
 struct Game;
 struct BoatState;
+struct RaceState;
 
 struct CoursePoint {
   float x = 0;
@@ -28,6 +29,15 @@ inline CoursePoint BowPoint(const BoatState& b) {
 // Where the course lines through the two yachts' sterns cross. False when the courses are
 // parallel (equal tangents of the headings) or the point cannot be computed.
 bool CourseCrossing(const BoatState& one, const BoatState& two, CoursePoint& at);
+
+// Distance to `point` from yacht i's stern and whether it lies ahead (within Pi/2 of the
+// heading). Leaves the vector in pointBX/pointBY, polarAngle/polarRadius as VectorToPolar gives
+// them, and the heading minus the bearing, normalised, in workAngle.
+struct Sighting {
+  float distance = 0;
+  bool ahead = false;
+};
+Sighting SightFromStern(RaceState& st, int i, CoursePoint point);
 
 // The course table, by leg (legStatus MOD 10; negative legs use the row of leg 0). Each returns
 // false when the table has no buoy there.

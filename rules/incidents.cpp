@@ -39,14 +39,8 @@ void Message(Game& g, int row, const std::string& text) {
 
 // Whether the crossing point of the two course lines lies at most 10 units ahead of yacht i.
 bool CrossingJustAhead(RaceState& st, int i, float x, float y) {
-  const BoatState& yacht = st.boats[i];
-  st.pointBX = x - yacht.posX;
-  st.pointBY = yacht.posY - y;
-  const Polar p = VectorToPolar(st.pointBX, st.pointBY);
-  st.polarAngle = p.angle;
-  st.polarRadius = p.radius;
-  st.workAngle = NormaliseAngle(yacht.heading - p.angle);
-  return std::fabs(st.workAngle) <= kPi * 0.5f && p.radius <= 10;
+  const Sighting s = SightFromStern(st, i, {x, y});
+  return s.ahead && s.distance <= 10;
 }
 
 bool CoursesMeetUnderBothBows(RaceState& st) {

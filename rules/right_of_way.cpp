@@ -49,14 +49,8 @@ std::string Quoted(const std::string& call) {
 // the point lies astern; nothing when the point is more than 50 units away.
 std::optional<float> PassesToCrossing(RaceState& st, int i, float x, float y) {
   const BoatState& yacht = st.boats[i];
-  st.pointBX = x - yacht.posX;
-  st.pointBY = yacht.posY - y;
-  const Polar p = VectorToPolar(st.pointBX, st.pointBY);
-  st.polarAngle = p.angle;
-  st.polarRadius = p.radius;
-  float d = p.radius;
-  st.workAngle = NormaliseAngle(yacht.heading - p.angle);
-  if (std::fabs(st.workAngle) > kPi * 0.5f) d = -d;
+  const Sighting s = SightFromStern(st, i, {x, y});
+  const float d = s.ahead ? s.distance : -s.distance;
   if (std::fabs(d) > 50) return std::nullopt;
   const float sailed = st.timeScale * yacht.speed;
   if (sailed == 0) return std::nullopt;  // no game length set: no pass is sailed
