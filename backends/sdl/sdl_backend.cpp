@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <thread>
 #include <utility>
 
@@ -41,6 +42,13 @@ SdlBackend::~SdlBackend() {
 double SdlBackend::RealNow() const {
   return static_cast<double>(SDL_GetPerformanceCounter() - startCounter_) /
          static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+long SdlBackend::SecondsOfDay() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return local.tm_hour * 3600L + local.tm_min * 60L + local.tm_sec;
 }
 
 void SdlBackend::Sleep(double seconds) {

@@ -27,6 +27,7 @@ class SdlBackend : public Backend {
 
   void Attach(VirtualPC& pc) override { pc_ = &pc; }
   double Now() override { return RealNow() * speed_; }
+  long SecondsOfDay() override;  // the host's local time
   void Sleep(double seconds) override;
   void Poll() override;
   void KeyWanted(bool blocking) override;

@@ -6,6 +6,34 @@ namespace kelvane {
 
 class VirtualPC;
 
+// What the game is showing, so that a backend can offer the right help, hints and on-screen
+// keys. It never changes what the game draws or decides.
+enum class Showing {
+  kTitle,                 // the title, before the seed question
+  kSeedQuestion,          // seed the random generator, Y/N
+  kSeedInput,             // typing the seed
+  kCourseMap,             // the course being drawn
+  kInstructionsQuestion,  // instructions, Y/N
+  kInstructions,          // the pages of instructions
+  kPlayModeQuestion,      // way of play 1..3
+  kLengthQuestion,        // game length 0..9
+  kDifficultyQuestion,    // difficulty 0..9
+  kRace,                  // from the race screen until the match ends
+  kRaceEnd,               // the winner, the taunt, the time breakdown
+  kRaceAgainQuestion,     // race again, Y/N
+};
+
+struct ShowingInfo {
+  Showing screen = Showing::kTitle;
+  // The way of play once chosen: 0 one player against the computer, 1 the computer sails
+  // both, 2 two players; -1 before it is chosen.
+  int playMode = -1;
+  bool operator==(const ShowingInfo&) const = default;
+};
+
+// Where the headless clock's day starts unless a key script sets it with {clock HH:MM:SS}.
+constexpr long kDefaultStartOfDay = 12 * 3600;  // 12:00:00
+
 class Backend {
  public:
   virtual ~Backend() = default;
@@ -15,6 +43,13 @@ class Backend {
 
   // Seconds since the program started, on the backend's timeline (virtual when headless).
   virtual double Now() = 0;
+
+  // The time of day in whole seconds since midnight, 0..86399. A window reads the host's
+  // clock; headless counts from its start of day on the virtual clock.
+  virtual long SecondsOfDay() { return (kDefaultStartOfDay + static_cast<long>(Now())) % 86400; }
+
+  // The game tells what it is showing now (called on every change of screen or question).
+  virtual void Shown(const ShowingInfo& info) { (void)info; }
 
   // Lets `seconds` of game time pass (scaled by --speed in a window). A window pumps events
   // and presents the screen while it sleeps; headless only advances its clock.

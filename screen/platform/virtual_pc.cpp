@@ -2,9 +2,6 @@
 // drawing language and the files live in their own files.
 #include "screen/platform/virtual_pc.h"
 
-#include <chrono>
-#include <cstdio>
-#include <ctime>
 
 #include "screen/platform/numbers.h"
 
@@ -29,11 +26,18 @@ float VirtualPC::Random() {
 }
 
 std::string VirtualPC::TimeText() {
-  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[16];
-  std::snprintf(text, sizeof text, "%02d:%02d:%02d", local.tm_hour, local.tm_min, local.tm_sec);
+  long t = backend_.SecondsOfDay() % 86400;
+  if (t < 0) t += 86400;
+  const long hours = t / 3600;
+  const long minutes = t / 60 % 60;
+  const long seconds = t % 60;
+  std::string text = "00:00:00";
+  text[0] = static_cast<char>('0' + hours / 10);
+  text[1] = static_cast<char>('0' + hours % 10);
+  text[3] = static_cast<char>('0' + minutes / 10);
+  text[4] = static_cast<char>('0' + minutes % 10);
+  text[6] = static_cast<char>('0' + seconds / 10);
+  text[7] = static_cast<char>('0' + seconds % 10);
   return text;
 }
 

@@ -102,7 +102,9 @@ class VirtualPC {
   // --- Random numbers and clock ---
   void Randomize(double seed);  // -32768..32767
   float Random();               // next value in [0, 1)
-  std::string TimeText();       // "hh:mm:ss", time of day
+  std::string TimeText();       // "hh:mm:ss", the backend's time of day
+  // The game tells the backend what it shows now (a screen or question, the way of play).
+  void Shown(Showing screen, int playMode = -1) { backend_.Shown(ShowingInfo{screen, playMode}); }
 
   // --- Pace and race hooks ---
   void BusyWait(long counts);  // a counted empty loop of `counts` passes
