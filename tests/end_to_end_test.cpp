@@ -119,6 +119,38 @@ TEST_F(EndToEnd, WatchRaceEndsOnTheRaceAgainQuestion) {
   EXPECT_EQ(Read(Path("u.jsonl")), trace);
 }
 
+// The answers on the command line serve the first game only: "race again" starts a game that
+// asks its seed question again, and the trace holds the options of the first game alone.
+TEST_F(EndToEnd, RaceAgainAsksTheSeedQuestionOfANewGame) {
+  const Outcome run = Kelvane(
+      "--seed 1 --mode 2 --length 0 --difficulty 9 --no-instructions --type ' y' "
+      "--text-dump " +
+      Path("t.txt") + " --trace " + Path("t.jsonl"));
+  EXPECT_EQ(run.status, 0) << run.err;
+  const std::vector<std::string> rows = Lines(Read(Path("t.txt")));
+  ASSERT_EQ(rows.size(), 25u);
+  EXPECT_EQ(rows[14].substr(0, 78),
+            "DO YOU WANT TO SEED THE RANDOM NUMBER GENERATOR TO RUN A PARTICULAR RACE   Y/N");
+  int options = 0;
+  for (const std::string& line : Lines(Read(Path("t.jsonl")))) {
+    options += line.find("\"event\":\"options\"") != std::string::npos;
+  }
+  EXPECT_EQ(options, 1);
+}
+
+// A lead of an hour or more keeps its hours on the race screen's foot line (a race where boat
+// 1 lies becalmed for an hour before it starts).
+TEST_F(EndToEnd, ALongLeadIsReportedInHours) {
+  const Outcome run = Kelvane(
+      "--seed 8 --mode 1 --length 9 --difficulty 9 --no-instructions "
+      "--type '{pass 225}MJ>>>>3{pass 229}H' --max-passes 285 --text-dump " +
+      Path("t.txt"));
+  EXPECT_EQ(run.status, 3) << run.err;
+  const std::vector<std::string> rows = Lines(Read(Path("t.txt")));
+  ASSERT_EQ(rows.size(), 25u);
+  EXPECT_EQ(rows[24].substr(0, 47), " At START :LIBERTY 's lead = 1h  0m            ");
+}
+
 TEST_F(EndToEnd, InstructionPagesLeadToTheOptions) {
   // "n" to the seed question, "Y" to the instructions, one key per page (a cursor key among
   // them), then the script ends at the first option question.

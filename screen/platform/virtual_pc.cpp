@@ -2,7 +2,6 @@
 // drawing language and the files live in their own files.
 #include "screen/platform/virtual_pc.h"
 
-
 #include "screen/platform/numbers.h"
 
 namespace kelvane {
@@ -100,12 +99,14 @@ std::string VirtualPC::InputLine(const std::string& prompt) {
       }
       continue;
     }
-    if (key.size() == 1 && key[0] >= 32 && key[0] < 127) {
+    // The old machine's line holds 255 characters; further keys are ignored.
+    if (key.size() == 1 && key[0] >= 32 && key[0] < 127 && line.size() < kMaxInputLine) {
       line += key;
       PrintText(key);
     }
   }
   PrintNewLine();
+  ShowCursor(false);  // the line is taken: no cursor blinks on through what follows
   return line;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -40,6 +41,8 @@ class VirtualPC {
   static constexpr double kDefaultAspect = 107.0 / 256.0;
   // One busy-wait count at normal speed, in seconds.
   static constexpr double kSecondsPerCount = 50e-6;
+  // The longest line InputLine takes.
+  static constexpr std::size_t kMaxInputLine = 255;
 
   VirtualPC(Backend& backend, PlatformOptions options = {});
 
@@ -84,9 +87,11 @@ class VirtualPC {
   // --- Keyboard: key texts of the old machine ---
   // Printable keys as themselves, Ctrl+letter codes 1..26, Escape 27, Backspace 8, Enter 13,
   // function and cursor keys two characters with code 0 first (see keyboard.h).
-  std::string ReadKey();                             // next key or "" without waiting
-  std::string WaitKeys(int n);                       // waits for n keys, no echo
-  std::string InputLine(const std::string& prompt);  // prompt + "? ", echo, Backspace, Enter
+  std::string ReadKey();        // next key or "" without waiting
+  std::string WaitKeys(int n);  // waits for n keys, no echo
+  // prompt + "? ", echo, Backspace, Enter; at most kMaxInputLine characters, the cursor shown
+  // while typing and hidden once the line is taken.
+  std::string InputLine(const std::string& prompt);
   void FlushKeyboardBuffer();          // throws away keys typed ahead (never a script key to come)
   KeyBuffer& Keys() { return keys_; }  // backends push keys here
 
