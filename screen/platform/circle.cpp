@@ -110,6 +110,7 @@ double ArcAngle(double value) {
 
 void VirtualPC::Circle(double x, double y, double radius, int colour, std::optional<double> start,
                        std::optional<double> end, std::optional<double> aspect) {
+  GraphicsColour(colour, "CIRCLE");
   const double a = aspect.value_or(kDefaultAspect);
   if (!(a > 0.0)) throw IllegalFunctionCall("CIRCLE aspect " + std::to_string(a));
   // The radius given is the horizontal one; the vertical one is the radius times the aspect,
