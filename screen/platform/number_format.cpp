@@ -26,7 +26,30 @@ struct Decimal {
   int pointPos = 0;
 };
 
-// The value rounded to 7 significant digits, trailing zeros dropped.
+// Whether |v| is exactly digits x 10^exponent, for a whole number `digits` of at most 8 digits
+// that ends in 5. Such a value is a dyadic fraction only when it has few enough fives, so the
+// question is settled in exact integer and power-of-two arithmetic.
+bool IsExactly(double v, long long digits, int exponent) {
+  constexpr long long kMantissaLimit = 1LL << 53;
+  if (exponent >= 0) {
+    // digits x 5^e x 2^e: exact only while digits x 5^e fits a double's mantissa.
+    long long odd = digits;
+    for (int i = 0; i < exponent; ++i) {
+      if (odd > kMantissaLimit / 5) return false;
+      odd *= 5;
+    }
+    return odd < kMantissaLimit && std::fabs(v) == std::ldexp(static_cast<double>(odd), exponent);
+  }
+  // digits / (5^k x 2^k): exact only when 5^k divides the digits.
+  long long rest = digits;
+  for (int i = 0; i < -exponent; ++i) {
+    if (rest % 5 != 0) return false;
+    rest /= 5;
+  }
+  return std::fabs(v) == std::ldexp(static_cast<double>(rest), exponent);
+}
+
+// The value rounded to 7 significant digits, halves away from zero, trailing zeros dropped.
 Decimal ToDecimal(double v) {
   Decimal d;
   if (std::isnan(v)) v = 0;
@@ -34,12 +57,38 @@ Decimal ToDecimal(double v) {
   if (v == 0) return d;
   d.negative = v < 0;
   char buffer[40];
-  std::snprintf(buffer, sizeof buffer, "%.*e", kSignificantDigits - 1, std::fabs(v));
-  // buffer holds "d.dddddde+XX".
-  const std::string text(buffer);
-  const std::size_t e = text.find('e');
-  d.digits = text.substr(0, 1) + text.substr(2, e - 2);
-  d.pointPos = std::atoi(text.c_str() + e + 1) + 1;
+  // The printer rounds an exact half to even; a value that is exactly the 7 digits and a
+  // half of the next is rounded away from zero here instead.
+  std::snprintf(buffer, sizeof buffer, "%.*e", kSignificantDigits, std::fabs(v));
+  std::string text(buffer);  // "d.ddddddde+XX": one digit more than is kept
+  std::size_t e = text.find('e');
+  const std::string eight = text.substr(0, 1) + text.substr(2, e - 2);
+  const int exponent = std::atoi(text.c_str() + e + 1);
+  bool halfUp = false;
+  if (eight.back() == '5') {
+    halfUp = IsExactly(v, std::atoll(eight.c_str()), exponent - kSignificantDigits);
+  }
+  if (halfUp) {
+    d.digits = eight.substr(0, kSignificantDigits);
+    d.pointPos = exponent + 1;
+    int i = kSignificantDigits - 1;
+    while (i >= 0 && d.digits[static_cast<std::size_t>(i)] == '9') {
+      d.digits[static_cast<std::size_t>(i--)] = '0';
+    }
+    if (i >= 0) {
+      ++d.digits[static_cast<std::size_t>(i)];
+    } else {
+      d.digits.insert(d.digits.begin(), '1');
+      d.digits.pop_back();
+      ++d.pointPos;
+    }
+  } else {
+    std::snprintf(buffer, sizeof buffer, "%.*e", kSignificantDigits - 1, std::fabs(v));
+    text = buffer;  // "d.dddddde+XX"
+    e = text.find('e');
+    d.digits = text.substr(0, 1) + text.substr(2, e - 2);
+    d.pointPos = std::atoi(text.c_str() + e + 1) + 1;
+  }
   while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
   return d;
 }
