@@ -36,16 +36,21 @@ std::string ReadChoice(Game& g, int low, int high, const std::optional<int>& giv
   return key;
 }
 
+// The pen colours of the vector font's text. Copied from strings rather than assigned from
+// literals, which GCC 12 wrongly warns about (-Wrestrict) once inlined here.
+const std::string kPenBlack = "0";
+const std::string kPenWhite = "1";
+
 void BlinkYesNo(Game& g) {
   RaceState& s = g.st;
-  if (s.textColour == "0") {
+  if (s.textColour == kPenBlack) {
     g.pc.FilledBox(610, 193, 639, 199, 1);
     DrawText(g);
-    s.textColour = "1";
+    s.textColour = kPenWhite;
   } else {
     g.pc.FilledBox(610, 193, 639, 199, 0);
     DrawText(g);
-    s.textColour = "0";
+    s.textColour = kPenBlack;
   }
 }
 
@@ -55,7 +60,7 @@ bool AskForInstructions(Game& g) {
   RaceState& s = g.st;
   VirtualPC& pc = g.pc;
   pc.Tone(1000, 10);
-  s.textColour = "0";
+  s.textColour = kPenBlack;
   pc.FilledBox(403, 193, 607, 199, 1);
   s.textX = 405;
   s.textY = 200;

@@ -1,6 +1,7 @@
 #include "screen/course_map.h"
 
 #include <cmath>
+#include <string>
 
 #include "flow/game.h"
 #include "sailing/angles.h"
@@ -10,6 +11,10 @@
 namespace kelvane {
 
 namespace {
+
+// The vector font's white pen. Copied from a string rather than assigned from a literal, which
+// GCC 12 wrongly warns about (-Wrestrict) once inlined here.
+const std::string kPenWhite = "1";
 
 // The pause after each segment, so that the line is seen to grow.
 constexpr long kSegmentPause = 1500;
@@ -80,7 +85,7 @@ void ShowCourseMap(Game& g) {
   pc.ClearScreen();
   pc.LoadPicture("PAGE1.HVN");
 
-  s.textColour = "1";
+  s.textColour = kPenWhite;
   Label(g, "STUDY THE COURSE CLOSELY", 15, 185);
 
   // The start: the buoy at the west end of the dashed start line.
@@ -122,7 +127,7 @@ void DrawLabelledLine(Game& g, float ax, float ay, float bx, float by, const std
   s.pointBY = by;
   DrawMarkedLine(g);
   s.textString = label;
-  s.textColour = "1";
+  s.textColour = kPenWhite;
   s.textX = textX;
   s.textY = textY;
   DrawText(g);

@@ -137,7 +137,7 @@ std::string FractionDigits(const Decimal& d, int places) {
 // Mantissa and exponent form: "1E+07", "1.5E-08", "3.402823E+38".
 std::string ExponentForm(const Decimal& d) {
   std::string s(1, d.digits[0]);
-  if (d.digits.size() > 1) s += "." + d.digits.substr(1);
+  if (d.digits.size() > 1) s.append(1, '.').append(d.digits, 1);
   const int exponent = d.pointPos - 1;
   char buffer[16];
   std::snprintf(buffer, sizeof buffer, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
@@ -186,12 +186,13 @@ std::string FormatNumber(const std::string& format, double v) {
   RoundToPlaces(d, after);
   const bool negative = d.negative && !d.digits.empty();
   std::string whole = IntegerDigits(d);
-  if (whole.empty() && before > 0) whole = "0";
+  if (whole.empty() && before > 0) whole.assign(1, '0');
   std::string sign = plus ? (negative ? "-" : "+") : (negative ? "-" : "");
   std::string body = sign + whole;
   // The sign of a "+" format has a place of its own; a "-" otherwise takes a digit position.
   const int room = before + (plus ? 1 : 0);
-  std::string tail = point ? "." + FractionDigits(d, after) : "";
+  std::string tail;
+  if (point) tail.append(1, '.').append(FractionDigits(d, after));
   if (static_cast<int>(body.size()) > room) return "%" + body + tail;
   return std::string(room - body.size(), ' ') + body + tail;
 }
