@@ -5,6 +5,7 @@
 #include "flow/game.h"
 #include "rules/right_of_way.h"
 #include "sailing/angles.h"
+#include "sailing/rudder.h"
 #include "sailing/waypoints.h"
 #include "screen/platform/numbers.h"
 
@@ -77,8 +78,7 @@ void StepRudderLeft(Game& g) {
     rudder = 0;  // no turn toward the other yacht
     return;
   }
-  rudder = (std::floor(16 * rudder / kPi) - 1) * kPi * 0.0625f;
-  if (rudder < -kPi * 0.25f) rudder = -kPi * 0.25f;
+  rudder = WithinHardOver(RudderStepped(rudder, -1));
 }
 
 void StepRudderRight(Game& g) {
@@ -87,8 +87,7 @@ void StepRudderRight(Game& g) {
     rudder = 0;
     return;
   }
-  rudder = (std::floor(16 * rudder / kPi) + 1) * kPi * 0.0625f;
-  if (rudder > kPi * 0.25f) rudder = kPi * 0.25f;
+  rudder = WithinHardOver(RudderStepped(rudder, 1));
 }
 
 void SteerForWaypoint(Game& g, float t) {

@@ -32,8 +32,9 @@ void TakeSnapshot(Game& g) {
 }
 
 void DrawBoatOutline(Game& g, float x, float y, float h, int colour, bool centreLine) {
-  // Each side is rounded on its own and added to the corner reached, as the hull has always
-  // been drawn; the screen shows course y at half scale.
+  // Each side is rounded on its own and added to the corner reached, so the erase, drawn in
+  // colour 0 from the snapshot, lands on exactly the pixels of the draw; the screen shows
+  // course y at half scale.
   long px = RoundNearest(x + 10.0f * std::cos(h));
   long py = RoundNearest((y - 10.0f * std::sin(h)) / 2.0f);
   g.pc.Line(px, py, px, py, colour);

@@ -13,8 +13,9 @@ namespace kelvane {
 
 namespace {
 
-// A pen on whole pixels: every relative step is rounded on its own before it is added, so
-// the console's shapes keep the pixel positions they have always had.
+// A pen on whole pixels: every relative step is rounded on its own before it is added to the
+// point reached, so a shape depends only on the values it is drawn with, and the erase, drawn
+// again in colour 0 with the snapshot's values, lands on exactly the pixels of the draw.
 class Pen {
  public:
   Pen(Game& g, int colour) : pc_(g.pc), colour_(colour) {}
