@@ -50,6 +50,20 @@ INSTANTIATE_TEST_SUITE_P(
                       SeedCase{"1E40", " 16384", 16384},
                       SeedCase{std::string(50, '9'), " 16384", 16384}));
 
+// A seed typed far beyond the 255 characters of a line stops there: the title stays on the
+// screen above the question.
+TEST(StartProgram, AVeryLongSeedNeverScrollsTheTitleAway) {
+  Rig rig;
+  rig.backend.script = {"Y"};
+  rig.Type(std::string(600, '9'));
+  rig.backend.script.push_back("\r");
+  StartProgram(rig.game);
+  EXPECT_EQ(Cols(rig, 5, 37, 7), "KELVANE");
+  EXPECT_EQ(Cols(rig, 20, 1, 30), "ENTER ANY NUMBER SEED ? 999999");
+  EXPECT_EQ(Cols(rig, 23, 1, 14), "SEED =  16384 ");
+  EXPECT_EQ(rig.game.randomSeed, 16384);
+}
+
 TEST(StartProgram, EqualSeedsGiveEqualRaces) {
   float first[2];
   for (float& value : first) {
