@@ -110,7 +110,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
 std::string UsageText() {
   return R"(Usage: kelvane [options]
 A match race between two yachts round three buoys. Without options it opens a window and
-asks its questions; the options below answer them in advance or run without a window.
+asks its questions; the options below answer those of the first game in advance (after
+"race again" a new game asks them all) or run without a window.
 
   --headless            no window and no sound device; virtual time; keys only from a script
   --keys FILE           type the key script in FILE (see below)
