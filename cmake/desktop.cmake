@@ -29,3 +29,18 @@ if(CAIRO_FOUND)
   target_link_libraries(make_key_overlay PRIVATE kelvane_key_overlay PkgConfig::CAIRO)
   target_compile_options(make_key_overlay PRIVATE ${KELVANE_WARNINGS})
 endif()
+
+if(TARGET key_overlay_test)
+  target_link_libraries(key_overlay_test PRIVATE kelvane_key_overlay)
+endif()
+if(TARGET yacht_icon_test)
+  target_link_libraries(yacht_icon_test PRIVATE kelvane_icon PNG::PNG)
+endif()
+if(TARGET data_dir_test)
+  target_compile_definitions(data_dir_test PRIVATE KELVANE_VERSION="${PROJECT_VERSION}")
+endif()
+if(TARGET make_key_overlay AND KELVANE_TESTS)
+  # The overlay draws: both pages are written.
+  add_test(NAME key_overlay_draws COMMAND ${CMAKE_COMMAND} -E env
+    sh -c "mkdir -p overlay-check && $<TARGET_FILE:make_key_overlay> overlay-check && test -s overlay-check/keyboard-overlay.pdf && test -s overlay-check/keyboard-overlay.png")
+endif()
