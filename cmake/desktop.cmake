@@ -21,7 +21,7 @@ target_compile_options(kelvane_key_overlay PRIVATE ${KELVANE_WARNINGS})
 
 find_package(PkgConfig QUIET)
 if(PKG_CONFIG_FOUND)
-  pkg_check_modules(CAIRO IMPORTED_TARGET cairo cairo-pdf cairo-png)
+  pkg_check_modules(CAIRO IMPORTED_TARGET cairo cairo-pdf cairo-png fontconfig)
 endif()
 if(CAIRO_FOUND)
   # build/make_key_overlay docs: docs/keyboard-overlay.pdf and .png.

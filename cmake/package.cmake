@@ -6,10 +6,10 @@ set(CPACK_PACKAGE_VENDOR "the Kelvane developers")
 set(CPACK_PACKAGE_CONTACT "the Kelvane developers <kelvane@invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "match race between two sailing yachts")
 set(CPACK_PACKAGE_DESCRIPTION
-  "A match race between two yachts round a course of three buoys, on a retro 640x200 \
-black-and-white screen: for one player against the computer, two players at one keyboard, \
-or to watch while the computer sails both. Wind shifts, wind shadow, right of way, \
-protests and capsizes included.")
+  "A match race between two yachts round a course of three buoys, on a retro\n\
+640x200 black-and-white screen: for one player against the computer, two\n\
+players at one keyboard, or to watch while the computer sails both. Wind\n\
+shifts, wind shadow, right of way, protests and capsizes included.")
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

@@ -6,6 +6,7 @@
 // Usage: make_key_overlay [DIR] | make_key_overlay --markdown
 #include <cairo-pdf.h>
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <cstdio>
 #include <string>
@@ -305,5 +306,9 @@ int main(int argc, char** argv) {
       ok = false;
     }
   }
+  // Cairo and the font library keep caches for the life of the program; let them go, so that
+  // a leak checker sees only what is really lost.
+  cairo_debug_reset_static_data();
+  FcFini();
   return ok ? 0 : 1;
 }

@@ -7,6 +7,10 @@
 # root between local runs (made once, unpacked afresh each run); CI leaves it unset.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+if [ "$(id -u)" -ne 0 ]; then
+  echo "Package test skipped: making and entering a Debian root needs root." >&2
+  exit 0
+fi
 scripts/install-deps.sh --with-package
 
 build=build-package
