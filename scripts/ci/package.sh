@@ -32,6 +32,13 @@ for f in ./usr/games/kelvane ./usr/share/kelvane/ASCS11.GRP ./usr/share/kelvane/
   grep -q " $f\$" <<<"$contents" || { echo "package lacks $f" >&2; exit 1; }
 done
 
+zcat "$build/kelvane.6.gz" | grep -q 'show the version' || { echo "manual page lacks --version" >&2; exit 1; }
+# The committed overlay is what the key maps draw today.
+mkdir -p "$build/overlay"
+"$build/make_key_overlay" "$build/overlay"
+cmp "$build/overlay/keyboard-overlay.pdf" docs/keyboard-overlay.pdf ||
+  { echo "docs/keyboard-overlay.pdf is out of date: build/make_key_overlay docs" >&2; exit 1; }
+
 # The mirror apt uses here, else Debian's own.
 mirror=$(grep -hoE '^(URIs:|deb) +https?://[^ ]+/debian/?( |$)' \
            /etc/apt/sources.list /etc/apt/sources.list.d/* 2>/dev/null |
