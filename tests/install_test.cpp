@@ -1,4 +1,5 @@
-// Where the program finds its font and pictures, and what it says when they are nowhere.
+// What an installed program needs: its font and pictures found, or a message saying where it
+// looked; its version.
 #include "app/data_dir.h"
 
 #include <gtest/gtest.h>
