@@ -55,8 +55,9 @@ bool WriteDumps(const CommandLine& cl, VirtualPC& pc) {
 
 // Plays until the program ends; the status of that ending.
 int Play(const CommandLine& cl, Backend& backend, std::ostream* traceOut) {
+  const DataLocation data = FindDataDir(cl.dataDir);
   PlatformOptions options;
-  options.dataDir = cl.dataDir ? *cl.dataDir : DefaultDataDir();
+  options.dataDir = data.dir;
   options.maxPasses = cl.maxPasses;
   VirtualPC pc(backend, options);
   std::optional<TraceWriter> trace;
@@ -69,7 +70,10 @@ int Play(const CommandLine& cl, Backend& backend, std::ostream* traceOut) {
   } catch (const ProgramExit& end) {
     status = end.status;
   } catch (const PlatformError& error) {
-    Report(error.what());
+    // Most often the data files are not where the program looked: say where that was.
+    std::string message = error.what();
+    if (!data.found) message += "; " + data.lookedIn + "; name the data folder with --data DIR";
+    Report(message);
     status = 1;
   } catch (const std::exception& error) {
     // A fault of the program itself: still leave the dumps that show where it was.
@@ -90,6 +94,10 @@ int RunKelvane(int argc, char** argv) {
     cl = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (cl.help) {
       std::cout << UsageText();
+      return 0;
+    }
+    if (cl.version) {
+      std::cout << VersionText() << "\n";
       return 0;
     }
     script = ParseKeyScript(cl.keyScript);

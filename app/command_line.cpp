@@ -64,6 +64,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     };
     if (option == "--help" || option == "-h") {
       cl.help = true;
+    } else if (option == "--version") {
+      cl.version = true;
     } else if (option == "--headless") {
       cl.headless = true;
     } else if (option == "--keys") {
@@ -126,9 +128,11 @@ asks its questions; the options below answer those of the first game in advance 
   --screenshot FILE     write the screen as it is at the end to FILE (PNG, 640x200)
   --text-dump FILE      write the 25 text rows at the end to FILE
   --wav FILE            write everything the game sounded to FILE (WAV)
-  --data DIR            where the font and picture files are
+  --data DIR            where the font and picture files are (else KELVANE_DATA, the
+                        program's folder, ../share/kelvane beside it, the source tree)
   --speed X             pace in a window (2 = twice as fast)
   --help                show this text
+  --version             show the version
 
 Key script: plain characters are keys as typed; {Enter} {Esc} {Bksp} {Tab} {Ctrl-A}..{Ctrl-Z}
 {F1}..{F10} {Up} {Down} {Left} {Right} {Home} {End} {PgUp} {PgDn} {Ins} {Del} are special
@@ -143,6 +147,10 @@ not a key of the game). Closing the window ends the program.
 Exit status: 0 normal end, 1 a failing service (a missing or malformed file, no display),
 2 bad command line, 3 --max-passes reached.
 )";
+}
+
+std::string VersionText() {
+  return std::string("kelvane ") + KELVANE_VERSION;
 }
 
 }  // namespace kelvane

@@ -18,6 +18,7 @@ class CommandLineError : public std::runtime_error {
 
 struct CommandLine {
   bool help = false;
+  bool version = false;
   bool headless = false;
   // The key script as given: --keys files are read in, --type texts taken as they stand, in
   // the order given.
@@ -37,5 +38,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args);
 
 // What --help prints.
 std::string UsageText();
+
+// What --version prints: the program's name and version, one line.
+std::string VersionText();
 
 }  // namespace kelvane

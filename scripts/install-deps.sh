@@ -8,6 +8,12 @@ packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock
 if [ "${1:-}" = "--with-window-tests" ]; then
   packages+=(xvfb xauth xdotool imagemagick)
 fi
+# The Debian package and its install test (scripts/ci/package.sh), the manual page and the
+# keyboard overlay.
+if [[ " $* " == *" --with-package "* ]]; then
+  packages+=(help2man dpkg-dev file debootstrap desktop-file-utils libcairo2-dev fonts-dejavu-core
+             poppler-utils)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

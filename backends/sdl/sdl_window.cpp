@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "backends/sdl/window_icon.h"
 #include "screen/platform/platform_error.h"
 #include "screen/platform/virtual_pc.h"
 
@@ -90,6 +91,7 @@ WindowParts OpenWindow() {
   WindowSize(w, h);
   parts.window = SDL_CreateWindow("Kelvane", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                   SDL_WINDOW_RESIZABLE);
+  SetWindowIcon(parts.window);
   if (parts.window != nullptr) parts.renderer = SDL_CreateRenderer(parts.window, -1, 0);
   if (parts.renderer != nullptr && std::getenv("SDL_RENDER_DRIVER") == nullptr &&
       OpenGlInSoftware(parts.renderer)) {
