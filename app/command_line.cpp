@@ -3,8 +3,11 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include "screen/platform/number_format.h"
 
 namespace kelvane {
 
@@ -43,12 +46,34 @@ double RealNumber(const std::string& option, const std::string& text) {
 }
 
 std::string ReadScriptFile(const std::string& path) {
+  std::error_code error;
+  if (std::filesystem::is_directory(path, error)) {
+    Fail("--keys: \"" + path + "\" is a directory, not a key script");
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) Fail("--keys: cannot read the key script \"" + path + "\"");
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) Fail("--keys: cannot read the key script \"" + path + "\"");
-  return text.str();
+  std::string text;
+  char chunk[4096];
+  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+    text.append(chunk, static_cast<std::size_t>(in.gcount()));
+  }
+  if (in.bad() || !in.eof()) Fail("--keys: cannot read the key script \"" + path + "\"");
+  return text;
+}
+
+// The seed question takes a typed line of at most 255 printable characters and reads the
+// number at its start; --seed takes exactly a number written out that way, so that it sails
+// the race the same answer typed would.
+std::string SeedText(const std::string& text) {
+  constexpr std::size_t kLongestLine = 255;
+  if (text.size() > kLongestLine) {
+    Fail("--seed takes at most 255 characters, as the seed question does");
+  }
+  if (!IsNumberWrittenOut(text)) {
+    Fail("--seed needs a number written out (digits, a point, an exponent), not \"" + text +
+         "\"");
+  }
+  return text;
 }
 
 }  // namespace
@@ -71,9 +96,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     } else if (option == "--type") {
       cl.keyScript += value();
     } else if (option == "--seed") {
-      const std::string text = value();
-      RealNumber(option, text);
-      cl.answers.seed = text;
+      cl.answers.seed = SeedText(value());
     } else if (option == "--mode") {
       cl.answers.mode = NumberIn(option, value(), 1, 3);
     } else if (option == "--length") {
@@ -92,6 +115,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       cl.textDumpPath = value();
     } else if (option == "--wav") {
       cl.wavPath = value();
+    } else if (option == "--record") {
+      cl.recordPath = value();
     } else if (option == "--data") {
       cl.dataDir = value();
     } else if (option == "--speed") {

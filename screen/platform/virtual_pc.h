@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "screen/platform/backend.h"
+#include "screen/platform/key_observer.h"
 #include "screen/platform/keyboard.h"
 #include "screen/platform/music.h"
 #include "screen/platform/number_format.h"
@@ -89,6 +90,8 @@ class VirtualPC {
   std::string InputLine(const std::string& prompt);  // prompt + "? ", echo, Backspace, Enter
   void FlushKeyboardBuffer();          // throws away keys typed ahead (never a script key to come)
   KeyBuffer& Keys() { return keys_; }  // backends push keys here
+  // Follows every key the game takes and every reading of the clock (nullptr: none).
+  void SetKeyObserver(KeyObserver* observer) { observer_ = observer; }
 
   // --- Sound ---
   void Tone(double frequency, double ticks);  // 37..32767 Hz, ticks of 1/18.2 s
@@ -160,6 +163,11 @@ class VirtualPC {
   int drawColour_ = 1;
 
   KeyBuffer keys_;
+  KeyObserver* observer_ = nullptr;
+  int raceClock_ = 0;  // of the race pass under way
+  int racePoll_ = 0;   // looks at the keyboard buffer so far in that pass
+  // Takes the oldest key for a read outside a race and tells the observer.
+  std::string TakeKey();
   SoundQueue sound_;
   MusicPlayer music_;
   RandomGenerator random_;
