@@ -70,8 +70,7 @@ std::string SeedText(const std::string& text) {
     Fail("--seed takes at most 255 characters, as the seed question does");
   }
   if (!IsNumberWrittenOut(text)) {
-    Fail("--seed needs a number written out (digits, a point, an exponent), not \"" + text +
-         "\"");
+    Fail("--seed needs a number written out (digits, a point, an exponent), not \"" + text + "\"");
   }
   return text;
 }
@@ -140,7 +139,8 @@ asks its questions; the options below answer them in advance or run without a wi
   --headless            no window and no sound device; virtual time; keys only from a script
   --keys FILE           type the key script in FILE (see below)
   --type TEXT           type the key script TEXT
-  --seed N              answer the random seed question with N
+  --seed N              answer the random seed question with N (a number written out, as
+                        it would be typed: digits, a point, an exponent; 255 characters at most)
   --mode 1..3           way of play: 1 against the computer, 2 watch, 3 two players
   --length 0..9         game length
   --difficulty 0..9     difficulty
@@ -150,6 +150,7 @@ asks its questions; the options below answer them in advance or run without a wi
   --screenshot FILE     write the screen as it is at the end to FILE (PNG, 640x200)
   --text-dump FILE      write the 25 text rows at the end to FILE
   --wav FILE            write everything the game sounded to FILE (WAV)
+  --record FILE         write the game to FILE as a key script that replays it with --keys
   --data DIR            where the font and picture files are
   --speed X             pace in a window (2 = twice as fast)
   --help                show this text
@@ -158,8 +159,16 @@ Key script: plain characters are keys as typed; {Enter} {Esc} {Bksp} {Tab} {Ctrl
 {F1}..{F10} {Up} {Down} {Left} {Right} {Home} {End} {PgUp} {PgDn} {Ins} {Del} are special
 keys; {{ is a "{"; line ends are ignored. Keys are typed one at a time whenever the game
 asks for a key outside a race. {pass N} holds the keys after it until the race pass at which
-the race clock is N, then types them all at once; {wait} goes back to typing on request.
+the race clock is N, then types them all at once; {poll N P} holds them until the game's
+P-th look at the keyboard buffer (counting from 1) in that pass and types them just before it;
+{wait} goes back to typing on request. Among keys typed on request, {clock HH:MM:SS} sets the
+time of day that the game reads from there on (the seed it takes when the answer is N) and
+{skip N} lets the next N looks for a key that do not wait (the blinking instructions question,
+the taunt at the race end) find none. Without {clock} a headless day starts at 12:00:00 and
+runs on the virtual clock, so equal scripts give equal runs; a window reads the host's clock.
 A headless run ends (status 0) when the game asks for a key and the script has none left.
+A recording (--record) is such a script: a {clock} wherever the game read the time of day,
+then every key the game took, where it took it; keys a flush threw away are not in it.
 
 In the window: F11 or Alt+Enter toggles full screen, F12 turns the sound off and on (F12 is
 not a key of the game). Closing the window ends the program.

@@ -44,12 +44,11 @@ INSTANTIATE_TEST_SUITE_P(
                    KeySegment{3, Keys{"\x04"}}, KeySegment{std::nullopt, Keys{"Y"}}}},
         ParseCase{"{pass 0}{wait}", {KeySegment{}, KeySegment{0, {}}, KeySegment{}}},
         // A look at the keyboard buffer within a pass.
-        ParseCase{"{poll -20 3}T{Ctrl-D}{poll 4 1}<",
-                  {KeySegment{}, KeySegment{-20, Keys{"T", "\x04"}, 3},
-                   KeySegment{4, Keys{"<"}, 1}}},
+        ParseCase{
+            "{poll -20 3}T{Ctrl-D}{poll 4 1}<",
+            {KeySegment{}, KeySegment{-20, Keys{"T", "\x04"}, 3}, KeySegment{4, Keys{"<"}, 1}}},
         // The time of day and looks without a key belong to keys typed on request.
-        ParseCase{"{clock 10:20:30}N",
-                  {KeySegment{std::nullopt, Keys{"N"}, std::nullopt, 37230}}},
+        ParseCase{"{clock 10:20:30}N", {KeySegment{std::nullopt, Keys{"N"}, std::nullopt, 37230}}},
         ParseCase{"Y{skip 2}{skip 1}n{clock 23:59:59}{wait}{skip 4}",
                   {KeySegment{std::nullopt, Keys{"Y"}},
                    KeySegment{std::nullopt, Keys{"n"}, std::nullopt, std::nullopt, 3},
@@ -146,9 +145,9 @@ TEST(KeyNames, EveryKeyABackendDeliversIsWrittenSoThatItReadsBack) {
   Keys all = {"{", "}", "a", " ", "~", keys::kEnter, keys::kEscape, keys::kBackspace, keys::kTab};
   for (char c = 'A'; c <= 'Z'; ++c) all.push_back(keys::Ctrl(c));
   for (int n = 1; n <= 10; ++n) all.push_back(keys::Function(n));
-  for (const std::string& key : {keys::Up(), keys::Down(), keys::Left(), keys::Right(),
-                                 keys::Home(), keys::End(), keys::PageUp(), keys::PageDown(),
-                                 keys::Insert(), keys::Delete()}) {
+  for (const std::string& key :
+       {keys::Up(), keys::Down(), keys::Left(), keys::Right(), keys::Home(), keys::End(),
+        keys::PageUp(), keys::PageDown(), keys::Insert(), keys::Delete()}) {
     all.push_back(key);
   }
   std::string script;

@@ -196,8 +196,8 @@ INSTANTIATE_TEST_SUITE_P(
                     {{1, 2}, {"\b", "q"}}},
                    2},
         // Watch, then race again with a seed from a later time of day.
-        RecordCase{"watch twice", "Nn205xyNn205xn", {{{-12, 2}, {"T", "\x04", "\x04", "\x04"}}},
-                   5}),
+        RecordCase{
+            "watch twice", "Nn205xyNn205xn", {{{-12, 2}, {"T", "\x04", "\x04", "\x04"}}}, 5}),
     [](const auto& info) {
       std::string name = info.param.name;
       for (char& c : name) {

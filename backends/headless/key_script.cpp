@@ -51,10 +51,9 @@ std::optional<long> ClockValue(std::string_view text) {
 
 // The script names of the keys that are not printable characters.
 const std::pair<const char*, std::string (*)()> kExtendedNames[] = {
-    {"Up", keys::Up},         {"Down", keys::Down},     {"Left", keys::Left},
-    {"Right", keys::Right},   {"Home", keys::Home},     {"End", keys::End},
-    {"PgUp", keys::PageUp},   {"PgDn", keys::PageDown}, {"Ins", keys::Insert},
-    {"Del", keys::Delete},
+    {"Up", keys::Up},      {"Down", keys::Down},  {"Left", keys::Left},   {"Right", keys::Right},
+    {"Home", keys::Home},  {"End", keys::End},    {"PgUp", keys::PageUp}, {"PgDn", keys::PageDown},
+    {"Ins", keys::Insert}, {"Del", keys::Delete},
 };
 
 }  // namespace
