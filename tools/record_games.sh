@@ -53,8 +53,8 @@ race_end() {
 game_solo() {
   type_keys "Y"; sleep 0.5; type_keys "7"; press Return; sleep 3
   type_keys "n"; sleep 1; type_keys "1"; sleep 0.5; type_keys "0"; sleep 0.5; type_keys "5"
-  wait_for options 1
-  sleep 0.5; type_keys "MJ"; sleep 1; type_keys "<<<"; sleep 1; type_keys "3"
+  wait_for options 1; sleep 0.7  # the race screen flushes what was typed before it
+  type_keys "<<<<MJ"; sleep 1; type_keys "h3"
   sleep 2; type_keys ">>h"; sleep 1; type_keys "<<"; press Escape; type_keys "5L"; sleep 2
   type_keys "<<<<"; sleep 1; type_keys "T"
   race_end 1
@@ -64,8 +64,8 @@ game_solo() {
 game_two_players() {
   type_keys "Y"; sleep 0.5; type_keys "-3.5"; press Return; sleep 3
   type_keys "N"; sleep 1; type_keys "3"; sleep 0.5; type_keys "0"; sleep 0.5; type_keys "4"
-  wait_for options 1
-  sleep 0.5; type_keys "AK"; sleep 0.5; type_keys "D;"; sleep 0.5; type_keys "1K7"; sleep 1; type_keys "ZN"; sleep 1; type_keys "4/0"
+  wait_for options 1; sleep 0.7  # the race screen flushes what was typed before it
+  type_keys "ZZZNNNAKD;"; sleep 0.5; type_keys "CZ,N"; sleep 0.5; type_keys "1K7"; sleep 1; type_keys "ZN"; sleep 1; type_keys "4/0"
   sleep 1; type_keys "BB,,"; press BackSpace; sleep 1; type_keys "q"; press Escape
   sleep 1; type_keys "CU"
   race_end 1
@@ -75,7 +75,7 @@ game_two_players() {
 game_watch() {
   type_keys "y"; sleep 0.5; type_keys "1e3"; press Return; sleep 3
   type_keys "n"; sleep 1; type_keys "2"; sleep 0.5; type_keys "1"; sleep 0.5; type_keys "5"
-  wait_for options 1
+  wait_for options 1; sleep 0.7  # the race screen flushes what was typed before it
   sleep 1; type_keys "abc"; sleep 1; type_keys "TT<<"
   race_end 1
   type_keys "n"
@@ -88,7 +88,7 @@ game_race_again() {
   type_keys "y"; sleep 2
   type_keys "N"; sleep 3
   type_keys "n"; sleep 1; type_keys "1"; sleep 0.5; type_keys "0"; sleep 0.5; type_keys "8"
-  wait_for options 2
+  wait_for options 2; sleep 0.7
   sleep 1; type_keys "MJ"; sleep 1; type_keys "T<<"; sleep 1; type_keys ">9"
   race_end 2
   type_keys "n"
@@ -97,7 +97,7 @@ game_race_again() {
 game_ctrl_d_mid_race() {
   type_keys "Y"; sleep 0.5; type_keys "31"; press Return; sleep 3
   type_keys "n"; sleep 1; type_keys "1"; sleep 0.5; type_keys "0"; sleep 0.5; type_keys "6"
-  wait_for options 1
+  wait_for options 1; sleep 0.7  # the race screen flushes what was typed before it
   sleep 1; type_keys "MJTT<"; sleep 1; press ctrl+d; sleep 1; type_keys "<<"; sleep 1
   press ctrl+d; sleep 0.5; type_keys "1KZN"; sleep 1; press ctrl+d; type_keys ">>"
   race_end 1
