@@ -54,20 +54,19 @@ game_solo() {
   type_keys "Y"; sleep 0.5; type_keys "7"; press Return; sleep 3
   type_keys "n"; sleep 1; type_keys "1"; sleep 0.5; type_keys "0"; sleep 0.5; type_keys "5"
   wait_for options 1; sleep 0.7  # the race screen flushes what was typed before it
-  type_keys "<<<<MJ"; sleep 1; type_keys "h3"
-  sleep 2; type_keys ">>h"; sleep 1; type_keys "<<"; press Escape; type_keys "5L"; sleep 2
-  type_keys "<<<<"; sleep 1; type_keys "T"
+  type_keys "MJ,,"; sleep 0.3; type_keys ","; sleep 3; type_keys "T"; sleep 2; type_keys "3"
+  sleep 2; type_keys "L"; press Escape; sleep 2; type_keys "h"; sleep 2; type_keys "5"
   race_end 1
   type_keys "n"
 }
 
 game_two_players() {
   type_keys "Y"; sleep 0.5; type_keys "-3.5"; press Return; sleep 3
-  type_keys "N"; sleep 1; type_keys "3"; sleep 0.5; type_keys "0"; sleep 0.5; type_keys "4"
-  wait_for options 1; sleep 0.7  # the race screen flushes what was typed before it
-  type_keys "ZZZNNNAKD;"; sleep 0.5; type_keys "CZ,N"; sleep 0.5; type_keys "1K7"; sleep 1; type_keys "ZN"; sleep 1; type_keys "4/0"
-  sleep 1; type_keys "BB,,"; press BackSpace; sleep 1; type_keys "q"; press Escape
-  sleep 1; type_keys "CU"
+  type_keys "N"; sleep 1; type_keys "3"; sleep 0.5; type_keys "0"; sleep 0.5; type_keys "5"
+  wait_for options 1; sleep 0.7
+  type_keys "BBNN"; sleep 0.2; type_keys "AK"; sleep 0.5; type_keys "1"; press BackSpace
+  type_keys "7"; sleep 0.5; type_keys "CZ"; press Escape; type_keys ",N"; sleep 1
+  type_keys "D;"; sleep 1; type_keys "q4/0U"
   race_end 1
   type_keys "N"
 }
