@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "backends/headless/key_script.h"
+#include "screen/platform/backend.h"
 #include "screen/platform/number_format.h"
 
 namespace kelvane {
@@ -132,7 +134,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
 }
 
 std::string UsageText() {
-  return R"(Usage: kelvane [options]
+  std::string text = R"(Usage: kelvane [options]
 A match race between two yachts round three buoys. Without options it opens a window and
 asks its questions; the options below answer them in advance or run without a window.
 
@@ -176,6 +178,9 @@ not a key of the game). Closing the window ends the program.
 Exit status: 0 normal end, 1 a failing service (a missing or malformed file, no display),
 2 bad command line, 3 --max-passes reached.
 )";
+  const std::string shown = "12:00:00";
+  text.replace(text.find(shown), shown.size(), ClockText(kDefaultStartOfDay));
+  return text;
 }
 
 }  // namespace kelvane

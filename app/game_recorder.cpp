@@ -9,8 +9,8 @@ namespace kelvane {
 namespace {
 
 std::string KeyText(const std::string& key) {
-  // Every key a backend delivers has a script name; anything else would be a key the game
-  // never sees in a map, kept visible rather than dropped.
+  // Every key a backend delivers has a script name (the tests hold every backend's keys to
+  // it); a key text without one could not be written and is left out.
   const std::optional<std::string> text = ScriptTextOfKey(key);
   return text ? *text : std::string();
 }
