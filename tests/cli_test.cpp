@@ -368,6 +368,20 @@ TEST_F(CliTest, RecordingOfAHeadlessGameReplaysToTheSameTrace) {
   EXPECT_NE(ReadAll(dir_ / "a.jsonl").find("matchEnd"), std::string::npos);
 }
 
+// Answers given on the command line are written where the game took them, as the keys that
+// answer those questions, so the recording alone replays the game.
+TEST_F(CliTest, RecordingHoldsTheAnswersGivenOnTheCommandLine) {
+  const Outcome first = Kelvane(
+      "--headless --seed ' 12.5' --mode 1 --length 0 --difficulty 5 --no-instructions "
+      "--type '{pass -15}MJ,,{pass 2}T{wait}x' --trace a.jsonl --record game.keys");
+  ASSERT_EQ(first.status, 0) << first.err;
+  const std::string recording = ReadAll(dir_ / "game.keys");
+  EXPECT_NE(recording.find("Y 12.5{Enter}\nn105"), std::string::npos) << recording;
+  const Outcome again = Kelvane("--headless --keys game.keys --trace b.jsonl");
+  ASSERT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(ReadAll(dir_ / "a.jsonl"), ReadAll(dir_ / "b.jsonl"));
+}
+
 TEST_F(CliTest, UnwritableRecordingIsReportedWithStatusOne) {
   const Outcome run = Kelvane("--headless --record no-such-dir/game.keys");
   EXPECT_EQ(run.status, 1);

@@ -79,6 +79,11 @@ std::string VirtualPC::TakeKey() {
   return key;
 }
 
+void VirtualPC::AnswerGiven(const std::string& typed) {
+  if (observer_ == nullptr) return;
+  for (char c : typed) observer_->KeyRead(std::string(1, c));
+}
+
 std::string VirtualPC::ReadKey() {
   if (raceActive_) {
     ++racePoll_;

@@ -90,6 +90,9 @@ class VirtualPC {
   std::string InputLine(const std::string& prompt);  // prompt + "? ", echo, Backspace, Enter
   void FlushKeyboardBuffer();          // throws away keys typed ahead (never a script key to come)
   KeyBuffer& Keys() { return keys_; }  // backends push keys here
+  // An answer given in advance (on the command line) stands where the game would have taken
+  // these keys, one a character: the observer sees them as keys taken.
+  void AnswerGiven(const std::string& typed);
   // Follows every key the game takes and every reading of the clock (nullptr: none).
   void SetKeyObserver(KeyObserver* observer) { observer_ = observer; }
 
