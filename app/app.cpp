@@ -10,6 +10,7 @@
 
 #include "app/command_line.h"
 #include "app/data_dir.h"
+#include "app/game_recorder.h"
 #include "backends/headless/dumps.h"
 #include "backends/headless/headless_backend.h"
 #include "backends/headless/key_script.h"
@@ -53,6 +54,13 @@ bool WriteDumps(const CommandLine& cl, VirtualPC& pc) {
   return ok;
 }
 
+bool WriteRecording(const std::string& path, const GameRecorder& recorder) {
+  std::ofstream out(path, std::ios::binary);
+  out << recorder.Script();
+  out.close();
+  return static_cast<bool>(out);
+}
+
 // Plays until the program ends; the status of that ending.
 int Play(const CommandLine& cl, Backend& backend, std::ostream* traceOut) {
   const DataLocation data = FindDataDir(cl.dataDir);
@@ -60,6 +68,8 @@ int Play(const CommandLine& cl, Backend& backend, std::ostream* traceOut) {
   options.dataDir = data.dir;
   options.maxPasses = cl.maxPasses;
   VirtualPC pc(backend, options);
+  GameRecorder recorder;
+  if (cl.recordPath) pc.SetKeyObserver(&recorder);
   std::optional<TraceWriter> trace;
   if (traceOut != nullptr) trace.emplace(*traceOut);
   Game game(pc, cl.answers, trace ? &*trace : nullptr);
@@ -80,8 +90,18 @@ int Play(const CommandLine& cl, Backend& backend, std::ostream* traceOut) {
     Report(std::string("internal error: ") + error.what());
     status = 1;
   }
-  if (traceOut != nullptr) traceOut->flush();
+  if (traceOut != nullptr) {
+    traceOut->flush();
+    if (!*traceOut) {
+      Report("cannot write " + *cl.tracePath);
+      status = 1;
+    }
+  }
   if (!WriteDumps(cl, pc)) status = 1;
+  if (cl.recordPath && !WriteRecording(*cl.recordPath, recorder)) {
+    Report("cannot write " + *cl.recordPath);
+    status = 1;
+  }
   return status;
 }
 

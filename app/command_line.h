@@ -29,6 +29,7 @@ struct CommandLine {
   std::optional<std::string> screenshotPath;
   std::optional<std::string> textDumpPath;
   std::optional<std::string> wavPath;
+  std::optional<std::string> recordPath;  // the game as a key script that replays it
   std::optional<std::string> dataDir;
   double speed = 1.0;
 };

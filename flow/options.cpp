@@ -27,7 +27,10 @@ void PrintAt(VirtualPC& pc, int row, int col, const std::string& text, bool newL
 // typed behind it. An answer given on the command line is taken without waiting.
 std::string ReadChoice(Game& g, int low, int high, const std::optional<int>& given) {
   FlushKeys(g);
-  if (given) return std::to_string(*given);
+  if (given) {
+    g.pc.AnswerGiven(std::to_string(*given));
+    return std::to_string(*given);
+  }
   std::string key = g.pc.WaitKeys(1);
   while (KeyCode(key) < low || KeyCode(key) > high) {
     FlushKeys(g);
@@ -74,7 +77,10 @@ bool AskForInstructions(Game& g) {
   for (;;) {
     BlinkYesNo(g);
     pc.MoveCursor(1, 1, false);
-    if (g.answers.noInstructions) return false;
+    if (g.answers.noInstructions) {
+      pc.AnswerGiven("n");
+      return false;
+    }
     s.keyText = pc.ReadKey();
     if (s.keyText.empty()) {
       pc.BusyWait(15000);

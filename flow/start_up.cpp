@@ -82,6 +82,7 @@ void StartProgram(Game& g) {
   bool seedTyped = false;
   if (g.answers.seed) {
     seedTyped = true;
+    pc.AnswerGiven("Y");
   } else {
     for (;;) {
       s.scratchText = pc.WaitKeys(1);
@@ -102,6 +103,7 @@ void StartProgram(Game& g) {
       pc.PrintText(kSeedPrompt + "? " + *g.answers.seed);
       pc.PrintNewLine();
       s.scratchText = *g.answers.seed;
+      pc.AnswerGiven(*g.answers.seed + keys::kEnter);
     } else {
       s.scratchText = pc.InputLine(kSeedPrompt);
     }

@@ -18,4 +18,6 @@ cmake --build build-sanitize -j"$jobs"
   LSAN_OPTIONS="suppressions=$PWD/../tests/lsan.supp" ctest --output-on-failure -j"$jobs")
 scripts/ci/release-build.sh
 scripts/ci/package.sh
+scripts/ci/headless-only.sh
+scripts/ci/play-without-root.sh
 echo "All tests passed, plain and under the sanitizers."

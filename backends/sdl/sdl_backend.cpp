@@ -68,6 +68,7 @@ void SdlBackend::Poll() {
 }
 
 void SdlBackend::KeyWanted(bool blocking) {
+  if (!blocking && script_.TakeSkip()) return;
   if (const std::optional<std::string> key = script_.NextTypedKey()) {
     pc_->Keys().Push(*key);
     return;
@@ -83,6 +84,10 @@ void SdlBackend::KeyWanted(bool blocking) {
 
 void SdlBackend::RacePassBegun(int raceClock) {
   script_.PassBegun(raceClock, pc_->Keys());
+}
+
+void SdlBackend::RacePoll(int raceClock, int poll) {
+  script_.PollReached(raceClock, poll, pc_->Keys());
 }
 
 void SdlBackend::DrainEvents() {

@@ -32,6 +32,7 @@ class SdlBackend : public Backend {
   void Poll() override;
   void KeyWanted(bool blocking) override;
   void RacePassBegun(int raceClock) override;
+  void RacePoll(int raceClock, int poll) override;
   void RaceEnded() override { script_.RaceEnded(); }
 
  private:

@@ -197,7 +197,16 @@ std::string FormatNumber(const std::string& format, double v) {
   return std::string(room - body.size(), ' ') + body + tail;
 }
 
-double NumericValue(const std::string& text) {
+namespace {
+
+// Where the number that leads `text` begins and ends, by the rules of NumericValue: leading
+// blanks skipped; begin == end when the text does not begin with a number.
+struct NumberSpan {
+  std::size_t begin = 0;
+  std::size_t end = 0;
+};
+
+NumberSpan LeadingNumber(const std::string& text) {
   std::size_t i = 0;
   while (i < text.size() && text[i] == ' ') ++i;
   const std::size_t begin = i;
@@ -211,7 +220,7 @@ double NumericValue(const std::string& text) {
     ++i;
     while (digitAt(i)) ++i, anyDigit = true;
   }
-  if (!anyDigit) return 0;
+  if (!anyDigit) return NumberSpan{begin, begin};
   std::size_t end = i;
   // An exponent counts only when it has digits: "1E" is 1.
   if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
@@ -222,6 +231,21 @@ double NumericValue(const std::string& text) {
       end = k;
     }
   }
+  return NumberSpan{begin, end};
+}
+
+}  // namespace
+
+bool IsNumberWrittenOut(const std::string& text) {
+  const NumberSpan span = LeadingNumber(text);
+  return span.end > span.begin && span.end == text.size();
+}
+
+double NumericValue(const std::string& text) {
+  const NumberSpan span = LeadingNumber(text);
+  if (span.end == span.begin) return 0;
+  const std::size_t begin = span.begin;
+  const std::size_t end = span.end;
   const std::string number = text.substr(begin, end - begin);
   double value = std::strtod(number.c_str(), nullptr);
   if (std::isinf(value) || std::fabs(value) > FLT_MAX) value = value < 0 ? -FLT_MAX : FLT_MAX;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "screen/platform/backend.h"
+#include "screen/platform/key_observer.h"
 #include "screen/platform/keyboard.h"
 #include "screen/platform/music.h"
 #include "screen/platform/number_format.h"
@@ -94,6 +95,11 @@ class VirtualPC {
   std::string InputLine(const std::string& prompt);
   void FlushKeyboardBuffer();          // throws away keys typed ahead (never a script key to come)
   KeyBuffer& Keys() { return keys_; }  // backends push keys here
+  // An answer given in advance (on the command line) stands where the game would have taken
+  // these keys, one a character: the observer sees them as keys taken.
+  void AnswerGiven(const std::string& typed);
+  // Follows every key the game takes and every reading of the clock (nullptr: none).
+  void SetKeyObserver(KeyObserver* observer) { observer_ = observer; }
 
   // --- Sound ---
   void Tone(double frequency, double ticks);  // 37..32767 Hz, ticks of 1/18.2 s
@@ -165,6 +171,11 @@ class VirtualPC {
   int drawColour_ = 1;
 
   KeyBuffer keys_;
+  KeyObserver* observer_ = nullptr;
+  int raceClock_ = 0;  // of the race pass under way
+  int racePoll_ = 0;   // looks at the keyboard buffer so far in that pass
+  // Takes the oldest key for a read outside a race and tells the observer.
+  std::string TakeKey();
   SoundQueue sound_;
   MusicPlayer music_;
   RandomGenerator random_;
