@@ -51,6 +51,16 @@ std::string ReadScriptFile(const std::string& path) {
   return text.str();
 }
 
+bool IsChartName(const std::string& path) {
+  for (const char* ext : {".png", ".svg", ".pdf"}) {
+    const std::string e(ext);
+    if (path.size() > e.size() && path.compare(path.size() - e.size(), e.size(), e) == 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
@@ -94,6 +104,13 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       cl.wavPath = value();
     } else if (option == "--data") {
       cl.dataDir = value();
+    } else if (option == "--chart") {
+      cl.chartPath = value();
+      if (!IsChartName(*cl.chartPath)) {
+        Fail("--chart needs a file ending in .png, .svg or .pdf, not \"" + *cl.chartPath + "\"");
+      }
+    } else if (option == "--from-trace") {
+      cl.fromTracePath = value();
     } else if (option == "--speed") {
       const std::string text = value();
       cl.speed = RealNumber(option, text);
@@ -104,6 +121,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       Fail("unexpected argument \"" + option + "\"");
     }
   }
+  if (cl.fromTracePath && !cl.chartPath) Fail("--from-trace needs --chart FILE");
   return cl;
 }
 
@@ -127,6 +145,10 @@ asks its questions; the options below answer them in advance or run without a wi
   --wav FILE            write everything the game sounded to FILE (WAV)
   --data DIR            where the font and picture files are
   --speed X             pace in a window (2 = twice as fast)
+  --chart FILE          draw the race chart (.png, .svg or .pdf) when a match ends; a
+                        second match's chart is FILE-2.png and so on
+  --from-trace TRACE    with --chart: draw the chart of the last match of a trace file and
+                        play nothing
   --help                show this text
 
 Key script: plain characters are keys as typed; {Enter} {Esc} {Bksp} {Tab} {Ctrl-A}..{Ctrl-Z}

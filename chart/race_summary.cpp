@@ -119,8 +119,9 @@ RaceSummary Summarise(const MatchTrace& match) {
         const auto one = lastOf(1);
         const auto two = lastOf(2);
         if (one && two) {
-          s.incident = Incident{IncidentKind::kCollision, 0, std::max(one->raceClock, two->raceClock),
-                                (one->x + two->x) / 2, (one->y + two->y) / 2};
+          s.incident =
+              Incident{IncidentKind::kCollision, 0, std::max(one->raceClock, two->raceClock),
+                       (one->x + two->x) / 2, (one->y + two->y) / 2};
         }
         break;
       }
@@ -128,8 +129,8 @@ RaceSummary Summarise(const MatchTrace& match) {
       case 3: {
         s.reason = reason == 2 ? "COURSE BOUNDARY PROTEST" : "the other VESSEL SINKING";
         if (const auto p = lastOf(loser)) {
-          s.incident = Incident{reason == 2 ? IncidentKind::kRunOff : IncidentKind::kCapsize,
-                                loser, p->raceClock, p->x, p->y};
+          s.incident = Incident{reason == 2 ? IncidentKind::kRunOff : IncidentKind::kCapsize, loser,
+                                p->raceClock, p->x, p->y};
         }
         break;
       }
