@@ -104,6 +104,7 @@ class LabelPlacer {
     double x, y, w, h;
   };
   bool Free(double x, double y, double w, double h) const {
+    if (x < 2 || x + w > kPageWidth - 2 || y < kCourseTop - 14 || y + h > kWindTop) return false;
     for (const Box& b : taken_) {
       if (x < b.x + b.w && b.x < x + w && y < b.y + b.h && b.y < y + h) return false;
     }
