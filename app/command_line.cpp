@@ -77,6 +77,16 @@ std::string SeedText(const std::string& text) {
   return text;
 }
 
+bool IsChartName(const std::string& path) {
+  for (const char* ext : {".png", ".svg", ".pdf"}) {
+    const std::string e(ext);
+    if (path.size() > e.size() && path.compare(path.size() - e.size(), e.size(), e) == 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
@@ -122,6 +132,13 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       cl.recordPath = value();
     } else if (option == "--data") {
       cl.dataDir = value();
+    } else if (option == "--chart") {
+      cl.chartPath = value();
+      if (!IsChartName(*cl.chartPath)) {
+        Fail("--chart needs a file ending in .png, .svg or .pdf, not \"" + *cl.chartPath + "\"");
+      }
+    } else if (option == "--from-trace") {
+      cl.fromTracePath = value();
     } else if (option == "--speed") {
       const std::string text = value();
       cl.speed = RealNumber(option, text);
@@ -132,6 +149,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       Fail("unexpected argument \"" + option + "\"");
     }
   }
+  if (cl.fromTracePath && !cl.chartPath) Fail("--from-trace needs --chart FILE");
   return cl;
 }
 
@@ -159,6 +177,10 @@ asks its questions; the options below answer those of the first game in advance 
   --data DIR            where the font and picture files are (else KELVANE_DATA, the
                         program's folder, ../share/kelvane beside it, the source tree)
   --speed X             pace in a window (2 = twice as fast)
+  --chart FILE          draw the race chart (.png, .svg or .pdf) when a match ends; a
+                        second match's chart is FILE-2.png and so on
+  --from-trace TRACE    with --chart: draw the chart of the last match of a trace file and
+                        play nothing
   --help                show this text
   --version             show the version
 

@@ -9,6 +9,9 @@ set(KELVANE_DOC_DIR share/doc/kelvane)
 # Every program file of the game; a backend built as a loadable module joins this list and
 # lands in lib/kelvane.
 set(KELVANE_INSTALL_TARGETS kelvane)
+if(TARGET kelvane-chart)
+  list(APPEND KELVANE_INSTALL_TARGETS kelvane-chart)
+endif()
 install(TARGETS ${KELVANE_INSTALL_TARGETS}
   RUNTIME DESTINATION ${KELVANE_INSTALL_BINDIR}
   LIBRARY DESTINATION lib/kelvane)

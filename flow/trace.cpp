@@ -58,6 +58,7 @@ void TraceWriter::MatchEnd(Game& g) {
   }
   out_ << "]}\n";
   out_.flush();
+  if (afterMatchEnd) afterMatchEnd();
 }
 
 }  // namespace kelvane
