@@ -6,9 +6,9 @@
 // given next to each one, relative to the result.
 #include "screen/platform/elementary.h"
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace kelvane {
@@ -63,8 +63,7 @@ struct Reduced {
 // |x| below 2^22: x - k pi/2 with k pi/2 in three pieces. The first subtraction is exact; the
 // others lose less than 2^-52 of the result, and no float of this range lies nearer than 2^-30
 // to a multiple of pi/2, so the rest keeps all the bits a float needs.
-Reduced ReduceWithPieces(double x) {
-  if (std::fabs(x) <= kQuarterPi) return {x, 0};
+inline Reduced ReduceWithPieces(double x) {
   const double k = RoundToWhole(x * kTwoOverPi);
   const double rest = ((x - k * kHalfPi1) - k * kHalfPi2) - k * kHalfPi3;
   return {rest, static_cast<unsigned>(static_cast<std::int64_t>(k)) & 3u};
@@ -81,8 +80,9 @@ std::uint64_t TwoOverPiWindow(int start) {
 // A finite float of 2^22 or more, reduced exactly: |x| = m 2^e with m a 24-bit whole number, and
 // x 2/pi modulo 4 is m times the 128 bits of 2/pi that start at weight 2^(1-e), taken modulo
 // 2^128. The bits left out weigh less than 2^-100 of a quarter turn.
-Reduced ReduceExactly(float x) {
-  const std::uint32_t bits = std::bit_cast<std::uint32_t>(x);
+[[gnu::noinline]] Reduced ReduceExactly(float x) {
+  std::uint32_t bits;
+  std::memcpy(&bits, &x, sizeof bits);  // (std::bit_cast is missing from some builds' libraries)
   const std::uint64_t m = (bits & 0x7fffffu) | 0x800000u;
   const int e = static_cast<int>((bits >> 23) & 0xffu) - 150;  // 2^22 and up: e >= -1
   // Bit i after the point of 2/pi (i from 1) is bit i + 31 of the table; the window starts at
@@ -114,20 +114,20 @@ Reduced ReduceExactly(float x) {
   return r;
 }
 
-Reduced ReduceFloat(float x) {
+inline Reduced ReduceFloat(float x) {
   if (std::fabs(x) < kLargeAngle) return ReduceWithPieces(x);
   return ReduceExactly(x);
 }
 
 // On [-pi/4, pi/4]. Sine to r^15 (left out: under 2^-54), cosine to r^16 (under 2^-60).
-double SineOfRest(double r) {
+inline double SineOfRest(double r) {
   constexpr double s1 = -1.0 / 6, s2 = 1.0 / 120, s3 = -1.0 / 5040, s4 = 1.0 / 362880,
                    s5 = -1.0 / 39916800, s6 = 1.0 / 6227020800, s7 = -1.0 / 1307674368000;
   const double z = r * r;
   return r + r * z * (s1 + z * (s2 + z * (s3 + z * (s4 + z * (s5 + z * (s6 + z * s7))))));
 }
 
-double CosineOfRest(double r) {
+inline double CosineOfRest(double r) {
   constexpr double c1 = -1.0 / 2, c2 = 1.0 / 24, c3 = -1.0 / 720, c4 = 1.0 / 40320,
                    c5 = -1.0 / 3628800, c6 = 1.0 / 479001600, c7 = -1.0 / 87178291200,
                    c8 = 1.0 / 20922789888000;
@@ -135,26 +135,21 @@ double CosineOfRest(double r) {
   return 1.0 + z * (c1 + z * (c2 + z * (c3 + z * (c4 + z * (c5 + z * (c6 + z * (c7 + z * c8)))))));
 }
 
-double SineOfReduced(Reduced a) {
-  switch (a.quarter) {
-    case 0:
-      return SineOfRest(a.rest);
-    case 1:
-      return CosineOfRest(a.rest);
-    case 2:
-      return -SineOfRest(a.rest);
-    default:
-      return -CosineOfRest(a.rest);
-  }
+// Both series are worked out and one chosen, which costs less than a branch the processor
+// cannot foresee.
+inline double SineOfReduced(Reduced a) {
+  const double s = SineOfRest(a.rest), c = CosineOfRest(a.rest);
+  const double v = (a.quarter & 1u) ? c : s;
+  return (a.quarter & 2u) ? -v : v;
 }
 
-double CosineOfReduced(Reduced a) {
+inline double CosineOfReduced(Reduced a) {
   return SineOfReduced({a.rest, (a.quarter + 1) & 3u});
 }
 
 // arctan of t in [0, 1]: arctan(k/8) plus the arctangent of u = (t - k/8) / (1 + t k/8), with
 // |u| <= 1/16, to u^11 (left out: under 2^-51).
-double ArctanToOne(double t) {
+inline double ArctanToOne(double t) {
   constexpr double a1 = -1.0 / 3, a2 = 1.0 / 5, a3 = -1.0 / 7, a4 = 1.0 / 9, a5 = -1.0 / 11;
   const int k = static_cast<int>(t * 8 + 0.5);
   const double c = k * 0.125;
@@ -164,7 +159,7 @@ double ArctanToOne(double t) {
 }
 
 // arctan of num/den for 0 <= num, den, not both 0 nor either infinite: an angle in [0, pi/2].
-double ArctanOfRatio(double num, double den) {
+inline double ArctanOfRatio(double num, double den) {
   if (num <= den) return ArctanToOne(num / den);
   return kHalfPi - ArctanToOne(den / num);
 }
