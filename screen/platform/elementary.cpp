@@ -61,8 +61,9 @@ struct Reduced {
 };
 
 // |x| below 2^22: x - k pi/2 with k pi/2 in three pieces. The first subtraction is exact; the
-// others lose less than 2^-52 of the result, and no float of this range lies nearer than 2^-30
-// to a multiple of pi/2, so the rest keeps all the bits a float needs.
+// others lose less than 2^-52 of the result, and no float of this range lies nearer than 2^-28
+// to a multiple of pi/2 (a search of them all: 2^-27.8, at 252.9), so the rest keeps all the
+// bits a float needs.
 inline Reduced ReduceWithPieces(double x) {
   const double k = RoundToWhole(x * kTwoOverPi);
   const double rest = ((x - k * kHalfPi1) - k * kHalfPi2) - k * kHalfPi3;
@@ -119,7 +120,7 @@ inline Reduced ReduceFloat(float x) {
   return ReduceExactly(x);
 }
 
-// On [-pi/4, pi/4]. Sine to r^15 (left out: under 2^-54), cosine to r^16 (under 2^-60).
+// On [-pi/4, pi/4]. Sine to r^15 (left out: under 2^-54), cosine to r^16 (under 2^-58).
 inline double SineOfRest(double r) {
   constexpr double s1 = -1.0 / 6, s2 = 1.0 / 120, s3 = -1.0 / 5040, s4 = 1.0 / 362880,
                    s5 = -1.0 / 39916800, s6 = 1.0 / 6227020800, s7 = -1.0 / 1307674368000;
