@@ -5,6 +5,7 @@
 
 #include "flow/game.h"
 #include "sailing/angles.h"
+#include "screen/platform/elementary.h"
 #include "screen/platform/numbers.h"
 #include "screen/vector_text.h"
 
@@ -55,7 +56,7 @@ void DrawMarkedLine(Game& g) {
   VirtualPC& pc = g.pc;
   const float dx = s.pointAX - s.pointBX;
   const float dy = s.pointAY - s.pointBY;
-  const float d = std::pow(dy * dy + dx * dx, 0.5f);
+  const float d = Pow(dy * dy + dx * dx, 0.5f);
   long n = WholePart(d / 10.0f);
   if (n == 0) return;
   if (n % 2 == 0) ++n;  // always an odd number of segments

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "screen/platform/elementary.h"
 #include "screen/platform/numbers.h"
 #include "screen/platform/pixel_coord.h"
 #include "screen/platform/virtual_pc.h"
@@ -88,7 +89,7 @@ std::vector<Offset> EllipseOutline(double rx, double ry) {
 double OutlineAngle(Offset p, double rx, double ry) {
   if (ry <= 0.0) return p.dx >= 0 ? 0.0 : kTwoPi / 2;
   if (rx <= 0.0) return p.dy <= 0 ? kTwoPi / 4 : 3 * kTwoPi / 4;
-  double t = std::atan2(-static_cast<double>(p.dy) * rx, static_cast<double>(p.dx) * ry);
+  double t = Atan2(-static_cast<double>(p.dy) * rx, static_cast<double>(p.dx) * ry);
   if (t < 0) t += kTwoPi;
   return t;
 }
@@ -131,7 +132,7 @@ void VirtualPC::Circle(double x, double y, double radius, int colour, std::optio
   const double e = end ? ArcAngle(*end) : kTwoPi;
   auto plot = [&](long px, long py) { PixelLine(px, py, px, py, colour); };
   auto arcEnd = [&](double t) {
-    return Offset{RoundOutline(rx * std::cos(t)), RoundOutline(-ry * std::sin(t))};
+    return Offset{RoundOutline(rx * Cos(t)), RoundOutline(-ry * Sin(t))};
   };
 
   for (const Offset& p : EllipseOutline(rx, ry)) {
