@@ -73,6 +73,19 @@ class WindowTest : public ::testing::Test {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
   }
+  // Never the player's own settings, and each test its own.
+  void SetUp() override {
+    std::string dir = ::testing::TempDir() + "kelvane_window_XXXXXX";
+    ASSERT_NE(mkdtemp(dir.data()), nullptr);
+    config_ = dir;
+    setenv("XDG_CONFIG_HOME", config_.c_str(), 1);
+  }
+  void TearDown() override {
+    std::remove((config_ + "/kelvane/window.conf").c_str());
+    std::remove((config_ + "/kelvane").c_str());
+    std::remove(config_.c_str());
+  }
+  std::string config_;
 };
 
 SDL_Event KeyDown(SDL_Keycode sym, Uint16 mod = KMOD_NONE) {
@@ -105,8 +118,8 @@ TEST_F(WindowTest, TurnsEventsIntoTheOldMachinesKeys) {
       {KeyDown(SDLK_RETURN), "\r|"},
       {KeyDown(SDLK_KP_ENTER), "\r|"},
       {KeyDown(SDLK_TAB), "\t|"},
-      {KeyDown(SDLK_F1), keys::Function(1) + "|"},
-      {KeyDown(SDLK_F10), keys::Function(10) + "|"},
+      {KeyDown(SDLK_F2), keys::Function(2) + "|"},
+      {KeyDown(SDLK_F8), keys::Function(8) + "|"},
       {KeyDown(SDLK_UP), keys::Up() + "|"},
       {KeyDown(SDLK_PAGEDOWN), keys::PageDown() + "|"},
       {KeyDown(SDLK_DELETE), keys::Delete() + "|"},
