@@ -1,20 +1,23 @@
 #!/usr/bin/env bash
 # Checks the window against headless runs under a virtual X display: at three waiting screens
 # the window shows exactly the pixels of a headless --screenshot of the same keys, the waiting
-# program stays near 0% CPU, and closing the window ends it with status 0 and its dumps.
+# program stays near 0% CPU, and closing the window ends it with status 0 and its dumps. In a
+# race, F9 stops and resumes the race, F1 shows and hides the help, and F11 shows the whole
+# picture full screen.
 #
 # Usage: tools/window_check.sh [path/to/kelvane]   (needs xvfb, xdotool and imagemagick)
 set -euo pipefail
 
 binary=$(realpath "${1:-build/kelvane}")
 if [ -z "${KELVANE_WINDOW_CHECK_INNER:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1280x960x24" env KELVANE_WINDOW_CHECK_INNER=1 "$0" "$binary"
+  exec xvfb-run -a -s "-screen 0 1600x1200x24" env KELVANE_WINDOW_CHECK_INNER=1 "$0" "$binary"
 fi
 
 work=${KELVANE_WINDOW_CHECK_DIR:-$(mktemp -d)}
 mkdir -p "$work"
 [ -z "${KELVANE_WINDOW_CHECK_DIR:-}" ] && trap 'rm -rf "$work"' EXIT
 cd "$work"
+export XDG_CONFIG_HOME=$work/config  # never the user's own window settings
 failures=0
 hz=$(getconf CLK_TCK)
 
@@ -28,14 +31,34 @@ cpu_percent() {
 }
 
 # The window's 4:3 picture box scaled back to 640x200 (one sample from the middle of each
-# pixel), written to $1.
+# pixel), written to $1. In a window the status strip (12 pixels tall for each 640 of width,
+# at most 4 times) is under the box; full screen ($2 = full) the box fills what fits.
 window_picture() {
   eval "$(xdotool getwindowgeometry --shell "$window")"
-  local w=$WIDTH h=$HEIGHT bw bh
+  local w=$WIDTH h=$HEIGHT bw bh scale=$((WIDTH / 640))
+  [ "$scale" -lt 1 ] && scale=1
+  [ "$scale" -gt 4 ] && scale=4
+  [ "${2:-}" = full ] || h=$((h - 12 * scale))
   if [ $((w * 3)) -le $((h * 4)) ]; then bw=$w; bh=$((w * 3 / 4)); else bh=$h; bw=$((h * 4 / 3)); fi
   import -window root root.png
   convert root.png -crop "${bw}x${bh}+$((X + (w - bw) / 2))+$((Y + (h - bh) / 2))" +repage \
     -sample '640x200!' -type TrueColor "$1"
+}
+
+# Pixels that differ between two pictures.
+pixels_differ() {
+  local diff
+  diff=$(compare -metric AE "$1" "$2" null: 2>&1 || true)
+  printf '%.0f' "${diff%% *}"
+}
+
+check() {  # name condition-status message
+  if [ "$2" -eq 0 ]; then
+    echo "ok   $1: $3"
+  else
+    echo "FAIL $1: $3"
+    failures=$((failures + 1))
+  fi
 }
 
 # Compares the window with a headless run of the same keys. The window plays at real pace, so
@@ -168,6 +191,63 @@ else
   echo "FAIL interrupt: status $status"
   failures=$((failures + 1))
 fi
+
+# A watch race: F10 held runs the course map fast, F9 stops the race where it is and starts it
+# again, F1 shows the help over the stopped race and hides it, F11 shows the whole picture full
+# screen (there is no window manager here to make the window as large as the screen).
+SDL_AUDIODRIVER=dummy "$binary" --seed 5 --mode 2 --length 0 --difficulty 0 --no-instructions &
+pid=$!
+window=$(xdotool search --sync --name '^Kelvane$' | head -1)
+xdotool windowfocus --sync "$window"
+start=$SECONDS
+xdotool keydown F10
+sleep 4
+xdotool keyup F10
+sleep 1
+# The course map takes about 11 seconds at normal pace; fast forward shows the race sooner.
+"$binary" --headless --seed 5 --mode 2 --length 0 --difficulty 0 --no-instructions \
+  --max-passes 1 --screenshot race-start.png || true
+window_picture race-now.png
+differ=$(pixels_differ race-now.png race-start.png)
+check fast-forward "$([ "$differ" -lt 3000 ]; echo $?)" \
+  "the race screen after $((SECONDS - start)) s with F10 held ($differ pixels from its first pass)"
+sleep 1
+xdotool key F9
+sleep 0.5
+window_picture paused-1.png
+sleep 2
+window_picture paused-2.png
+check pause "$(pixels_differ paused-1.png paused-2.png)" "the race stands still while paused"
+xdotool key F1
+sleep 0.5
+window_picture help.png
+differ=$(pixels_differ help.png paused-2.png)
+check help-shown "$([ "$differ" -gt 10000 ]; echo $?)" "F1 shows the help ($differ pixels differ)"
+xdotool key F1
+sleep 0.5
+window_picture help-gone.png
+check help-hidden "$(pixels_differ help-gone.png paused-2.png)" "F1 again hides it"
+xdotool key F11
+best=999999
+for shot in $(seq 20); do  # the status shows over a corner for a few seconds
+  sleep 0.5
+  window_picture full.png full
+  differ=$(pixels_differ full.png paused-2.png)
+  [ "$differ" -lt "$best" ] && best=$differ
+  [ "$best" -eq 0 ] && break
+done
+eval "$(xdotool getwindowgeometry --shell "$window")"
+check full-screen "$([ "$best" -eq 0 ] && [ "$WIDTH" -eq 1600 ] && [ "$HEIGHT" -eq 1200 ]; echo $?)" \
+  "the whole picture on the whole screen (${WIDTH}x${HEIGHT}, $best pixels differ)"
+xdotool key F11
+sleep 0.5
+xdotool key F9
+sleep 2
+window_picture resumed.png
+differ=$(pixels_differ resumed.png paused-2.png)
+check resume "$([ "$differ" -gt 0 ]; echo $?)" "F9 again lets the race go on ($differ pixels moved)"
+kill "$pid"
+wait "$pid" || true
 
 [ "$failures" -eq 0 ] && echo "window check passed" || echo "window check: $failures failed"
 exit "$failures"

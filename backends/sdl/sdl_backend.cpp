@@ -253,8 +253,22 @@ void SdlBackend::RememberWindowPlace() {
 
 void SdlBackend::SetFullScreen(bool on) {
   if (on == fullScreen_) return;
-  if (on) RememberWindowPlace();
-  SDL_SetWindowFullscreen(parts_.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  if (on) {
+    RememberWindowPlace();
+    // Without a window manager nobody makes the window as large as the screen, while SDL
+    // takes it to be so: cover the display first, then ask for full screen.
+    SDL_Rect display{};
+    if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(parts_.window), 0), &display) ==
+        0) {
+      SDL_SetWindowPosition(parts_.window, display.x, display.y);
+      SDL_SetWindowSize(parts_.window, display.w, display.h);
+    }
+    SDL_SetWindowFullscreen(parts_.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  } else {
+    SDL_SetWindowFullscreen(parts_.window, 0);
+    SDL_SetWindowSize(parts_.window, settings_.width, settings_.height);
+    SDL_SetWindowPosition(parts_.window, settings_.x, settings_.y);
+  }
   fullScreen_ = on;
   statusChangedAt_ = RealNow();  // show the state for a moment in the new place
   forcePresent_ = true;
