@@ -28,7 +28,10 @@ void WindowSize(const WindowSettings& settings, int& w, int& h) {
   SDL_Rect usable{};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{};
   DefaultWindowSize(usable.w, usable.h, w, h);
-  if (settings.width > 0 && settings.height > 0) {
+  // A remembered size larger than the desktop (another monitor, another resolution) is not
+  // used.
+  const bool fits = usable.w <= 0 || (settings.width <= usable.w && settings.height <= usable.h);
+  if (settings.width > 0 && settings.height > 0 && fits) {
     w = settings.width;
     h = settings.height;
   }
