@@ -274,6 +274,41 @@ TEST_F(WindowTest, PauseAndHelpHoldTheGameClockUntilPressedAgain) {
   EXPECT_GE(Seconds(start), 0.49);
 }
 
+// A tone paused half way is heard whole: the first part, silence while paused, the rest.
+TEST_F(WindowTest, APausedToneGoesOnWhereItStopped) {
+  const std::string file = config_ + "/kelvane_window_pause.raw";
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+  {
+    SdlBackend backend(1.0);
+    VirtualPC pc(backend);
+    pc.Pause(0.1);
+    pc.Tone(441, 0.3 * 18.2);
+    pc.Pause(0.15);
+    SDL_Event pause = KeyDown(SDLK_F9);
+    LaterEvents resume{{KeyDown(SDLK_F9)}};
+    SDL_PushEvent(&pause);
+    SDL_AddTimer(400, PushLater, &resume);
+    backend.Poll();
+    pc.Pause(0.6);
+  }
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  std::ifstream in(file, std::ios::binary);
+  std::vector<int16_t> samples;
+  for (int16_t v; in.read(reinterpret_cast<char*>(&v), sizeof v);) samples.push_back(v);
+  std::remove(file.c_str());
+  std::size_t first = samples.size(), last = 0, heard = 0;
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    if (samples[i] == 0) continue;
+    first = std::min(first, i);
+    last = i;
+    ++heard;
+  }
+  ASSERT_LT(first, last) << "nothing was heard";
+  EXPECT_NEAR(static_cast<double>(heard) / 44100, 0.3, 0.02);
+  EXPECT_NEAR(static_cast<double>(last - first + 1) / 44100, 0.3 + 0.4, 0.08);
+}
+
 TEST_F(WindowTest, FastForwardWhileF10IsHeld) {
   SdlBackend backend(1.0);
   VirtualPC pc(backend);
@@ -321,6 +356,7 @@ TEST(NoDisplayTest, FailsWithAClearMessage) {
   const std::string display = saved != nullptr ? saved : "";
   unsetenv("SDL_VIDEODRIVER");
   unsetenv("WAYLAND_DISPLAY");
+  setenv("XDG_CONFIG_HOME", ::testing::TempDir().c_str(), 1);  // never the player's settings
   setenv("DISPLAY", ":31999", 1);
   try {
     SdlBackend backend(1.0);
