@@ -2,8 +2,8 @@
 # Checks the window against headless runs under a virtual X display: at three waiting screens
 # the window shows exactly the pixels of a headless --screenshot of the same keys, the waiting
 # program stays near 0% CPU, and closing the window ends it with status 0 and its dumps. In a
-# race, F9 stops and resumes the race, F1 shows and hides the help, and F11 shows the whole
-# picture full screen.
+# race, F10 runs fast, F9 stops and resumes the race and F1 shows and hides the help; F11
+# shows the whole picture full screen.
 #
 # Usage: tools/window_check.sh [path/to/kelvane]   (needs xvfb, xdotool and imagemagick)
 set -euo pipefail
@@ -64,11 +64,12 @@ check() {  # name condition-status message
 # Compares the window with a headless run of the same keys. The window plays at real pace, so
 # shots are taken until one matches exactly (which also steps over the blinks of the text
 # cursor) or a minute has passed.
+# With $3 = full, the window is full screen.
 compare_with_headless() {
   local name=$1 keys=$2 best=999999 diff deadline=$((SECONDS + 60))
   "$binary" --headless --type "$keys" --screenshot "headless-$name.png"
   while [ "$SECONDS" -lt "$deadline" ]; do
-    window_picture "window-$name.png"
+    window_picture "window-$name.png" "${3:-}"
     diff=$(compare -metric AE "window-$name.png" "headless-$name.png" null: 2>&1 || true)
     diff=$(printf '%.0f' "${diff%% *}")
     [ "$diff" -lt "$best" ] && best=$diff
@@ -143,6 +144,15 @@ check_idle instructions-question
 xdotool type "N"
 compare_with_headless options "Y4242{Enter}xN"
 check_idle options
+# Full screen shows the whole picture on the whole screen, also with no window manager to make
+# the window as large as the screen; the status shows over a corner for a few seconds.
+xdotool key F11
+compare_with_headless options-full-screen "Y4242{Enter}xN" full
+eval "$(xdotool getwindowgeometry --shell "$window")"
+check full-screen-size "$([ "$WIDTH" -eq 1600 ] && [ "$HEIGHT" -eq 1200 ]; echo $?)" \
+  "the window covers the screen (${WIDTH}x${HEIGHT})"
+xdotool key F11
+compare_with_headless options-window-again "Y4242{Enter}xN"
 
 # Closing the window ends the program cleanly: status 0 and the dumps written. There is no
 # window manager under Xvfb, so a small helper asks the window to close as one would.
@@ -193,8 +203,7 @@ else
 fi
 
 # A watch race: F10 held runs the course map fast, F9 stops the race where it is and starts it
-# again, F1 shows the help over the stopped race and hides it, F11 shows the whole picture full
-# screen (there is no window manager here to make the window as large as the screen).
+# again, F1 shows the help over the stopped race and hides it.
 SDL_AUDIODRIVER=dummy "$binary" --seed 5 --mode 2 --length 0 --difficulty 0 --no-instructions &
 pid=$!
 window=$(xdotool search --sync --name '^Kelvane$' | head -1)
@@ -227,20 +236,6 @@ xdotool key F1
 sleep 0.5
 window_picture help-gone.png
 check help-hidden "$(pixels_differ help-gone.png paused-2.png)" "F1 again hides it"
-xdotool key F11
-best=999999
-for shot in $(seq 20); do  # the status shows over a corner for a few seconds
-  sleep 0.5
-  window_picture full.png full
-  differ=$(pixels_differ full.png paused-2.png)
-  [ "$differ" -lt "$best" ] && best=$differ
-  [ "$best" -eq 0 ] && break
-done
-eval "$(xdotool getwindowgeometry --shell "$window")"
-check full-screen "$([ "$best" -eq 0 ] && [ "$WIDTH" -eq 1600 ] && [ "$HEIGHT" -eq 1200 ]; echo $?)" \
-  "the whole picture on the whole screen (${WIDTH}x${HEIGHT}, $best pixels differ)"
-xdotool key F11
-sleep 0.5
 xdotool key F9
 sleep 2
 window_picture resumed.png

@@ -279,7 +279,9 @@ bool SdlBackend::CursorShownNow() const {
 }
 
 bool SdlBackend::CornerStripShown(double real) const {
-  return !statusItems_.empty() && real - statusChangedAt_ < kCornerSeconds;
+  // A paused game says so for as long as it is paused.
+  return !statusItems_.empty() &&
+         (controls_.Stopped() || real - statusChangedAt_ < kCornerSeconds);
 }
 
 void SdlBackend::Service() {
@@ -372,8 +374,9 @@ void SdlBackend::WaitForEvent(double seconds) {
     const double phase = std::fmod(now, kBlinkSeconds);
     timeout = std::min(timeout, kBlinkSeconds - phase + 0.001);
   }
-  if (presentedCorner_)
+  if (presentedCorner_ && !controls_.Stopped()) {
     timeout = std::min(timeout, statusChangedAt_ + kCornerSeconds - now + 0.001);
+  }
   if (!clock_.Stopped() && sound_->Pending(pc_->Sound())) {
     timeout = std::min(timeout, kSoundFeedSeconds);
   }
