@@ -331,6 +331,25 @@ TEST_F(WindowTest, FastForwardWhileF10IsHeld) {
   EXPECT_GE(Seconds(start), 0.19);
 }
 
+// "press a key" while the game asks for keys between its short pauses, not once it has gone
+// on to something else, nor in a race.
+TEST_F(WindowTest, TheStripSaysWhenTheGameWaitsForAKey) {
+  SdlBackend backend(4.0);
+  VirtualPC pc(backend);
+  EXPECT_FALSE(backend.Status().keyWanted);
+  EXPECT_EQ(pc.ReadKey(), "");
+  EXPECT_TRUE(backend.Status().keyWanted);
+  pc.Pause(0.5);
+  EXPECT_TRUE(backend.Status().keyWanted);
+  pc.Pause(0.8);
+  EXPECT_FALSE(backend.Status().keyWanted);
+  EXPECT_EQ(pc.ReadKey(), "");
+  pc.SetRaceActive(true);
+  EXPECT_EQ(pc.ReadKey(), "");
+  EXPECT_FALSE(backend.Status().keyWanted);
+  EXPECT_EQ(StatusItems(backend.Status()), std::vector<std::string>{"speed 4x"});
+}
+
 // Mute is remembered for the next game, in the settings file under XDG_CONFIG_HOME.
 TEST_F(WindowTest, MuteIsRememberedBetweenGames) {
   {
