@@ -280,8 +280,7 @@ bool SdlBackend::CursorShownNow() const {
 
 bool SdlBackend::CornerStripShown(double real) const {
   // A paused game says so for as long as it is paused.
-  return !statusItems_.empty() &&
-         (controls_.Stopped() || real - statusChangedAt_ < kCornerSeconds);
+  return !statusItems_.empty() && (controls_.Stopped() || real - statusChangedAt_ < kCornerSeconds);
 }
 
 void SdlBackend::Service() {
@@ -292,9 +291,10 @@ void SdlBackend::Service() {
     statusItems_ = std::move(items);
     statusChangedAt_ = real;
   }
-  const bool changed = forcePresent_ || pc_->ScreenVersion() != presentedVersion_ ||
-                       CursorShownNow() != presentedCursor_ || statusItems_ != presentedItems_ ||
-                       CornerStripShown(real) != presentedCorner_;
+  const bool changed =
+      forcePresent_ || pc_->ScreenVersion() != presentedVersion_ ||
+      CursorShownNow() != presentedCursor_ || statusItems_ != presentedItems_ ||
+      (presentedPlace_ == StripPlace::kCorner && CornerStripShown(real) != presentedCorner_);
   if (changed && real - presentedAt_ >= kFrameSeconds) Present();
 }
 
@@ -362,6 +362,7 @@ void SdlBackend::Present() {
   presentedCorner_ = corner;
   presentedHelp_ = help;
   presentedBox_ = layout.picture;
+  presentedPlace_ = layout.place;
   forcePresent_ = false;
 }
 

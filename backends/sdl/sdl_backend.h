@@ -98,6 +98,7 @@ class SdlBackend : public Backend {
   bool presentedCorner_ = false;
   bool presentedHelp_ = false;
   ScreenBox presentedBox_;
+  StripPlace presentedPlace_ = StripPlace::kBelow;
   bool forcePresent_ = true;
 };
 
