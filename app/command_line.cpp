@@ -199,8 +199,11 @@ A headless run ends (status 0) when the game asks for a key and the script has n
 A recording (--record) is such a script: a {clock} wherever the game read the time of day,
 then every key the game took, where it took it; keys a flush threw away are not in it.
 
-In the window: F11 or Alt+Enter toggles full screen, F12 turns the sound off and on (F12 is
-not a key of the game). Closing the window ends the program.
+Keys of the window (never passed to the game): F1 help (F1 again closes it), Pause or F9
+pause and go on, F10 held fast forward (4x), F11 or Alt+Enter full screen, F12 sound off and
+on. The strip under the picture shows what is on. Mute, full screen and the window's size and
+place are kept in $XDG_CONFIG_HOME/kelvane/window.conf (or ~/.config/kelvane/window.conf).
+Closing the window ends the program.
 
 Exit status: 0 normal end, 1 a failing service (a missing or malformed file, no display),
 2 bad command line, 3 --max-passes reached.
