@@ -16,6 +16,7 @@
 #include "app/command_line.h"
 #include "app/data_dir.h"
 #include "app/game_recorder.h"
+#include "app/replay_check.h"
 #include "backends/headless/dumps.h"
 #include "backends/headless/headless_backend.h"
 #include "backends/headless/key_script.h"
@@ -38,7 +39,9 @@ void Report(const std::string& message) {
 std::unique_ptr<Backend> MakeBackend(const CommandLine& cl, std::vector<KeySegment> script) {
   if (cl.headless) return std::make_unique<HeadlessBackend>(std::move(script));
 #ifdef KELVANE_HAVE_WINDOW
-  return std::make_unique<SdlBackend>(cl.speed, std::move(script));
+  auto window = std::make_unique<SdlBackend>(cl.speed, std::move(script));
+  if (cl.replayPath) window->StartReplay();
+  return window;
 #else
   throw PlatformError("this build has no window; run with --headless");
 #endif
@@ -57,6 +60,16 @@ bool WriteDumps(const CommandLine& cl, VirtualPC& pc) {
   if (cl.textDumpPath) check(WriteTextDump(pc, *cl.textDumpPath), *cl.textDumpPath);
   if (cl.wavPath) check(WriteSound(pc, *cl.wavPath), *cl.wavPath);
   return ok;
+}
+
+// The player left a replay in the window before its recording was used up.
+bool ReplayLeftEarly([[maybe_unused]] Backend& backend) {
+#ifdef KELVANE_HAVE_WINDOW
+  if (const auto* window = dynamic_cast<const SdlBackend*>(&backend)) {
+    return window->ReplayLeftEarly();
+  }
+#endif
+  return false;
 }
 
 bool WriteRecording(const std::string& path, const GameRecorder& recorder) {
@@ -90,8 +103,8 @@ class TemporaryTrace {
 };
 
 // Plays until the program ends; the status of that ending.
-int Play(const CommandLine& cl, Backend& backend, std::ostream* traceOut,
-         const std::string& tracePath) {
+int Play(const CommandLine& cl, Backend& backend, std::vector<RecordedKey> recorded,
+         std::ostream* traceOut, const std::string& tracePath) {
   const DataLocation data = FindDataDir(cl.dataDir);
   PlatformOptions options;
   options.dataDir = data.dir;
@@ -99,6 +112,8 @@ int Play(const CommandLine& cl, Backend& backend, std::ostream* traceOut,
   VirtualPC pc(backend, options);
   GameRecorder recorder;
   if (cl.recordPath) pc.SetKeyObserver(&recorder);
+  ReplayCheck replay(std::move(recorded), cl.recordPath ? &recorder : nullptr);
+  if (cl.replayPath) pc.SetKeyObserver(&replay);
   std::optional<TraceWriter> trace;
   if (traceOut != nullptr) trace.emplace(*traceOut);
   bool chartsDrawn = true;
@@ -129,6 +144,13 @@ int Play(const CommandLine& cl, Backend& backend, std::ostream* traceOut,
     Report(std::string("internal error: ") + error.what());
     status = 1;
   }
+  // A replay that ran to its end must have shown the recorded game: every key read.
+  if (cl.replayPath && status == 0 && !ReplayLeftEarly(backend)) {
+    if (const std::optional<std::string> unread = replay.Unread()) {
+      Report("--replay " + *cl.replayPath + ": " + *unread);
+      status = 1;
+    }
+  }
   if (traceOut != nullptr) {
     traceOut->flush();
     if (!*traceOut) {
@@ -150,6 +172,7 @@ int Play(const CommandLine& cl, Backend& backend, std::ostream* traceOut,
 int RunKelvane(int argc, char** argv) {
   CommandLine cl;
   std::vector<KeySegment> script;
+  std::vector<RecordedKey> recorded;
   try {
     cl = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (cl.help) {
@@ -160,7 +183,11 @@ int RunKelvane(int argc, char** argv) {
       std::cout << VersionText() << "\n";
       return 0;
     }
+    if (cl.replayPath) recorded = CheckRecording(cl.keyScript);
     script = ParseKeyScript(cl.keyScript);
+  } catch (const ReplayError& error) {
+    Report("--replay " + *cl.replayPath + ": " + error.what());
+    return 2;
   } catch (const CommandLineError& error) {
     Report(error.what());
     return 2;
@@ -187,7 +214,8 @@ int RunKelvane(int argc, char** argv) {
         return 1;
       }
     }
-    return Play(cl, *backend, tracePath ? &traceFile : nullptr, tracePath.value_or(""));
+    return Play(cl, *backend, std::move(recorded), tracePath ? &traceFile : nullptr,
+                tracePath.value_or(""));
   } catch (const PlatformError& error) {
     Report(error.what());
     return 1;

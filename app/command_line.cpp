@@ -47,19 +47,19 @@ double RealNumber(const std::string& option, const std::string& text) {
   return value;
 }
 
-std::string ReadScriptFile(const std::string& path) {
+std::string ReadScriptFile(const std::string& option, const std::string& path) {
   std::error_code error;
   if (std::filesystem::is_directory(path, error)) {
-    Fail("--keys: \"" + path + "\" is a directory, not a key script");
+    Fail(option + ": \"" + path + "\" is a directory, not a key script");
   }
   std::ifstream in(path, std::ios::binary);
-  if (!in) Fail("--keys: cannot read the key script \"" + path + "\"");
+  if (!in) Fail(option + ": cannot read the key script \"" + path + "\"");
   std::string text;
   char chunk[4096];
   while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
     text.append(chunk, static_cast<std::size_t>(in.gcount()));
   }
-  if (in.bad() || !in.eof()) Fail("--keys: cannot read the key script \"" + path + "\"");
+  if (in.bad() || !in.eof()) Fail(option + ": cannot read the key script \"" + path + "\"");
   return text;
 }
 
@@ -91,6 +91,7 @@ bool IsChartName(const std::string& path) {
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   CommandLine cl;
+  bool typedScript = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& option = args[i];
     // The value of an option that takes one.
@@ -105,9 +106,11 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     } else if (option == "--headless") {
       cl.headless = true;
     } else if (option == "--keys") {
-      cl.keyScript += ReadScriptFile(value());
+      cl.keyScript += ReadScriptFile(option, value());
+      typedScript = true;
     } else if (option == "--type") {
       cl.keyScript += value();
+      typedScript = true;
     } else if (option == "--seed") {
       cl.answers.seed = SeedText(value());
     } else if (option == "--mode") {
@@ -130,6 +133,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       cl.wavPath = value();
     } else if (option == "--record") {
       cl.recordPath = value();
+    } else if (option == "--replay") {
+      cl.replayPath = value();
+      cl.keyScript = ReadScriptFile(option, *cl.replayPath);
     } else if (option == "--data") {
       cl.dataDir = value();
     } else if (option == "--chart") {
@@ -150,6 +156,16 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     }
   }
   if (cl.fromTracePath && !cl.chartPath) Fail("--from-trace needs --chart FILE");
+  if (cl.replayPath) {
+    // The recording holds every key and answer of its game: more of them would misplace it.
+    const GameAnswers& a = cl.answers;
+    if (typedScript) Fail("--replay plays its recording alone, without --keys or --type");
+    if (a.seed || a.mode || a.length || a.difficulty || a.noInstructions) {
+      Fail(
+          "--replay takes the answers from its recording, not from --seed, --mode, --length, "
+          "--difficulty or --no-instructions");
+    }
+  }
   return cl;
 }
 
@@ -174,6 +190,11 @@ asks its questions; the options below answer those of the first game in advance 
   --text-dump FILE      write the 25 text rows at the end to FILE
   --wav FILE            write everything the game sounded to FILE (WAV)
   --record FILE         write the game to FILE as a key script that replays it with --keys
+  --replay FILE         play the game recorded in FILE: --keys FILE, but a recording whose
+                        form is wrong is refused (status 2) and a key the game never read is
+                        reported (status 1); in the window the keyboard drives the replay:
+                        Space or F9 pause and resume, Right steps one race pass while
+                        paused, + and - (and F10 held) faster and slower, Esc quits
   --data DIR            where the font and picture files are (else KELVANE_DATA, the
                         program's folder, ../share/kelvane beside it, the source tree)
   --speed X             pace in a window (2 = twice as fast)

@@ -30,6 +30,7 @@ struct CommandLine {
   std::optional<std::string> textDumpPath;
   std::optional<std::string> wavPath;
   std::optional<std::string> recordPath;  // the game as a key script that replays it
+  std::optional<std::string> replayPath;  // a recorded game to play again (its keys in keyScript)
   std::optional<std::string> dataDir;
   std::optional<std::string> chartPath;      // the race chart, .png, .svg or .pdf
   std::optional<std::string> fromTracePath;  // draw the chart of this trace instead of playing

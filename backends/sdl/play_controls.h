@@ -16,6 +16,7 @@ class PlayControls {
   void TogglePause() { paused_ = !paused_; }
   void ToggleHelp() { help_ = !help_; }
   void SetFastForward(bool on) { fastForward_ = on; }
+  void SetSpeed(double speed) { speed_ = speed; }
 
   bool PausedByPlayer() const { return paused_; }
   bool HelpShown() const { return help_; }

@@ -81,6 +81,10 @@ void SdlBackend::Shown(const ShowingInfo& info) {
   if (controls_.HelpShown()) forcePresent_ = true;
 }
 
+void SdlBackend::StartReplay() {
+  replay_.emplace(controls_.Rate());
+}
+
 WindowStatus SdlBackend::Status() {
   WindowStatus status;
   status.muted = sound_->Muted();
@@ -125,6 +129,7 @@ void SdlBackend::KeyWanted(bool blocking) {
     pc_->Keys().Push(*key);
     return;
   }
+  if (replay_) ReplayEnded();
   keyBlocking_ = blocking;
   keyAskedAt_ = Now();
   DrainEvents();
@@ -139,6 +144,49 @@ void SdlBackend::KeyWanted(bool blocking) {
 
 void SdlBackend::RacePassBegun(int raceClock) {
   script_.PassBegun(raceClock, pc_->Keys());
+  if (replay_ && replay_->StepEnds() && !controls_.PausedByPlayer()) {
+    controls_.TogglePause();
+    ControlsChanged();
+  }
+}
+
+void SdlBackend::ReplayEnded() {
+  replay_->End();
+  forcePresent_ = true;
+  for (;;) {
+    DrainEvents();
+    Service();
+    WaitForEvent(1.0);
+  }
+}
+
+void SdlBackend::HandleReplayKey(const SDL_KeyboardEvent& key) {
+  if (key.repeat != 0) return;
+  switch (ReplayActionOfKey(key.keysym)) {
+    case ReplayAction::kTogglePause:
+      controls_.TogglePause();
+      break;
+    case ReplayAction::kStep:
+      // One pass on from a pause in a race; the pass's beginning pauses again.
+      if (!controls_.PausedByPlayer() || showing_.screen != Showing::kRace) return;
+      replay_->StartStep();
+      controls_.TogglePause();
+      break;
+    case ReplayAction::kFaster:
+      replay_->Faster();
+      controls_.SetSpeed(replay_->Speed());
+      break;
+    case ReplayAction::kSlower:
+      replay_->Slower();
+      controls_.SetSpeed(replay_->Speed());
+      break;
+    case ReplayAction::kQuit:
+      replay_->Leave();
+      throw ProgramExit{0};
+    case ReplayAction::kNone:
+      return;
+  }
+  ControlsChanged();
 }
 
 void SdlBackend::RacePoll(int raceClock, int poll) {
@@ -153,12 +201,13 @@ void SdlBackend::DrainEvents() {
 void SdlBackend::HandleEvent(const SDL_Event& event) {
   switch (event.type) {
     case SDL_QUIT:  // the window closed, or Ctrl+C in the terminal
+      if (replay_) replay_->Leave();
       throw ProgramExit{0};
     case SDL_WINDOWEVENT:
       HandleWindowEvent(event.window);
       break;
     case SDL_TEXTINPUT:
-      if (controls_.Stopped()) break;  // a paused game takes no keys
+      if (controls_.Stopped() || replay_) break;  // a paused game or a replay takes no keys
       for (const char* c = event.text.text; *c != '\0'; ++c) {
         if (*c >= 32 && *c < 127) pc_->Keys().Push(std::string(1, *c));
       }
@@ -180,6 +229,7 @@ void SdlBackend::HandleEvent(const SDL_Event& event) {
 void SdlBackend::HandleWindowEvent(const SDL_WindowEvent& event) {
   switch (event.event) {
     case SDL_WINDOWEVENT_CLOSE:
+      if (replay_) replay_->Leave();
       throw ProgramExit{0};
     case SDL_WINDOWEVENT_FOCUS_LOST:
       // The key-up of a held F10 goes to another window.
@@ -202,6 +252,7 @@ void SdlBackend::HandleKeyDown(const SDL_KeyboardEvent& key) {
   const SDL_Keycode sym = key.keysym.sym;
   const bool enter = sym == SDLK_RETURN || sym == SDLK_KP_ENTER;
   const bool first = key.repeat == 0;
+  if (replay_ && replay_->Ended() && first) throw ProgramExit{0};  // any key ends it
   if (sym == SDLK_F11 || (enter && (key.keysym.mod & KMOD_ALT) != 0)) {
     if (first) SetFullScreen(!fullScreen_);
     return;
@@ -215,6 +266,10 @@ void SdlBackend::HandleKeyDown(const SDL_KeyboardEvent& key) {
       controls_.ToggleHelp();
       ControlsChanged();
     }
+    return;
+  }
+  if (replay_) {
+    HandleReplayKey(key);
     return;
   }
   if (sym == SDLK_F9 || sym == SDLK_PAUSE) {
@@ -292,6 +347,10 @@ void SdlBackend::Service() {
   const double real = RealNow();
   if (!clock_.Stopped()) sound_->Feed(pc_->Sound(), clock_.Now(real), clock_.Rate());
   std::vector<std::string> items = StatusItems(Status());
+  if (replay_) {
+    std::vector<std::string> more = replay_->StatusItems();
+    items.insert(items.begin(), more.begin(), more.end());
+  }
   if (items != statusItems_) {
     statusItems_ = std::move(items);
     statusChangedAt_ = real;
@@ -346,7 +405,10 @@ void SdlBackend::Present() {
     DrawStatusStrip(canvas, layout, statusItems_);
     drawn.push_back(canvas.Clip(layout.strip));
   }
-  if (help) DrawHelp(canvas, layout.picture, HelpLines(showing_.playMode));
+  if (help) {
+    DrawHelp(canvas, layout.picture,
+             replay_ ? ReplayControls::HelpLines() : HelpLines(showing_.playMode));
+  }
   if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
   if (target != surface) SDL_BlitSurface(target, nullptr, surface, nullptr);
 

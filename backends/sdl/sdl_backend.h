@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "backends/sdl/game_clock.h"
 #include "backends/sdl/picture_scaler.h"
 #include "backends/sdl/play_controls.h"
+#include "backends/sdl/replay_controls.h"
 #include "backends/sdl/sdl_sound.h"
 #include "backends/sdl/sdl_window.h"
 #include "backends/sdl/status_text.h"
@@ -47,6 +49,12 @@ class SdlBackend : public Backend {
   void RacePoll(int raceClock, int poll) override;
   void RaceEnded() override { script_.RaceEnded(); }
 
+  // From now on the script is a recorded game that supplies every key of the game, and the
+  // keyboard drives the replay (see replay_controls.h).
+  void StartReplay();
+  // The player quit or closed the window before the recording was used up.
+  bool ReplayLeftEarly() const { return replay_ && replay_->LeftEarly(); }
+
   // What the strip shows now.
   WindowStatus Status();
   const PlayControls& Controls() const { return controls_; }
@@ -58,6 +66,9 @@ class SdlBackend : public Backend {
   void HandleEvent(const SDL_Event& event);
   void HandleKeyDown(const SDL_KeyboardEvent& key);
   void HandleWindowEvent(const SDL_WindowEvent& event);
+  void HandleReplayKey(const SDL_KeyboardEvent& key);
+  // The recording is used up: the window stays until a key or a close ends the program.
+  [[noreturn]] void ReplayEnded();
   // The clock and the sound follow a change of the controls.
   void ControlsChanged();
   // Returns only when the game may go on (not paused, no help showing).
@@ -83,6 +94,7 @@ class SdlBackend : public Backend {
   std::unique_ptr<SdlSound> sound_;
   uint64_t startCounter_ = 0;
   PlayControls controls_;
+  std::optional<ReplayControls> replay_;
   GameClock clock_;
   ShowingInfo showing_;
   bool fullScreen_ = false;

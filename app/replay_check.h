@@ -1,0 +1,63 @@
+// A recorded game played again (--replay): the recording is read as a key script, but its
+// form is checked before anything plays, and at the end the game must have read every key of
+// it, in order, or the replay has not shown the recorded game.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "screen/platform/key_observer.h"
+
+namespace kelvane {
+
+// A recording that cannot be a recorded game; the message is one line naming the place
+// ("line 3, column 7: ...").
+class ReplayError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// One key of a recording and where it stands in the file (lines and columns from 1).
+struct RecordedKey {
+  std::string key;
+  int line = 1;
+  int column = 1;
+  bool operator==(const RecordedKey&) const = default;
+};
+
+// Checks the form of a recording: every {name} known and well formed, the race stamps
+// ({pass N}, {poll N P}) never going back within a race, and keys typed on request (the
+// answers that begin a game) before the first stamp of every race. Returns its keys in the
+// order the game is to read them. Throws ReplayError.
+std::vector<RecordedKey> CheckRecording(std::string_view text);
+
+// Follows what the game reads during a replay against the keys of the recording, and passes
+// everything on to `next` (a recorder, or nothing).
+class ReplayCheck : public KeyObserver {
+ public:
+  explicit ReplayCheck(std::vector<RecordedKey> keys, KeyObserver* next = nullptr);
+
+  void ClockRead(long secondsOfDay) override;
+  void KeyRead(const std::string& key) override;
+  void NoKeyFound() override;
+  void RaceKeyRead(const std::string& key, int raceClock, int poll) override;
+
+  // Nothing when the game read every key of the recording, in order; else one line naming
+  // the first key it did not read and where it stands.
+  std::optional<std::string> Unread() const;
+
+ private:
+  void Read(const std::string& key);
+
+  std::vector<RecordedKey> keys_;
+  KeyObserver* next_;
+  std::size_t read_ = 0;   // keys of the recording read in order
+  bool wandered_ = false;  // the game read a key that was not the next one
+  std::string strayKey_;   // that key
+};
+
+}  // namespace kelvane

@@ -1,0 +1,65 @@
+// A recorded game played in the window: the recording supplies every key of the game, so the
+// keyboard drives the replay instead. Space or F9 pauses and resumes, Right steps one race
+// pass while paused, + and - make it faster and slower, Escape quits (F10 held, F1, F11 and
+// F12 do what they do in any game). When the recording is used up the window stays on the
+// last screen until a key is pressed or the window is closed.
+#pragma once
+
+#include <SDL.h>
+
+#include <string>
+#include <vector>
+
+namespace kelvane {
+
+enum class ReplayAction {
+  kNone,         // not a key of the replay
+  kTogglePause,  // Space, F9, Pause
+  kStep,         // Right arrow
+  kFaster,       // +
+  kSlower,       // -
+  kQuit,         // Escape
+};
+
+// What a key pressed in the window does to a replay.
+ReplayAction ReplayActionOfKey(const SDL_Keysym& key);
+
+class ReplayControls {
+ public:
+  // The slowest and fastest paces + and - reach, as --speed allows them.
+  static constexpr double kSlowest = 0.01;
+  static constexpr double kFastest = 1000;
+
+  explicit ReplayControls(double speed = 1.0) : speed_(speed) {}
+
+  // The chosen pace (before fast forward): + doubles it, - halves it.
+  double Speed() const { return speed_; }
+  void Faster();
+  void Slower();
+
+  // A step runs the game from a pause to the beginning of the next race pass.
+  void StartStep() { stepping_ = true; }
+  // A race pass has begun: true when a step ends here (the game pauses again).
+  bool StepEnds();
+  bool Stepping() const { return stepping_; }
+
+  // The recording is used up (the game asked for a key it does not hold).
+  void End() { ended_ = true; }
+  bool Ended() const { return ended_; }
+  // The player quit or closed the window before the recording was used up.
+  void Leave() { left_ = !ended_; }
+  bool LeftEarly() const { return left_; }
+
+  // What the status strip adds while a replay plays, or once it has ended.
+  std::vector<std::string> StatusItems() const;
+  // The help (F1) of a replay.
+  static std::vector<std::string> HelpLines();
+
+ private:
+  double speed_;
+  bool stepping_ = false;
+  bool ended_ = false;
+  bool left_ = false;
+};
+
+}  // namespace kelvane
