@@ -164,6 +164,7 @@ void SdlBackend::HandleReplayKey(const SDL_KeyboardEvent& key) {
   if (key.repeat != 0) return;
   switch (ReplayActionOfKey(key.keysym)) {
     case ReplayAction::kTogglePause:
+      replay_->StepEnds();  // a pause or a resume ends a step under way
       controls_.TogglePause();
       break;
     case ReplayAction::kStep:
@@ -268,10 +269,6 @@ void SdlBackend::HandleKeyDown(const SDL_KeyboardEvent& key) {
     }
     return;
   }
-  if (replay_) {
-    HandleReplayKey(key);
-    return;
-  }
   if (sym == SDLK_F9 || sym == SDLK_PAUSE) {
     if (first) {
       controls_.TogglePause();
@@ -284,6 +281,10 @@ void SdlBackend::HandleKeyDown(const SDL_KeyboardEvent& key) {
       controls_.SetFastForward(true);
       ControlsChanged();
     }
+    return;
+  }
+  if (replay_) {
+    HandleReplayKey(key);
     return;
   }
   if (controls_.Stopped()) return;  // a paused game takes no keys

@@ -1,0 +1,209 @@
+// A replay in the window: the recording types every key of the game, the keyboard drives the
+// replay, and a used-up recording leaves the window until a key or a close. Runs on SDL's
+// dummy video driver, so no display is needed.
+#include <gtest/gtest.h>
+
+#ifdef KELVANE_HAVE_WINDOW
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "backends/headless/key_script.h"
+#include "backends/sdl/replay_controls.h"
+#include "backends/sdl/sdl_backend.h"
+#include "screen/platform/virtual_pc.h"
+
+namespace kelvane {
+namespace {
+
+SDL_Keysym Sym(SDL_Keycode sym, Uint16 mod = KMOD_NONE) {
+  SDL_Keysym key{};
+  key.sym = sym;
+  key.mod = mod;
+  return key;
+}
+
+TEST(ReplayKeysTest, EachKeyDoesItsPartOfTheReplay) {
+  const std::vector<std::pair<SDL_Keysym, ReplayAction>> cases = {
+      {Sym(SDLK_SPACE), ReplayAction::kTogglePause},
+      {Sym(SDLK_F9), ReplayAction::kTogglePause},
+      {Sym(SDLK_PAUSE), ReplayAction::kTogglePause},
+      {Sym(SDLK_RIGHT), ReplayAction::kStep},
+      {Sym(SDLK_PLUS), ReplayAction::kFaster},
+      {Sym(SDLK_KP_PLUS), ReplayAction::kFaster},
+      {Sym(SDLK_EQUALS, KMOD_LSHIFT), ReplayAction::kFaster},
+      {Sym(SDLK_EQUALS), ReplayAction::kNone},
+      {Sym(SDLK_MINUS), ReplayAction::kSlower},
+      {Sym(SDLK_KP_MINUS), ReplayAction::kSlower},
+      {Sym(SDLK_ESCAPE), ReplayAction::kQuit},
+      {Sym(SDLK_LEFT), ReplayAction::kNone},
+      {Sym(SDLK_m), ReplayAction::kNone},
+  };
+  for (const auto& [key, action] : cases) {
+    EXPECT_EQ(ReplayActionOfKey(key), action) << SDL_GetKeyName(key.sym);
+  }
+}
+
+TEST(ReplayKeysTest, FasterAndSlowerDoubleAndHalveWithinTheBoundsOfSpeed) {
+  ReplayControls controls(3);
+  controls.Faster();
+  EXPECT_DOUBLE_EQ(controls.Speed(), 6);
+  controls.Slower();
+  controls.Slower();
+  EXPECT_DOUBLE_EQ(controls.Speed(), 1.5);
+  for (int i = 0; i < 30; ++i) controls.Faster();
+  EXPECT_DOUBLE_EQ(controls.Speed(), ReplayControls::kFastest);
+  for (int i = 0; i < 30; ++i) controls.Slower();
+  EXPECT_DOUBLE_EQ(controls.Speed(), ReplayControls::kSlowest);
+}
+
+TEST(ReplayKeysTest, AStepEndsOnceAtTheNextPass) {
+  ReplayControls controls;
+  EXPECT_FALSE(controls.StepEnds());
+  controls.StartStep();
+  EXPECT_TRUE(controls.StepEnds());
+  EXPECT_FALSE(controls.StepEnds());
+}
+
+TEST(ReplayKeysTest, TheStripSaysWhenTheReplayHasEnded) {
+  ReplayControls controls;
+  EXPECT_EQ(controls.StatusItems().front(), "replay");
+  controls.End();
+  EXPECT_EQ(controls.StatusItems().front(), "replay ended");
+  controls.Leave();
+  EXPECT_FALSE(controls.LeftEarly());  // closing an ended replay is its normal end
+}
+
+class ReplayWindowTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+  }
+  void SetUp() override {
+    std::string dir = ::testing::TempDir() + "kelvane_replay_window_XXXXXX";
+    ASSERT_NE(mkdtemp(dir.data()), nullptr);
+    config_ = dir;
+    setenv("XDG_CONFIG_HOME", config_.c_str(), 1);
+  }
+  void TearDown() override { std::remove(config_.c_str()); }
+  static void Push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); }
+  static SDL_Event KeyDown(SDL_Keycode sym, Uint16 mod = KMOD_NONE) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.keysym = Sym(sym, mod);
+    return e;
+  }
+  static SDL_Event Text(const char* text) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    SDL_strlcpy(e.text.text, text, sizeof e.text.text);
+    return e;
+  }
+  // Ends the program the way its main does: the status of the ProgramExit, -1 without one.
+  template <typename F>
+  static int StatusOf(F run) {
+    try {
+      run();
+    } catch (const ProgramExit& end) {
+      return end.status;
+    }
+    return -1;
+  }
+  std::string config_;
+};
+
+TEST_F(ReplayWindowTest, ThePlayersKeysNeverReachTheGame) {
+  SdlBackend backend(1.0, ParseKeyScript("y"), "");
+  backend.StartReplay();
+  VirtualPC pc(backend);
+  for (const SDL_Event& e : {Text("a<1"), KeyDown(SDLK_d, KMOD_LCTRL), KeyDown(SDLK_RETURN),
+                             KeyDown(SDLK_BACKSPACE), KeyDown(SDLK_UP)}) {
+    Push(e);
+  }
+  backend.Poll();
+  EXPECT_TRUE(pc.Keys().Empty());
+  EXPECT_EQ(pc.WaitKeys(1), "y");  // the recording's key
+}
+
+TEST_F(ReplayWindowTest, PlusAndMinusChangeThePaceAndTheStripShowsIt) {
+  SdlBackend backend(1.0, {}, "");
+  backend.StartReplay();
+  VirtualPC pc(backend);
+  Push(KeyDown(SDLK_PLUS));
+  Push(KeyDown(SDLK_EQUALS, KMOD_RSHIFT));
+  backend.Poll();
+  EXPECT_DOUBLE_EQ(backend.Status().speed, 4);
+  Push(KeyDown(SDLK_MINUS));
+  backend.Poll();
+  EXPECT_DOUBLE_EQ(backend.Status().speed, 2);
+  // F10 held runs faster still, on top of the chosen pace.
+  Push(KeyDown(SDLK_F10));
+  backend.Poll();
+  EXPECT_DOUBLE_EQ(backend.Status().speed, 2 * PlayControls::kFastForward);
+}
+
+TEST_F(ReplayWindowTest, SpaceHoldsTheGameUntilItIsPressedAgain) {
+  SdlBackend backend(1.0, {}, "");
+  backend.StartReplay();
+  VirtualPC pc(backend);
+  Push(KeyDown(SDLK_SPACE));
+  // The second Space comes from another thread after a while; till then Poll holds.
+  SDL_TimerID timer = SDL_AddTimer(
+      150,
+      [](Uint32, void*) -> Uint32 {
+        SDL_Event e = KeyDown(SDLK_SPACE);
+        SDL_PushEvent(&e);
+        return 0;
+      },
+      nullptr);
+  ASSERT_NE(timer, 0) << SDL_GetError();
+  const Uint64 start = SDL_GetTicks64();
+  backend.Poll();
+  EXPECT_GE(SDL_GetTicks64() - start, 100u);
+  EXPECT_FALSE(backend.Controls().PausedByPlayer());
+}
+
+TEST_F(ReplayWindowTest, EscapeQuitsBeforeTheEnd) {
+  SdlBackend backend(1.0, ParseKeyScript("yn"), "");
+  backend.StartReplay();
+  VirtualPC pc(backend);
+  Push(KeyDown(SDLK_ESCAPE));
+  EXPECT_EQ(StatusOf([&] { backend.Poll(); }), 0);
+  EXPECT_TRUE(backend.ReplayLeftEarly());
+}
+
+TEST_F(ReplayWindowTest, AUsedUpRecordingWaitsForAnyKeyThenEnds) {
+  for (const SDL_Event& end : {KeyDown(SDLK_x), KeyDown(SDLK_ESCAPE), KeyDown(SDLK_SPACE)}) {
+    SdlBackend backend(1.0, ParseKeyScript("N"), "");
+    backend.StartReplay();
+    VirtualPC pc(backend);
+    EXPECT_EQ(pc.WaitKeys(1), "N");
+    Push(end);
+    EXPECT_EQ(StatusOf([&] { pc.WaitKeys(1); }), 0);
+    EXPECT_FALSE(backend.ReplayLeftEarly());
+  }
+}
+
+TEST_F(ReplayWindowTest, ClosingTheWindowOfAnEndedReplayIsItsNormalEnd) {
+  SdlBackend backend(1.0, ParseKeyScript("N"), "");
+  backend.StartReplay();
+  VirtualPC pc(backend);
+  EXPECT_EQ(pc.WaitKeys(1), "N");
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  Push(quit);
+  // A look that does not wait for a key ends the recording too, as a headless replay does.
+  EXPECT_EQ(StatusOf([&] { pc.ReadKey(); }), 0);
+  EXPECT_FALSE(backend.ReplayLeftEarly());
+}
+
+}  // namespace
+}  // namespace kelvane
+
+#endif  // KELVANE_HAVE_WINDOW
