@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "backends/headless/headless_backend.h"
 #include "backends/headless/key_script.h"
 #include "backends/sdl/replay_controls.h"
 #include "backends/sdl/sdl_backend.h"
@@ -201,6 +202,30 @@ TEST_F(ReplayWindowTest, ClosingTheWindowOfAnEndedReplayIsItsNormalEnd) {
   // A look that does not wait for a key ends the recording too, as a headless replay does.
   EXPECT_EQ(StatusOf([&] { pc.ReadKey(); }), 0);
   EXPECT_FALSE(backend.ReplayLeftEarly());
+}
+
+TEST_F(ReplayWindowTest, TheGameReadsTheRecordedTimeOfDay) {
+  // A seed taken from the clock must be the recorded one, not the host's: the window reads the
+  // times of day of the recording where a headless replay reads them.
+  const char* script = "{clock 23:59:58}N{wait}{clock 08:00:00}x{clock 09:30:00}y";
+  SdlBackend window(1.0, ParseKeyScript(script), "");
+  window.StartReplay();
+  VirtualPC windowPc(window);
+  HeadlessBackend headless(ParseKeyScript(script));
+  VirtualPC headlessPc(headless);
+  std::vector<long> got[2];
+  int side = 0;
+  for (VirtualPC* pc : {&windowPc, &headlessPc}) {
+    Backend& backend = side == 0 ? static_cast<Backend&>(window) : headless;
+    got[side].push_back(backend.SecondsOfDay());
+    for (int k = 0; k < 3; ++k) {
+      pc->WaitKeys(1);
+      got[side].push_back(backend.SecondsOfDay());
+    }
+    ++side;
+  }
+  EXPECT_EQ(got[0], got[1]);
+  EXPECT_EQ(got[0].front(), 23 * 3600 + 59 * 60 + 58);
 }
 
 }  // namespace

@@ -68,7 +68,20 @@ double SdlBackend::RealNow() const {
          static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
+void SdlBackend::TakeReplayClock() {
+  if (!replay_) return;
+  if (const std::optional<long> clock = script_.TakeClock()) {
+    replayDayAt_ = static_cast<double>(*clock) - Now();
+  }
+}
+
 long SdlBackend::SecondsOfDay() {
+  // A replay reads the time of day its recording holds, and runs on from it.
+  TakeReplayClock();
+  if (replayDayAt_) {
+    const long t = static_cast<long>(std::floor(*replayDayAt_ + Now())) % 86400;
+    return t < 0 ? t + 86400 : t;
+  }
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
@@ -124,6 +137,7 @@ void SdlBackend::HoldWhileStopped() {
 
 void SdlBackend::KeyWanted(bool blocking) {
   HoldWhileStopped();
+  TakeReplayClock();
   if (!blocking && script_.TakeSkip()) return;
   if (const std::optional<std::string> key = script_.NextTypedKey()) {
     pc_->Keys().Push(*key);

@@ -67,6 +67,8 @@ class SdlBackend : public Backend {
   void HandleKeyDown(const SDL_KeyboardEvent& key);
   void HandleWindowEvent(const SDL_WindowEvent& event);
   void HandleReplayKey(const SDL_KeyboardEvent& key);
+  // A time of day the recording has reached: the replay's clock reads it from now on.
+  void TakeReplayClock();
   // The recording is used up: the window stays until a key or a close ends the program.
   [[noreturn]] void ReplayEnded();
   // The clock and the sound follow a change of the controls.
@@ -95,6 +97,7 @@ class SdlBackend : public Backend {
   uint64_t startCounter_ = 0;
   PlayControls controls_;
   std::optional<ReplayControls> replay_;
+  std::optional<double> replayDayAt_;  // the recorded time of day when the game's clock was 0
   GameClock clock_;
   ShowingInfo showing_;
   bool fullScreen_ = false;
