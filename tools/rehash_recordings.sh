@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The recorded games of tests/recordings: each NAME.keys, replayed headless with --keys, must
-# give the race trace whose SHA-256 is in NAME.sha256.
+# give the race trace whose SHA-256 is in NAME.sha256 (and with --check, --replay the same).
 #
 # Usage: tools/rehash_recordings.sh [--check] [path/to/kelvane]
 #   --check   compare only (what the tests run); without it, write every NAME.sha256 anew.
@@ -34,6 +34,16 @@ for keys in "$repo"/tests/recordings/*.keys; do
     continue
   fi
   hash=$(sha256sum <"$work/$name.jsonl" | cut -d' ' -f1)
+  # --replay is --keys with checks: the same race, and every key of the recording read.
+  if [ "$check" -eq 1 ]; then
+    status=0
+    "$binary" --headless --replay "$keys" --trace "$work/$name.replay.jsonl" || status=$?
+    if [ "$status" -ne 0 ] || ! cmp -s "$work/$name.jsonl" "$work/$name.replay.jsonl"; then
+      echo "FAIL $name: --replay (status $status) does not give the race of --keys"
+      failures=$((failures + 1))
+      continue
+    fi
+  fi
   if [ "$check" -eq 0 ]; then
     echo "$hash" >"${keys%.keys}.sha256"
     echo "hashed $name"

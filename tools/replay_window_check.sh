@@ -1,0 +1,136 @@
+#!/usr/bin/env bash
+# Recorded games replayed in the window (--replay) against headless replays of the same
+# recordings, under a virtual X display:
+# - after N race passes (--max-passes N in both) the window's game shows the same screen and
+#   has written the same trace as the headless one, and played to the end it gives the same
+#   trace as the headless replay, whose hash is the recording's own;
+# - a recording used up leaves the window on its last screen (the same pixels as the headless
+#   screenshot) until a key ends the program with status 0;
+# - Space stops the replay, Right moves it on by one race pass and stops it again.
+#
+# Usage: tools/replay_window_check.sh [path/to/kelvane]   (needs xvfb, xdotool and imagemagick)
+set -euo pipefail
+
+repo=$(cd "$(dirname "$0")/.." && pwd)
+binary=$(realpath "${1:-$repo/build/kelvane}")
+if [ -z "${KELVANE_REPLAY_CHECK_INNER:-}" ]; then
+  exec xvfb-run -a -s "-screen 0 1600x1200x24" env KELVANE_REPLAY_CHECK_INNER=1 "$0" "$binary"
+fi
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+export XDG_CONFIG_HOME=$work/config  # never the user's own window settings
+export SDL_AUDIODRIVER=dummy
+failures=0
+
+check() {  # name condition-status message
+  if [ "$2" -eq 0 ]; then
+    echo "ok   $1: $3"
+  else
+    echo "FAIL $1: $3"
+    failures=$((failures + 1))
+  fi
+}
+
+# The window's 4:3 picture box (the strip under it left out) scaled back to 640x200, to $1.
+window_picture() {
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  local w=$WIDTH h=$HEIGHT bw bh scale=$((WIDTH / 640))
+  [ "$scale" -lt 1 ] && scale=1
+  [ "$scale" -gt 4 ] && scale=4
+  h=$((h - 12 * scale))
+  if [ $((w * 3)) -le $((h * 4)) ]; then bw=$w; bh=$((w * 3 / 4)); else bh=$h; bw=$((h * 4 / 3)); fi
+  import -window root root.png
+  convert root.png -crop "${bw}x${bh}+$((X + (w - bw) / 2))+$((Y + (h - bh) / 2))" +repage \
+    -sample '640x200!' -type TrueColor "$1"
+}
+
+pixels_differ() {
+  local diff
+  diff=$(compare -metric AE "$1" "$2" null: 2>&1 || true)
+  printf '%.0f' "${diff%% *}"
+}
+
+# Takes window pictures into $1 until two in a row 0.4 s apart are the same (the game stands
+# still), for at most 30 s.
+settled_picture() {
+  local deadline=$((SECONDS + 30))
+  window_picture "$1.a.png"
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    sleep 0.4
+    window_picture "$1"
+    [ "$(pixels_differ "$1" "$1.a.png")" -eq 0 ] && return 0
+    cp "$1" "$1.a.png"
+  done
+  return 1
+}
+
+passes=12
+for keys in "$repo"/tests/recordings/*.keys; do
+  name=$(basename "$keys" .keys)
+  hs=0
+  "$binary" --headless --replay "$keys" --max-passes $passes --trace "h-$name.jsonl" \
+    --screenshot "h-$name.png" || hs=$?
+  ws=0
+  timeout 120 "$binary" --replay "$keys" --speed 50 --max-passes $passes --trace "w-$name.jsonl" \
+    --screenshot "w-$name.png" || ws=$?
+  same=1
+  [ "$hs" -eq "$ws" ] && cmp -s "h-$name.png" "w-$name.png" && cmp -s "h-$name.jsonl" "w-$name.jsonl" && same=0
+  check "$name" $same "after pass $passes the window's replay (status $ws) shows the screen and trace of the headless one (status $hs)"
+
+  "$binary" --headless --replay "$keys" --trace "h-$name-all.jsonl"
+  ws=0
+  timeout 300 "$binary" --replay "$keys" --speed 50 --trace "w-$name-all.jsonl" || ws=$?
+  same=1
+  [ "$ws" -eq 0 ] && cmp -s "h-$name-all.jsonl" "w-$name-all.jsonl" &&
+    [ "$(sha256sum <"w-$name-all.jsonl" | cut -d' ' -f1)" = "$(cat "${keys%.keys}.sha256")" ] && same=0
+  check "$name" $same "played to its end in the window (status $ws) it is the recorded race"
+done
+
+# The watch recording without its last line (the keys after the race): used up at the race end.
+sed '$d' "$repo/tests/recordings/watch.keys" >short.keys
+"$binary" --headless --replay short.keys --screenshot h-short.png
+"$binary" --replay short.keys --speed 20 --trace w-short.jsonl &
+pid=$!
+window=$(xdotool search --sync --name '^Kelvane$' | head -1)
+xdotool windowfocus --sync "$window"
+settled=1
+settled_picture w-short.png && [ "$(pixels_differ w-short.png h-short.png)" -eq 0 ] && settled=0
+check used-up $settled "a used-up recording leaves the window on the last screen of the headless replay"
+sleep 1
+alive=1
+kill -0 "$pid" 2>/dev/null && alive=0
+check used-up $alive "the window waits there"
+xdotool key x
+status=0
+timeout 10 tail --pid="$pid" -f /dev/null || status=124
+wait "$pid" || status=$?
+check used-up "$status" "a key then ends the program with status 0"
+
+# Space stops the watch race; Right moves it on by one pass, and it stops again. At 4 times
+# the pace the race is under way from about 5 s on (and lasts well beyond 12 s); - twice
+# brings the pace back to the race's own.
+"$binary" --replay "$repo/tests/recordings/watch.keys" --speed 4 &
+pid=$!
+window=$(xdotool search --sync --name '^Kelvane$' | head -1)
+xdotool windowfocus --sync "$window"
+sleep 7
+xdotool key space minus minus
+stopped=1
+settled_picture paused.png && sleep 1 && window_picture paused-later.png &&
+  [ "$(pixels_differ paused.png paused-later.png)" -eq 0 ] && stopped=0
+check pause $stopped "Space stops the replay"
+xdotool key Right
+stepped=1
+sleep 0.5
+settled_picture stepped.png && [ "$(pixels_differ paused.png stepped.png)" -gt 0 ] && sleep 1 &&
+  window_picture stepped-later.png && [ "$(pixels_differ stepped.png stepped-later.png)" -eq 0 ] &&
+  stepped=0
+check step $stepped "Right moves the paused replay on by one pass and it stops again"
+xdotool key Escape
+status=0
+timeout 10 tail --pid="$pid" -f /dev/null || status=124
+wait "$pid" || status=$?
+check quit "$status" "Escape quits the replay with status 0"
+
+[ "$failures" -eq 0 ]
