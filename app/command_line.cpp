@@ -194,7 +194,8 @@ asks its questions; the options below answer those of the first game in advance 
                         form is wrong is refused (status 2) and a key the game never read is
                         reported (status 1); in the window the keyboard drives the replay:
                         Space or F9 pause and resume, Right steps one race pass while
-                        paused, + and - (and F10 held) faster and slower, Esc quits
+                        paused, + and - (and F10 held) faster and slower, Esc quits; a
+                        used-up recording stays on its last screen until any key
   --data DIR            where the font and picture files are (else KELVANE_DATA, the
                         program's folder, ../share/kelvane beside it, the source tree)
   --speed X             pace in a window (2 = twice as fast)
