@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -16,6 +17,9 @@
 #include "backends/headless/key_script.h"
 #include "backends/sdl/replay_controls.h"
 #include "backends/sdl/sdl_backend.h"
+#include "backends/sdl/status_strip.h"
+#include "backends/sdl/status_text.h"
+#include "backends/sdl/window_layout.h"
 #include "screen/platform/virtual_pc.h"
 
 namespace kelvane {
@@ -72,11 +76,32 @@ TEST(ReplayKeysTest, AStepEndsOnceAtTheNextPass) {
 
 TEST(ReplayKeysTest, TheStripSaysWhenTheReplayHasEnded) {
   ReplayControls controls;
-  EXPECT_EQ(controls.StatusItems().front(), "replay");
+  EXPECT_EQ(controls.StatusItems(false).front(), "replay");
+  // Paused, the step is the key that matters.
+  const std::vector<std::string> paused = controls.StatusItems(true);
+  EXPECT_NE(std::find(paused.begin(), paused.end(), "Right step"), paused.end());
   controls.End();
-  EXPECT_EQ(controls.StatusItems().front(), "replay ended");
+  EXPECT_EQ(controls.StatusItems(false).front(), "replay ended");
+  EXPECT_EQ(controls.StatusItems(true).front(), "replay ended");
   controls.Leave();
   EXPECT_FALSE(controls.LeftEarly());  // closing an ended replay is its normal end
+}
+
+TEST(ReplayKeysTest, TheStripOfAReplayFitsBesideTheHelpHint) {
+  // The most the strip says at once, in a window of the default width (text at scale 2).
+  ReplayControls controls;
+  for (const bool paused : {false, true}) {
+    std::vector<std::string> items = controls.StatusItems(paused);
+    WindowStatus status;
+    status.muted = true;
+    status.paused = paused;
+    status.speed = 0.125;
+    for (const std::string& item : StatusItems(status)) items.push_back(item);
+    std::string line;
+    for (const std::string& item : items) line += (line.empty() ? "" : "   ") + item;
+    const int scale = TextScaleFor(1280);
+    EXPECT_LE(TextWidth(line, scale) + TextWidth(kHelpHint, scale) + 12 * scale, 1280) << line;
+  }
 }
 
 class ReplayWindowTest : public ::testing::Test {

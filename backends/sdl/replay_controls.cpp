@@ -42,9 +42,12 @@ bool ReplayControls::StepEnds() {
   return true;
 }
 
-std::vector<std::string> ReplayControls::StatusItems() const {
+std::vector<std::string> ReplayControls::StatusItems(bool paused) const {
+  // Short enough that with "muted", "paused" and the slowest speed the strip of a window 1280
+  // pixels wide still holds them beside its help hint.
   if (ended_) return {"replay ended", "any key quits"};
-  return {"replay", "Space pause", "Right step", "+ - speed", "Esc quits"};
+  if (paused) return {"replay", "Space go on", "Right step"};
+  return {"replay", "Space pause", "+ - speed", "Esc quits"};
 }
 
 std::vector<std::string> ReplayControls::HelpLines() {

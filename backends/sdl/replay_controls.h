@@ -50,8 +50,9 @@ class ReplayControls {
   void Leave() { left_ = !ended_; }
   bool LeftEarly() const { return left_; }
 
-  // What the status strip adds while a replay plays, or once it has ended.
-  std::vector<std::string> StatusItems() const;
+  // What the status strip adds while a replay plays (the keys that matter now: paused, the
+  // step), or once it has ended.
+  std::vector<std::string> StatusItems(bool paused) const;
   // The help (F1) of a replay.
   static std::vector<std::string> HelpLines();
 

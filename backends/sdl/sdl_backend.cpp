@@ -363,7 +363,7 @@ void SdlBackend::Service() {
   if (!clock_.Stopped()) sound_->Feed(pc_->Sound(), clock_.Now(real), clock_.Rate());
   std::vector<std::string> items = StatusItems(Status());
   if (replay_) {
-    std::vector<std::string> more = replay_->StatusItems();
+    std::vector<std::string> more = replay_->StatusItems(controls_.PausedByPlayer());
     items.insert(items.begin(), more.begin(), more.end());
   }
   if (items != statusItems_) {
