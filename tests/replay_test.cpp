@@ -221,6 +221,15 @@ TEST_F(ReplayRunTest, ARecordingPlaysAloneWithoutAnswersOrOtherKeys) {
   }
 }
 
+TEST_F(ReplayRunTest, ARecordingOfAReplayIsTheRecordingItself) {
+  // Every key read where it was recorded, every time of day where it was read.
+  for (const char* name : {"watch", "solo", "two-players", "race-again", "ctrl-d-mid-race"}) {
+    Write("game.keys", Recording(name));
+    EXPECT_EQ(Kelvane("--replay game.keys --record again.keys").status, 0) << name;
+    EXPECT_EQ(Read(dir_ / "again.keys"), Recording(name)) << name;
+  }
+}
+
 TEST_F(ReplayRunTest, EndsAtTheLastPassAskedLikeAnyRun) {
   // --max-passes cuts a replay short without a report of the keys it did not reach.
   Write("solo.keys", Recording("solo"));

@@ -3,7 +3,8 @@
 # recordings, under a virtual X display:
 # - after N race passes (--max-passes N in both) the window's game shows the same screen and
 #   has written the same trace as the headless one, and played to the end it gives the same
-#   trace as the headless replay, whose hash is the recording's own;
+#   trace as the headless replay, whose hash is the recording's own, and recorded (--record)
+#   it is the recording again;
 # - a recording used up leaves the window on its last screen (the same pixels as the headless
 #   screenshot) until a key ends the program with status 0;
 # - Space stops the replay, Right moves it on by one race pass and stops it again.
@@ -80,11 +81,12 @@ for keys in "$repo"/tests/recordings/*.keys; do
 
   "$binary" --headless --replay "$keys" --trace "h-$name-all.jsonl"
   ws=0
-  timeout 300 "$binary" --replay "$keys" --speed 50 --trace "w-$name-all.jsonl" || ws=$?
+  timeout 300 "$binary" --replay "$keys" --speed 50 --trace "w-$name-all.jsonl" \
+    --record "w-$name.keys" || ws=$?
   same=1
-  [ "$ws" -eq 0 ] && cmp -s "h-$name-all.jsonl" "w-$name-all.jsonl" &&
+  [ "$ws" -eq 0 ] && cmp -s "h-$name-all.jsonl" "w-$name-all.jsonl" && cmp -s "$keys" "w-$name.keys" &&
     [ "$(sha256sum <"w-$name-all.jsonl" | cut -d' ' -f1)" = "$(cat "${keys%.keys}.sha256")" ] && same=0
-  check "$name" $same "played to its end in the window (status $ws) it is the recorded race"
+  check "$name" $same "played to its end in the window (status $ws) it is the recorded race, and records as the recording"
 done
 
 # The watch recording without its last line (the keys after the race): used up at the race end.
