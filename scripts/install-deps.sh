@@ -8,6 +8,12 @@ packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock
 if [ "${1:-}" = "--with-window-tests" ]; then
   packages+=(xvfb xauth xdotool imagemagick)
 fi
+# The web build and its browser test: Debian's emscripten, node, a browser, a static server.
+if [ "${1:-}" = "--with-web" ]; then
+  packages=(emscripten nodejs chromium python3 cmake make)
+  # npm comes as its own package on Debian, but inside node's package where node is newer.
+  command -v npm >/dev/null 2>&1 || packages+=(npm)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
