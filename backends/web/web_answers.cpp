@@ -39,7 +39,7 @@ AddressAnswers ReadAddressAnswers(const std::vector<std::pair<std::string, std::
       continue;
     }
     if (name != "seed" && name != "mode" && name != "length" && name != "difficulty") {
-      result.problems.push_back("The address gives " + name +
+      result.problems.push_back("The address gives " + name + "=" + value +
                                 ", which is no answer of the game (seed, mode, length, "
                                 "difficulty, instructions).");
       continue;

@@ -13,11 +13,12 @@
 #include "screen/platform/virtual_pc.h"
 
 // The page's side of the backend lives in page.js as `KelvanePage`.
+// clang-format off
 EM_JS(double, kv_now, (), { return KelvanePage.now(); });
 EM_JS(double, kv_seconds_of_day, (), { return KelvanePage.secondsOfDay(); });
 EM_JS(char*, kv_take_key, (), {
   const text = KelvanePage.takeKey();
-  if (text == = null) return 0;
+  if (text === null) return 0;
   const size = lengthBytesUTF8(text) + 1;
   const ptr = _malloc(size);
   stringToUTF8(text, ptr, size);
@@ -30,8 +31,9 @@ EM_JS(void, kv_tone, (double delay, double duration, double frequency),
 EM_JS(void, kv_shown, (const char* screen, int playMode),
       { KelvanePage.shown(UTF8ToString(screen), playMode); });
 EM_JS(void, kv_race_clock, (int clock), { KelvanePage.raceClock(clock); });
-EM_JS(void, kv_waiting, (int waiting), { KelvanePage.waiting(waiting != = 0); });
+EM_JS(void, kv_waiting, (int waiting), { KelvanePage.waiting(waiting !== 0); });
 EM_ASYNC_JS(void, kv_wait, (double ms), { await KelvanePage.wait(ms); });
+// clang-format on
 
 namespace kelvane {
 

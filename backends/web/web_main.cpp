@@ -2,6 +2,7 @@
 // backend, and a last word on the page when the program ends.
 #include <emscripten.h>
 
+#include <cstdlib>
 #include <exception>
 #include <string>
 #include <utility>
