@@ -270,7 +270,7 @@ const KelvanePage = (() => {
     b.type = 'button';
     b.tabIndex = -1;
     b.title = title;
-    b.dataset.key = (ctrl ? 'Ctrl+' : '') + key;
+    b.dataset.key = ctrl ? 'Ctrl+' + key.toUpperCase() : key;
     b.addEventListener('click', (e) => {
       e.preventDefault();
       unlockAudio();
