@@ -261,7 +261,7 @@ async function onePlayerSails(browser, touch) {
 async function embedded(browser) {
   console.log('inside an iframe (' + kind + ')');
   const page = await browser.newPage({viewport: {width: 1200, height: 900}});
-  const host = path.join(args.out, 'host.html');
+  const host = path.resolve(args.out, 'host.html');
   fs.writeFileSync(host, '<!doctype html><title>host</title><link rel="icon" href="data:,"><h1>A game site</h1>' +
                    '<iframe id="game" src="' + base + '" width="1100" height="700"></iframe>');
   if (kind === 'served') {
