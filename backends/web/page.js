@@ -257,12 +257,14 @@ const KelvanePage = (() => {
   function buildLegend() {
     const legend = $('legend');
     legend.replaceChildren();
-    const both = (a, b) => (a === b ? keyName(a) : keyName(a) + '  ' + keyName(b));
-    legend.appendChild(table('One player', ['Keys', 'Does'],
-        tables.commands.map((c) => [both(c.solo, c.soloAlt), c.meaning])));
-    legend.appendChild(table('Two players', ['Boat 1', 'Boat 2', 'Does'],
-        tables.commands.map((c) => [both(c.left, c.leftAlt), both(c.right, c.rightAlt), c.meaning])));
-    legend.appendChild(table('Always', ['Key', 'Does'], tables.special.map((s) => [s.key, s.meaning])));
+    const both = (a, b) => (a === b ? keyName(a) : keyName(a) + ' ' + keyName(b));
+    legend.appendChild(table('Keys in a race', ['Does', 'One player', 'Boat 1', 'Boat 2'],
+        tables.commands.map((c) => [c.meaning, both(c.solo, c.soloAlt), both(c.left, c.leftAlt),
+                                    both(c.right, c.rightAlt)])));
+    const note = element('p', 'Boat 1 and Boat 2: two players at one keyboard.', 'legend-note');
+    legend.appendChild(note);
+    legend.appendChild(table('Any time in a race', ['Does', 'Key'],
+        tables.special.map((s) => [s.meaning, s.key])));
   }
 
   function touchKey(label, title, ctrl, key) {

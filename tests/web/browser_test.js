@@ -157,7 +157,7 @@ async function startUpQuestions(browser) {
   check((await canvasDiffers(page, headlessScreenshot([], 'Y5{Enter}N'), 30000)) === 0,
         'options screen after Y 5 Enter N: canvas equals the headless screenshot');
   await sleep(2000);
-  figures.cpuWaiting = await cpuPercent(process.pid, 5);
+  figures.cpuWaiting = await cpuPercent(process.pid, 8);
   check(await status(page).then((x) => x.soundOn), 'sound on after the first key');
   await page.click('#mute');
   check(!(await status(page)).soundOn && (await page.textContent('#mute')).includes('off'), 'mute button turns the sound off');
@@ -190,7 +190,7 @@ async function watchRaceFromLink(browser) {
   figures.twentyPassesSeconds = (c1.gameTime - t0) * 20 / (c1.raceClock - c0.raceClock);
   check(Math.abs(figures.twentyPassesSeconds - 4.0) / 4.0 < 0.05,
         '20 passes take ' + figures.twentyPassesSeconds.toFixed(3) + ' s (4.0 s wanted, within 5%)');
-  figures.cpuRacing = await cpuPercent(process.pid, 5);
+  figures.cpuRacing = await cpuPercent(process.pid, 8);
   await setHidden(page, true);
   const hiddenAt = await status(page);
   await sleep(1500);
@@ -306,8 +306,8 @@ async function embedded(browser) {
     // The same browser showing a blank page, for the CPU figures above.
     const blank = await browser.newPage();
     await blank.goto('about:blank');
-    await sleep(1000);
-    figures.cpuBlank = await cpuPercent(process.pid, 5);
+    await sleep(3000);
+    figures.cpuBlank = await cpuPercent(process.pid, 8);
     await blank.close();
   } catch (e) {
     failed = e;
