@@ -298,8 +298,11 @@ const KelvanePage = (() => {
     } else if (state.playMode !== 1) {
       touch.appendChild(commandRow('Boat 1', 'solo'));
     }
+    // The answers to the questions, less those that are already command keys above.
+    const shown = new Set([...touch.querySelectorAll('button')].map((b) => b.dataset.key));
     const answers = ['Y', 'N', '0', '1', '2', '3', '4', '5', '6', '7', '8', '9', '.', '-'];
-    touch.appendChild(touchRow('', answers.map((k) => touchKey(k, 'types ' + k, false, k))));
+    touch.appendChild(touchRow('', answers.filter((k) => !shown.has(k))
+        .map((k) => touchKey(k, 'types ' + k, false, k))));
     touch.appendChild(touchRow('', [
       touchKey('Enter', 'Enter', false, 'Enter'),
       touchKey('Backspace', 'Backspace', false, 'Backspace'),
