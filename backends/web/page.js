@@ -19,6 +19,7 @@ const KelvanePage = (() => {
     ended: false,
     firstFrameMs: null,
     titleMs: null,
+    tones: 0,
     problems: [],
   };
   const wayNames = ['one player', 'watch', 'two players'];
@@ -71,10 +72,17 @@ const KelvanePage = (() => {
   }
 
   // --- Sound: square waves at their start times, once the browser allows sound ---
+  // A running audio context costs CPU even when silent, so it is suspended when no tone has
+  // been due for a while and resumed for the next one (its clock stands still meanwhile, so
+  // tones keep their spacing).
   let audio = null;
   let master = null;
   let muted = false;
+  let allowed = false;  // the browser has let the context run once
+  let idleTimer = null;
+  let busyUntil = 0;  // the context's time when the last tone ends
   const volume = 0.12;
+  const idleSeconds = 2;
   function unlockAudio() {
     const AudioContextClass = window.AudioContext || window.webkitAudioContext;
     if (!AudioContextClass) return;
@@ -83,20 +91,35 @@ const KelvanePage = (() => {
       master = audio.createGain();
       master.gain.value = muted ? 0 : volume;
       master.connect(audio.destination);
-      audio.onstatechange = showSoundState;
+      audio.onstatechange = () => {
+        if (audio.state === 'running' && !allowed) {
+          allowed = true;
+          idleLater();
+        }
+        showSoundState();
+      };
     }
-    if (audio.state === 'suspended' && !document.hidden) audio.resume().then(showSoundState, () => {});
+    if (audio.state === 'suspended' && !document.hidden && !allowed) audio.resume().catch(() => {});
+  }
+  function idleLater() {
+    if (idleTimer !== null) clearTimeout(idleTimer);
+    const wait = Math.max(0, busyUntil - audio.currentTime) + idleSeconds;
+    idleTimer = setTimeout(() => {
+      idleTimer = null;
+      if (audio.currentTime >= busyUntil && audio.state === 'running') audio.suspend();
+    }, wait * 1000);
   }
   function soundOn() {
-    return audio !== null && audio.state === 'running' && !muted;
+    return allowed && !muted;
   }
   function showSoundState() {
-    $('sound-hint').hidden = audio !== null && audio.state === 'running';
+    $('sound-hint').hidden = allowed;
     $('mute').textContent = muted ? 'Sound: off' : 'Sound: on';
     $('mute').setAttribute('aria-pressed', muted ? 'true' : 'false');
   }
   function tone(delay, duration, frequency) {
-    if (!audio || audio.state !== 'running' || document.hidden) return;
+    if (!allowed || muted || document.hidden) return;
+    if (audio.state === 'suspended') audio.resume().catch(() => {});
     const at = audio.currentTime + Math.max(0, delay);
     const oscillator = audio.createOscillator();
     oscillator.type = 'square';
@@ -104,6 +127,9 @@ const KelvanePage = (() => {
     oscillator.connect(master);
     oscillator.start(at);
     oscillator.stop(at + duration);
+    busyUntil = Math.max(busyUntil, at + duration);
+    state.tones++;
+    idleLater();
   }
 
   // --- Keys: the game's key-downs, and the on-screen keys, go into one queue ---
@@ -174,7 +200,7 @@ const KelvanePage = (() => {
     } else {
       if (hiddenSince !== null) hiddenTotal += now - hiddenSince;
       hiddenSince = null;
-      if (audio) audio.resume().then(showSoundState, () => {});
+      if (audio && allowed && audio.currentTime < busyUntil) audio.resume().catch(() => {});
       wakeUp();
     }
   });
@@ -326,6 +352,7 @@ const KelvanePage = (() => {
     gameTime: () => gameMs() / 1000,
     firstFrameMs: () => state.firstFrameMs,
     titleMs: () => state.titleMs,
+    tones: () => state.tones,
     problems: () => state.problems.slice(),
   };
   for (const [name, get] of Object.entries(getters)) {

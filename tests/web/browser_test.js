@@ -159,6 +159,7 @@ async function startUpQuestions(browser) {
   await sleep(2000);
   figures.cpuWaiting = await cpuPercent(process.pid, 8);
   check(await status(page).then((x) => x.soundOn), 'sound on after the first key');
+  check((await status(page)).tones > 0, 'the game\'s tones played as square waves (' + (await status(page)).tones + ')');
   await page.click('#mute');
   check(!(await status(page)).soundOn && (await page.textContent('#mute')).includes('off'), 'mute button turns the sound off');
   await page.click('#mute');
