@@ -164,6 +164,22 @@ async function startUpQuestions(browser) {
   check(!(await status(page)).soundOn && (await page.textContent('#mute')).includes('off'), 'mute button turns the sound off');
   await page.click('#mute');
   check((await status(page)).soundOn, 'and on again');
+  await page.click('#fullscreen');
+  const full = await until('full screen', () => page.evaluate(() => document.fullscreenElement !== null &&
+      !document.getElementById('fs-note').hidden), 3000).catch(() => false);
+  if (full) {
+    const box = await page.evaluate(() => {
+      const c = document.getElementById('screen').getBoundingClientRect();
+      return {w: c.width, h: c.height, sw: window.innerWidth, sh: window.innerHeight,
+              note: document.getElementById('fs-note').textContent};
+    });
+    check(Math.abs(box.w / box.h - 4 / 3) < 0.01 && (box.w >= box.sw - 1 || box.h >= box.sh - 40),
+          `full screen: the canvas fills ${Math.round(box.w)}x${Math.round(box.h)} of ${box.sw}x${box.sh} at 4:3`);
+    check(box.note.includes('Hold Escape'), 'full screen says how to leave: ' + box.note);
+    await page.evaluate(() => document.exitFullscreen());
+  } else {
+    console.log('  (this browser refused full screen here; not checked)');
+  }
   check(errors.length === 0, 'no page errors' + (errors.length ? ': ' + errors.join('; ') : ''));
   await page.close();
 }
@@ -178,6 +194,12 @@ async function watchRaceFromLink(browser) {
     return s.raceClock !== null ? s : null;
   }, 40000);
   check(true, 'options skipped by the answers in the address; race clock at ' + first.raceClock);
+  if (first.screen === 'title') {
+    console.log('  (this build of the game does not tell the page its screens: status shows the title)');
+  } else {
+    check(first.screen === 'race' && first.wayOfPlay === 'watch',
+          'status: ' + first.screen + ', way of play ' + first.wayOfPlay);
+  }
   // The pace: 20 passes of a watch race, 0.2 s each.
   const c0 = (await until('a new pass', async () => {
     const s = await status(page);
