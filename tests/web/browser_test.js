@@ -149,6 +149,12 @@ async function startUpQuestions(browser) {
   figures.titleAfterNavigationMs = Date.now() - navigated;
   check(s.titleMs !== null && s.titleMs < 3000, 'title drawn ' + Math.round(s.titleMs) + ' ms after navigation');
   check(s.soundOn === false && await page.isVisible('#sound-hint'), 'sound hint shown until a key');
+  check(await page.evaluate(() => {
+    const before = window.kelvane;
+    try { window.kelvane.raceClock = 99; } catch (e) { /* frozen */ }
+    try { window.kelvane = {}; } catch (e) { /* read-only */ }
+    return window.kelvane === before && window.kelvane.raceClock === null;
+  }), 'window.kelvane is read-only');
   check((await canvasDiffers(page, headlessScreenshot([], ''), 2000)) === 0,
         'seed question: canvas equals the headless screenshot');
   await page.keyboard.type('Y5');
