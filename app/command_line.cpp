@@ -6,12 +6,14 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/printable_text.h"
+
 namespace kelvane {
 
 namespace {
 
 [[noreturn]] void Fail(const std::string& message) {
-  throw CommandLineError(message + " (see --help)");
+  throw CommandLineError(PrintableText(message) + " (see --help)");
 }
 
 long WholeNumber(const std::string& option, const std::string& text) {
