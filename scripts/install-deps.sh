@@ -8,6 +8,10 @@ packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock
 if [ "${1:-}" = "--with-window-tests" ]; then
   packages+=(xvfb xauth xdotool imagemagick)
 fi
+# The fuzz targets and the soak: clang with its fuzzing and sanitizer runtimes, python3.
+if [ "${1:-}" = "--with-fuzz" ]; then
+  packages+=(clang libclang-rt-14-dev python3)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
