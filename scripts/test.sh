@@ -17,4 +17,5 @@ cmake --build build-sanitize -j"$jobs"
 (cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   LSAN_OPTIONS="suppressions=$PWD/../tests/lsan.supp" ctest --output-on-failure -j"$jobs")
 scripts/ci/fuzz.sh
+scripts/ci/soak.sh
 echo "All tests passed, plain and under the sanitizers."

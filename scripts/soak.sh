@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# The soak: N headless races back to back under AddressSanitizer and UndefinedBehaviorSanitizer
+# (watch races over many seeds and all ten game lengths, one- and two-player races with keys in
+# seeded random bursts, and games that race again in one process), many to a process.
+#   scripts/soak.sh --races N [--jobs J] [--seed S] [--max-passes P] [--chart-seed SEED]
+#                   [--build DIR]
+# Prints the endings by outcome code, the runs that reached the pass limit and the longest
+# race; exits 1 on any crash, hang, sanitizer report or growth of the heap from game to game.
+# --chart-seed draws the chart of that race at the end (or prints the command that plays it).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=build-sanitize
+args=()
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --build) build="$2"; shift 2 ;;
+    -h|--help) sed -n '2,10p' "$0"; exit 0 ;;
+    *) args+=("$1"); shift ;;
+  esac
+done
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DKELVANE_SANITIZE=ON -DKELVANE_WERROR=ON \
+  >/dev/null
+cmake --build "$build" -j"$(nproc)" --target kelvane kelvane_soak >/dev/null
+exec python3 tools/soak.py --driver "$build/kelvane_soak" --kelvane "$build/kelvane" \
+  --suppressions "$PWD/tests/lsan.supp" "${args[@]}"
