@@ -9,7 +9,7 @@
 # --chart-seed draws the chart of that race at the end (or prints the command that plays it).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=build-sanitize
+build=build-soak
 args=()
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -18,8 +18,10 @@ while [ $# -gt 0 ]; do
     *) args+=("$1"); shift ;;
   esac
 done
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DKELVANE_SANITIZE=ON -DKELVANE_WERROR=ON \
-  >/dev/null
+# A folder of its own is built optimized; an existing one (CI's sanitizer build) keeps its type.
+type=()
+[ -f "$build/CMakeCache.txt" ] || type=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+cmake -S . -B "$build" "${type[@]}" -DKELVANE_SANITIZE=ON -DKELVANE_WERROR=ON >/dev/null
 cmake --build "$build" -j"$(nproc)" --target kelvane kelvane_soak >/dev/null
 exec python3 tools/soak.py --driver "$build/kelvane_soak" --kelvane "$build/kelvane" \
   --suppressions "$PWD/tests/lsan.supp" "${args[@]}"
