@@ -10,7 +10,7 @@ import re
 import shlex
 import subprocess
 import sys
-import tempfile
+import time
 
 SOLO_KEYS = "MJSTL0123456789<>H" + "mjstl0123456789,.h"
 LEFT_KEYS = "ADG1Y23456QWERTZBC" + "adg!y@#$%^qwertzbc"
@@ -89,6 +89,7 @@ def main():
     ap.add_argument("--suppressions")
     a = ap.parse_args()
 
+    began = time.monotonic()
     rng = random.Random(a.seed)
     specs = [race_spec(rng, i, a.max_passes) for i in range(a.races)]
     chunks = [specs[i:i + a.per_process] for i in range(0, len(specs), a.per_process)]
@@ -153,7 +154,8 @@ def main():
         return " ".join(shlex.quote(x) for x in [a.kelvane, "--headless"] + spec["args"] +
                         list(extra))
 
-    print("Soak: %d races asked, %d runs played, %d matches ended" % (a.races, played, games))
+    print("Soak: %d races asked, %d runs played, %d matches ended, in %.0f s with %d processes"
+          " at once" % (a.races, played, games, time.monotonic() - began, a.jobs))
     print()
     print("%-8s %-30s %8s   %s" % ("outcome", "ending", "matches", "by kind of run"))
     for code in sorted(outcomes):
