@@ -27,9 +27,15 @@ done
                                      command_line game)
 seconds=$(awk -v m="$minutes" 'BEGIN { s = int(m * 60); print (s < 1 ? 1 : s) }')
 
-CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DKELVANE_FUZZ=ON -DKELVANE_WINDOW=OFF -DKELVANE_TESTS=OFF -DKELVANE_WERROR=ON >/dev/null
-cmake --build "$build" -j"$jobs" --target $(printf '%s_fuzz ' "${targets[@]}") >/dev/null
+mkdir -p "$build"
+if ! { CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+         -DKELVANE_FUZZ=ON -DKELVANE_WINDOW=OFF -DKELVANE_TESTS=OFF -DKELVANE_WERROR=ON &&
+       cmake --build "$build" -j"$jobs" --target $(printf '%s_fuzz ' "${targets[@]}"); } \
+       >"$build/fuzz-build.log" 2>&1; then
+  tail -30 "$build/fuzz-build.log" >&2
+  echo "fuzz.sh: the fuzz targets did not build" >&2
+  exit 1
+fi
 
 work="$build/fuzz-work"
 findings="$build/fuzz-findings"

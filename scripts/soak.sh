@@ -21,7 +21,13 @@ done
 # A folder of its own is built optimized; an existing one (CI's sanitizer build) keeps its type.
 type=()
 [ -f "$build/CMakeCache.txt" ] || type=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
-cmake -S . -B "$build" "${type[@]}" -DKELVANE_SANITIZE=ON -DKELVANE_WERROR=ON >/dev/null
-cmake --build "$build" -j"$(nproc)" --target kelvane kelvane_soak >/dev/null
+mkdir -p "$build"
+if ! { cmake -S . -B "$build" "${type[@]}" -DKELVANE_SANITIZE=ON -DKELVANE_WERROR=ON &&
+       cmake --build "$build" -j"$(nproc)" --target kelvane kelvane_soak; } \
+       >"$build/soak-build.log" 2>&1; then
+  tail -30 "$build/soak-build.log" >&2
+  echo "soak.sh: the soak driver did not build" >&2
+  exit 1
+fi
 exec python3 tools/soak.py --driver "$build/kelvane_soak" --kelvane "$build/kelvane" \
   --suppressions "$PWD/tests/lsan.supp" "${args[@]}"
