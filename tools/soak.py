@@ -84,6 +84,7 @@ def main():
     ap.add_argument("--growth-limit", type=int, default=16384,
                     help="bytes of heap growth from game to game or run to run that count")
     ap.add_argument("--chart-seed", type=int)
+    ap.add_argument("--timeout", type=int, help="seconds a process may take")
     ap.add_argument("--driver", required=True)
     ap.add_argument("--kelvane", required=True)
     ap.add_argument("--suppressions")
@@ -98,7 +99,7 @@ def main():
     env["UBSAN_OPTIONS"] = "print_stacktrace=1:halt_on_error=1"
     if a.suppressions:
         env["LSAN_OPTIONS"] = "suppressions=" + a.suppressions
-    timeout = 60 + 10 * a.per_process
+    timeout = a.timeout or 60 + 10 * a.per_process
 
     outcomes = collections.Counter()
     by_kind = collections.defaultdict(collections.Counter)
