@@ -50,7 +50,7 @@ def race_spec(rng, index, max_passes):
     script = ""
     for g in range(games):
         if mode == 1:
-            script += bursts(rng, SOLO_KEYS, ["{Esc}", "{Ctrl-D}"], -28, 420)
+            script += bursts(rng, SOLO_KEYS, ["{Esc}", "{Bksp}", "{Ctrl-D}"], -28, 420)
         elif mode == 3:
             script += bursts(rng, LEFT_KEYS + RIGHT_KEYS, ["{Esc}", "{Bksp}", "{Ctrl-D}"], -28, 420)
         # After the race: a key ends the taunt, then race again or not.
