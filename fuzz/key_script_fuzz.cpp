@@ -57,11 +57,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   try {
     segments = kelvane::ParseKeyScript(script);
   } catch (const kelvane::KeyScriptError& error) {
-    // The message ends with the offending token, which begins with the "{" of the script.
+    // The message ends with the offending token, as it stands in the script, after "in key
+    // script: " (what comes before may itself name directives, as "{wait}").
     const std::string message = error.what();
-    const std::size_t brace = message.find('{');
-    KELVANE_FUZZ_CHECK(brace != std::string::npos, message);
-    KELVANE_FUZZ_CHECK(script.find(message.substr(brace)) != std::string::npos, message);
+    const std::string lead = "in key script: ";
+    const std::size_t at = message.find(lead);
+    KELVANE_FUZZ_CHECK(at != std::string::npos, message);
+    const std::string token = message.substr(at + lead.size());
+    KELVANE_FUZZ_CHECK(!token.empty() && token[0] == '{', message);
+    KELVANE_FUZZ_CHECK(script.find(token) != std::string::npos, message);
     return 0;
   }
   KELVANE_FUZZ_CHECK(!segments.empty() && !segments.front().pass, "the first segment is plain");
