@@ -31,7 +31,9 @@ const std::vector<std::pair<std::string, KeyMaker>>& NamedKeys() {
         {"Delete", keys::Delete},
     };
     for (int n = 1; n <= 10; ++n) {
-      t.emplace_back("F" + std::to_string(n), [n] { return keys::Function(n); });
+      std::string name = "F";
+      name += std::to_string(n);
+      t.emplace_back(name, [n] { return keys::Function(n); });
     }
     return t;
   }();
