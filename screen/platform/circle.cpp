@@ -1,5 +1,6 @@
 // Circles, ellipses and arcs. The screen's pixels are taller than wide, so a circle that
 // looks round has a vertical radius of about 107/256 of its horizontal one.
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -106,6 +107,38 @@ double ArcAngle(double value) {
   return std::min(a, kTwoPi);
 }
 
+// The outline of one ellipse with the angles of its points, worked out when first asked for.
+struct EllipseShape {
+  double rx = -1, ry = -1;
+  std::vector<Offset> points;
+  std::vector<double> angles;  // empty until an arc of this ellipse is drawn
+};
+
+// The game draws the same few ellipses over and over (the consoles' hulls, the marks), so the
+// last few outlines are kept, each with the angles of its points.
+EllipseShape& Shape(double rx, double ry, bool withAngles) {
+  constexpr std::size_t kKept = 8;
+  thread_local std::array<EllipseShape, kKept> kept;
+  thread_local std::size_t next = 0;
+  EllipseShape* shape = nullptr;
+  for (EllipseShape& s : kept) {
+    if (s.rx == rx && s.ry == ry) shape = &s;
+  }
+  if (shape == nullptr) {
+    shape = &kept[next];
+    next = (next + 1) % kKept;
+    shape->rx = rx;
+    shape->ry = ry;
+    shape->points = EllipseOutline(rx, ry);
+    shape->angles.clear();
+  }
+  if (withAngles && shape->angles.size() != shape->points.size()) {
+    shape->angles.clear();
+    for (const Offset& p : shape->points) shape->angles.push_back(OutlineAngle(p, rx, ry));
+  }
+  return *shape;
+}
+
 }  // namespace
 
 void VirtualPC::Circle(double x, double y, double radius, int colour, std::optional<double> start,
@@ -128,13 +161,19 @@ void VirtualPC::Circle(double x, double y, double radius, int colour, std::optio
   const bool arc = start.has_value() || end.has_value();
   const double s = start ? ArcAngle(*start) : 0.0;
   const double e = end ? ArcAngle(*end) : kTwoPi;
-  auto plot = [&](long px, long py) { PixelLine(px, py, px, py, colour); };
+  auto plot = [&](long px, long py) {
+    if (px >= 0 && px < kWidth && py >= 0 && py < kHeight) {
+      SetPixel(static_cast<int>(px), static_cast<int>(py), colour);
+    }
+  };
   auto arcEnd = [&](double t) {
     return Offset{RoundOutline(rx * std::cos(t)), RoundOutline(-ry * std::sin(t))};
   };
 
-  for (const Offset& p : EllipseOutline(rx, ry)) {
-    if (!arc || OnArc(OutlineAngle(p, rx, ry), s, e)) plot(cx + p.dx, cy + p.dy);
+  const EllipseShape& shape = Shape(rx, ry, arc);
+  for (std::size_t i = 0; i < shape.points.size(); ++i) {
+    const Offset& p = shape.points[i];
+    if (!arc || OnArc(shape.angles[i], s, e)) plot(cx + p.dx, cy + p.dy);
   }
   if (!arc) return;
   // The two ends of the arc are drawn exactly, so that the radii meet them.

@@ -77,10 +77,48 @@ void VirtualPC::PixelLine(long x1, long y1, long x2, long y2, int colour) {
     std::swap(x1, x2);
     std::swap(y1, y2);
   }
+  const uint8_t v = colour != 0 ? 1 : 0;
+  const bool onScreen =
+      x1 >= 0 && x2 < kWidth && std::min(y1, y2) >= 0 && std::max(y1, y2) < kHeight;
+  if (onScreen && y1 == y2) {  // a row: one run of pixels
+    uint8_t* run = &pixels_[static_cast<std::size_t>(y1 * kWidth + x1)];
+    const long n = x2 - x1 + 1;
+    for (long i = 0; i < n; ++i) {
+      if (run[i] != v) {
+        std::fill(run + i, run + n, v);
+        Touch();
+        break;
+      }
+    }
+    return;
+  }
   // Bresenham's walk: one pixel per step along the longer axis, both ends drawn.
   const long dx = std::labs(x2 - x1), dy = -std::labs(y2 - y1);
   const long sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
   long err = dx + dy;
+  if (onScreen) {  // every pixel of the walk is on the screen: no clipping on the way
+    uint8_t* at = &pixels_[static_cast<std::size_t>(y1 * kWidth + x1)];
+    const long rowStep = sy * kWidth;
+    bool changed = false;
+    for (long x = x1, y = y1;;) {
+      changed |= *at != v;
+      *at = v;
+      if (x == x2 && y == y2) break;
+      const long e2 = 2 * err;
+      if (e2 >= dy) {
+        err += dy;
+        x += sx;
+        at += sx;
+      }
+      if (e2 <= dx) {
+        err += dx;
+        y += sy;
+        at += rowStep;
+      }
+    }
+    if (changed) Touch();
+    return;
+  }
   for (;;) {
     if (x1 >= 0 && x1 < kWidth && y1 >= 0 && y1 < kHeight) {
       SetPixel(static_cast<int>(x1), static_cast<int>(y1), colour);
@@ -125,10 +163,13 @@ void VirtualPC::FilledBox(double x1, double y1, double x2, double y2, int colour
   const long top = std::max(0L, std::min(PixelCoord(y1), PixelCoord(y2)));
   const long bottom = std::min<long>(kHeight - 1, std::max(PixelCoord(y1), PixelCoord(y2)));
   const uint8_t v = colour != 0 ? 1 : 0;
-  for (long y = top; y <= bottom; ++y) {
-    for (long x = left; x <= right; ++x) pixels_[static_cast<std::size_t>(y * kWidth + x)] = v;
+  if (left <= right && top <= bottom) {
+    for (long y = top; y <= bottom; ++y) {
+      uint8_t* row = &pixels_[static_cast<std::size_t>(y * kWidth)];
+      std::fill(row + left, row + right + 1, v);
+    }
+    Touch();
   }
-  if (left <= right && top <= bottom) Touch();
   lastX_ = x2;
   lastY_ = y2;
 }

@@ -5,9 +5,10 @@
 
 #include <cctype>
 #include <cfloat>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 #include "screen/platform/platform_error.h"
 
@@ -33,13 +34,19 @@ Decimal ToDecimal(double v) {
   if (std::isinf(v)) v = v > 0 ? FLT_MAX : -FLT_MAX;
   if (v == 0) return d;
   d.negative = v < 0;
+  // Correctly rounded, as "d.dddddde+XX".
   char buffer[40];
-  std::snprintf(buffer, sizeof buffer, "%.*e", kSignificantDigits - 1, std::fabs(v));
-  // buffer holds "d.dddddde+XX".
-  const std::string text(buffer);
+  const std::to_chars_result written =
+      std::to_chars(buffer, buffer + sizeof buffer, std::fabs(v), std::chars_format::scientific,
+                    kSignificantDigits - 1);
+  const std::string_view text(buffer, static_cast<std::size_t>(written.ptr - buffer));
   const std::size_t e = text.find('e');
-  d.digits = text.substr(0, 1) + text.substr(2, e - 2);
-  d.pointPos = std::atoi(text.c_str() + e + 1) + 1;
+  d.digits.assign(1, text[0]);
+  d.digits.append(text.substr(2, e - 2));
+  int exponent = 0;
+  std::from_chars(text.data() + e + (text[e + 1] == '+' ? 2 : 1), text.data() + text.size(),
+                  exponent);
+  d.pointPos = exponent + 1;
   while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
   return d;
 }
@@ -90,9 +97,11 @@ std::string ExponentForm(const Decimal& d) {
   std::string s(1, d.digits[0]);
   if (d.digits.size() > 1) s += "." + d.digits.substr(1);
   const int exponent = d.pointPos - 1;
-  char buffer[16];
-  std::snprintf(buffer, sizeof buffer, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
-  return s + buffer;
+  s += 'E';
+  s += exponent < 0 ? '-' : '+';
+  const int size = std::abs(exponent);
+  if (size < 10) s += '0';
+  return s + std::to_string(size);
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 // Sequential text files: items separated by commas or line ends, quoted items taken whole.
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 
 #include "screen/platform/data_file.h"
@@ -12,7 +11,13 @@ namespace kelvane {
 std::optional<std::string> ReadDataFile(const std::string& dir, const std::string& name) {
   std::ifstream in(std::filesystem::path(dir) / name, std::ios::binary);
   if (!in) return std::nullopt;
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  // Read in blocks: whatever the file holds, however long it turns out to be.
+  std::string bytes;
+  char block[16384];
+  while (in.read(block, sizeof block) || in.gcount() > 0) {
+    bytes.append(block, static_cast<std::size_t>(in.gcount()));
+  }
+  return bytes;
 }
 
 namespace {

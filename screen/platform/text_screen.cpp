@@ -4,6 +4,7 @@
 
 #include "screen/platform/bitmap_font.h"
 #include "screen/platform/number_format.h"
+#include "screen/platform/pixel_bytes.h"
 #include "screen/platform/virtual_pc.h"
 
 namespace kelvane {
@@ -129,10 +130,8 @@ void VirtualPC::DrawCellGlyph(int row, int col) {
   const GlyphBits& bits = BitmapGlyph(CellAt(row, col).ch);
   const int x0 = (col - 1) * 8;
   const int y0 = (row - 1) * 8;
-  for (int dy = 0; dy < 8; ++dy) {
-    uint8_t* line = &pixels_[static_cast<std::size_t>((y0 + dy) * kWidth + x0)];
-    for (int dx = 0; dx < 8; ++dx) line[dx] = (bits[dy] >> (7 - dx)) & 1u;
-  }
+  uint8_t* line = &pixels_[static_cast<std::size_t>(y0 * kWidth + x0)];
+  for (int dy = 0; dy < 8; ++dy, line += kWidth) SpreadPixelByte(bits[dy], line);
 }
 
 std::string VirtualPC::TextRow(int row) const {
