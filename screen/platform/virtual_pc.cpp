@@ -2,6 +2,7 @@
 // drawing language and the files live in their own files.
 #include "screen/platform/virtual_pc.h"
 
+
 #include "screen/platform/numbers.h"
 
 namespace kelvane {
