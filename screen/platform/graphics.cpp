@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "screen/platform/numbers.h"
 #include "screen/platform/pixel_coord.h"
@@ -46,16 +47,6 @@ bool ClipSegment(double& x1, double& y1, double& x2, double& y2, double lo, doub
 
 }  // namespace
 
-void VirtualPC::SetPixel(int x, int y, int colour) {
-  if (x < 0 || x >= kWidth || y < 0 || y >= kHeight) return;
-  uint8_t& p = pixels_[static_cast<std::size_t>(y * kWidth + x)];
-  const uint8_t v = colour != 0 ? 1 : 0;
-  if (p != v) {
-    p = v;
-    Touch();
-  }
-}
-
 int VirtualPC::Pixel(int x, int y) const {
   if (x < 0 || x >= kWidth || y < 0 || y >= kHeight) return 0;
   return pixels_[static_cast<std::size_t>(y * kWidth + x)];
@@ -82,13 +73,11 @@ void VirtualPC::PixelLine(long x1, long y1, long x2, long y2, int colour) {
       x1 >= 0 && x2 < kWidth && std::min(y1, y2) >= 0 && std::max(y1, y2) < kHeight;
   if (onScreen && y1 == y2) {  // a row: one run of pixels
     uint8_t* run = &pixels_[static_cast<std::size_t>(y1 * kWidth + x1)];
-    const long n = x2 - x1 + 1;
-    for (long i = 0; i < n; ++i) {
-      if (run[i] != v) {
-        std::fill(run + i, run + n, v);
-        Touch();
-        break;
-      }
+    const std::size_t n = static_cast<std::size_t>(x2 - x1 + 1);
+    // Pixels are 0 or 1: the first one that differs is the first of the other colour.
+    if (std::memchr(run, v ^ 1, n) != nullptr) {
+      std::memset(run, v, n);
+      Touch();
     }
     return;
   }
@@ -96,27 +85,38 @@ void VirtualPC::PixelLine(long x1, long y1, long x2, long y2, int colour) {
   const long dx = std::labs(x2 - x1), dy = -std::labs(y2 - y1);
   const long sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
   long err = dx + dy;
-  if (onScreen) {  // every pixel of the walk is on the screen: no clipping on the way
+  if (onScreen) {
+    // Every pixel of the walk is on the screen. Walked from the left end, the walk steps
+    // along its longer axis on every pixel, so each half is its own simpler loop.
     uint8_t* at = &pixels_[static_cast<std::size_t>(y1 * kWidth + x1)];
     const long rowStep = sy * kWidth;
-    bool changed = false;
-    for (long x = x1, y = y1;;) {
-      changed |= *at != v;
-      *at = v;
-      if (x == x2 && y == y2) break;
-      const long e2 = 2 * err;
-      if (e2 >= dy) {
+    uint8_t changed = 0;
+    if (dx >= -dy) {
+      for (long i = 0;; ++i, ++at) {
+        changed |= *at ^ v;
+        *at = v;
+        if (i == dx) break;
+        const long e2 = 2 * err;
         err += dy;
-        x += sx;
-        at += sx;
+        if (e2 <= dx) {
+          err += dx;
+          at += rowStep;
+        }
       }
-      if (e2 <= dx) {
+    } else {
+      for (long i = 0;; ++i, at += rowStep) {
+        changed |= *at ^ v;
+        *at = v;
+        if (i == -dy) break;
+        const long e2 = 2 * err;
         err += dx;
-        y += sy;
-        at += rowStep;
+        if (e2 >= dy) {
+          err += dy;
+          ++at;
+        }
       }
     }
-    if (changed) Touch();
+    if (changed != 0) Touch();
     return;
   }
   for (;;) {

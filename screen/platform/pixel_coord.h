@@ -11,10 +11,16 @@ namespace kelvane {
 // The nearest pixel (halves away from zero). Values far off the screen are held at a billion
 // pixels, which clips the same way and keeps the arithmetic whole; a value that is not a
 // number at all is refused.
+[[noreturn]] inline void RefuseNotANumberCoordinate() {
+  throw IllegalFunctionCall("a coordinate that is not a number");
+}
 inline long PixelCoord(double v) {
-  if (std::isnan(v)) throw IllegalFunctionCall("a coordinate that is not a number");
   constexpr double kFar = 1e9;
-  return RoundNearest(v < -kFar ? -kFar : (v > kFar ? kFar : v));
+  if (v >= -kFar && v <= kFar) [[likely]] {
+    return RoundNearest(v);
+  }
+  if (std::isnan(v)) RefuseNotANumberCoordinate();
+  return v < 0 ? -static_cast<long>(kFar) : static_cast<long>(kFar);
 }
 
 }  // namespace kelvane

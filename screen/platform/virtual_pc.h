@@ -127,7 +127,15 @@ class VirtualPC {
   const PlatformOptions& Options() const { return options_; }
 
  private:
-  void SetPixel(int x, int y, int colour);
+  void SetPixel(int x, int y, int colour) {  // nothing outside the screen
+    if (x < 0 || x >= kWidth || y < 0 || y >= kHeight) return;
+    uint8_t& p = pixels_[static_cast<std::size_t>(y * kWidth + x)];
+    const uint8_t v = colour != 0 ? 1 : 0;
+    if (p != v) {
+      p = v;
+      Touch();
+    }
+  }
   void PutChar(char c);
   void ScrollUp();
   void DrawCellGlyph(int row, int col);
