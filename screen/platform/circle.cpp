@@ -1,7 +1,9 @@
 // Circles, ellipses and arcs. The screen's pixels are taller than wide, so a circle that
 // looks round has a vertical radius of about 107/256 of its horizontal one.
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -111,7 +113,9 @@ double ArcAngle(double value) {
 struct EllipseShape {
   double rx = -1, ry = -1;
   std::vector<Offset> points;
-  std::vector<double> angles;  // empty until an arc of this ellipse is drawn
+  std::vector<long> steps;      // each point as an offset in the screen's memory
+  long reachX = 0, reachY = 0;  // how far the points reach from the centre
+  std::vector<double> angles;   // empty until an arc of this ellipse is drawn
 };
 
 // The game draws the same few ellipses over and over (the consoles' hulls, the marks), so the
@@ -130,6 +134,13 @@ EllipseShape& Shape(double rx, double ry, bool withAngles) {
     shape->rx = rx;
     shape->ry = ry;
     shape->points = EllipseOutline(rx, ry);
+    shape->steps.clear();
+    shape->reachX = shape->reachY = 0;
+    for (const Offset& p : shape->points) {
+      shape->steps.push_back(p.dy * VirtualPC::kWidth + p.dx);
+      shape->reachX = std::max(shape->reachX, std::labs(p.dx));
+      shape->reachY = std::max(shape->reachY, std::labs(p.dy));
+    }
     shape->angles.clear();
   }
   if (withAngles && shape->angles.size() != shape->points.size()) {
@@ -171,9 +182,25 @@ void VirtualPC::Circle(double x, double y, double radius, int colour, std::optio
   };
 
   const EllipseShape& shape = Shape(rx, ry, arc);
-  for (std::size_t i = 0; i < shape.points.size(); ++i) {
-    const Offset& p = shape.points[i];
-    if (!arc || OnArc(shape.angles[i], s, e)) plot(cx + p.dx, cy + p.dy);
+  const std::size_t count = shape.points.size();
+  if (cx - shape.reachX >= 0 && cx + shape.reachX < kWidth && cy - shape.reachY >= 0 &&
+      cy + shape.reachY < kHeight) {
+    // The whole outline is on the screen: no clipping point by point.
+    uint8_t* centre = &pixels_[static_cast<std::size_t>(cy * kWidth + cx)];
+    const uint8_t v = colour != 0 ? 1 : 0;
+    uint8_t changed = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+      if (arc && !OnArc(shape.angles[i], s, e)) continue;
+      uint8_t& pixel = centre[shape.steps[i]];
+      changed |= pixel ^ v;
+      pixel = v;
+    }
+    if (changed != 0) Touch();
+  } else {
+    for (std::size_t i = 0; i < count; ++i) {
+      const Offset& p = shape.points[i];
+      if (!arc || OnArc(shape.angles[i], s, e)) plot(cx + p.dx, cy + p.dy);
+    }
   }
   if (!arc) return;
   // The two ends of the arc are drawn exactly, so that the radii meet them.
