@@ -96,11 +96,6 @@ double OutlineAngle(Offset p, double rx, double ry) {
   return t;
 }
 
-bool OnArc(double t, double start, double end) {
-  if (start <= end) return (t >= start && t <= end) || t + kTwoPi <= end;
-  return t >= start || t <= end;  // the arc passes through angle 0
-}
-
 double ArcAngle(double value) {
   double a = std::fabs(value);
   if (a > kTwoPi + kAngleSlack) {
@@ -144,10 +139,47 @@ EllipseShape& Shape(double rx, double ry, bool withAngles) {
     shape->angles.clear();
   }
   if (withAngles && shape->angles.size() != shape->points.size()) {
+    // The points in order of angle, so that an arc is one or two runs of them.
+    std::vector<std::pair<double, std::size_t>> order;
+    for (std::size_t i = 0; i < shape->points.size(); ++i) {
+      order.emplace_back(OutlineAngle(shape->points[i], rx, ry), i);
+    }
+    std::sort(order.begin(), order.end());
+    std::vector<Offset> points;
+    std::vector<long> steps;
     shape->angles.clear();
-    for (const Offset& p : shape->points) shape->angles.push_back(OutlineAngle(p, rx, ry));
+    for (const auto& [angle, i] : order) {
+      shape->angles.push_back(angle);
+      points.push_back(shape->points[i]);
+      steps.push_back(shape->steps[i]);
+    }
+    shape->points = std::move(points);
+    shape->steps = std::move(steps);
   }
   return *shape;
+}
+
+// The points of an arc from `start` to `end` as runs [first, second) of a shape's points in
+// order of angle. A point at angle t is on the arc when start <= t <= end, or t + 2 pi <= end;
+// when start > end the arc passes through angle 0: t >= start or t <= end.
+struct ArcRuns {
+  std::array<std::pair<std::size_t, std::size_t>, 2> runs{};
+};
+ArcRuns RunsOnArc(const std::vector<double>& angles, double start, double end) {
+  auto firstWhere = [&](auto stillBefore) {
+    return static_cast<std::size_t>(
+        std::partition_point(angles.begin(), angles.end(), stillBefore) - angles.begin());
+  };
+  const std::size_t fromStart = firstWhere([&](double t) { return t < start; });
+  const std::size_t pastEnd = firstWhere([&](double t) { return t <= end; });
+  ArcRuns arc;
+  if (start <= end) {
+    const std::size_t wrapped = firstWhere([&](double t) { return t + kTwoPi <= end; });
+    arc.runs = {{{fromStart, std::max(fromStart, pastEnd)}, {0, wrapped}}};
+  } else {
+    arc.runs = {{{fromStart, angles.size()}, {0, pastEnd}}};
+  }
+  return arc;
 }
 
 }  // namespace
@@ -182,24 +214,27 @@ void VirtualPC::Circle(double x, double y, double radius, int colour, std::optio
   };
 
   const EllipseShape& shape = Shape(rx, ry, arc);
-  const std::size_t count = shape.points.size();
+  const ArcRuns runs =
+      arc ? RunsOnArc(shape.angles, s, e) : ArcRuns{{{{0, shape.points.size()}, {0, 0}}}};
   if (cx - shape.reachX >= 0 && cx + shape.reachX < kWidth && cy - shape.reachY >= 0 &&
       cy + shape.reachY < kHeight) {
     // The whole outline is on the screen: no clipping point by point.
     uint8_t* centre = &pixels_[static_cast<std::size_t>(cy * kWidth + cx)];
     const uint8_t v = colour != 0 ? 1 : 0;
     uint8_t changed = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-      if (arc && !OnArc(shape.angles[i], s, e)) continue;
-      uint8_t& pixel = centre[shape.steps[i]];
-      changed |= pixel ^ v;
-      pixel = v;
+    for (const auto& [first, last] : runs.runs) {
+      for (std::size_t i = first; i < last; ++i) {
+        uint8_t& pixel = centre[shape.steps[i]];
+        changed |= pixel ^ v;
+        pixel = v;
+      }
     }
     if (changed != 0) Touch();
   } else {
-    for (std::size_t i = 0; i < count; ++i) {
-      const Offset& p = shape.points[i];
-      if (!arc || OnArc(shape.angles[i], s, e)) plot(cx + p.dx, cy + p.dy);
+    for (const auto& [first, last] : runs.runs) {
+      for (std::size_t i = first; i < last; ++i) {
+        plot(cx + shape.points[i].dx, cy + shape.points[i].dy);
+      }
     }
   }
   if (!arc) return;
