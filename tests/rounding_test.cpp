@@ -1,0 +1,109 @@
+// Rounding to whole numbers and to seven significant digits, worked out without the C
+// library's rounding and printing, against that library's own answers.
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <string>
+
+#include "screen/platform/number_format.h"
+#include "screen/platform/numbers.h"
+#include "screen/platform/pixel_coord.h"
+
+namespace kelvane {
+namespace {
+
+double Bits(uint64_t bits) {
+  double v;
+  std::memcpy(&v, &bits, sizeof v);
+  return v;
+}
+
+TEST(RoundNearest, MatchesRoundingHalvesAwayFromZero) {
+  const double cases[] = {0.0,
+                          -0.0,
+                          0.5,
+                          -0.5,
+                          1.5,
+                          2.5,
+                          -2.5,
+                          0.49999999999999994,  // the largest double below a half
+                          -0.49999999999999994,
+                          4503599627370495.5,  // the last halves, just below 2^52
+                          -4503599627370495.5,
+                          4503599627370496.0,
+                          9007199254740993.0,
+                          1e15 + 0.5,
+                          123456.49999999999,
+                          639.5,
+                          199.5,
+                          -1e9,
+                          1e18,
+                          std::nextafter(0.5, 1.0),
+                          std::nextafter(1.5, 0.0),
+                          Bits(1),  // the smallest subnormal
+                          DBL_MIN};
+  for (double v : cases) {
+    EXPECT_EQ(RoundNearest(v), static_cast<long>(std::round(v))) << v;
+    EXPECT_EQ(std::signbit(RoundHalfAway(v)), std::signbit(std::round(v))) << v;
+  }
+  std::mt19937_64 rng(5);
+  std::uniform_real_distribution<double> wide(-1e7, 1e7);
+  for (int i = 0; i < 200000; ++i) {
+    // Every other value a half or a quarter step, where rounding has to choose.
+    double v = wide(rng);
+    if (i % 2 == 0) v = std::floor(v) + (i % 4 == 0 ? 0.5 : 0.25);
+    ASSERT_EQ(RoundNearest(v), static_cast<long>(std::round(v))) << v;
+    ASSERT_EQ(RoundToInt(static_cast<float>(v)),
+              static_cast<int>(std::round(static_cast<float>(v))))
+        << v;
+  }
+}
+
+TEST(PixelCoord, RoundsHoldsFarValuesAndRefusesNotANumber) {
+  EXPECT_EQ(PixelCoord(319.5), 320);
+  EXPECT_EQ(PixelCoord(-0.5), -1);
+  EXPECT_EQ(PixelCoord(1e9), 1000000000L);
+  EXPECT_EQ(PixelCoord(5e20), 1000000000L);
+  EXPECT_EQ(PixelCoord(-std::numeric_limits<double>::infinity()), -1000000000L);
+  EXPECT_THROW(PixelCoord(std::nan("")), PlatformError);
+}
+
+// The seven digits a single is written with are those of the value correctly rounded, as the
+// C library prints them.
+std::string Reference(float v) {
+  char buffer[40];
+  std::snprintf(buffer, sizeof buffer, "%.6e", std::fabs(static_cast<double>(v)));
+  std::string digits = std::string(1, buffer[0]) + std::string(buffer + 2, 6);
+  while (!digits.empty() && digits.back() == '0') digits.pop_back();
+  return digits;
+}
+
+TEST(NumberText, DigitsAreTheValueCorrectlyRounded) {
+  std::mt19937 rng(11);
+  for (int i = 0; i < 100000; ++i) {
+    // Any finite single at all, from the subnormals to the largest.
+    float v;
+    uint32_t bits = static_cast<uint32_t>(rng());
+    std::memcpy(&v, &bits, sizeof v);
+    if (!std::isfinite(v) || v == 0.0f) continue;
+    std::string text = NumberText(v);
+    std::string digits;
+    for (char c : text) {
+      if (c == 'E') break;
+      if (c >= '0' && c <= '9') digits += c;
+    }
+    // Plain digits may start or end with zeros the E form would not show.
+    digits.erase(0, digits.find_first_not_of('0'));
+    while (!digits.empty() && digits.back() == '0') digits.pop_back();
+    ASSERT_EQ(digits, Reference(v)) << text;
+  }
+}
+
+}  // namespace
+}  // namespace kelvane
