@@ -58,18 +58,12 @@ void Race(benchmark::State& state, int length, std::optional<int> maxPasses) {
       benchmark::Counter(static_cast<double>(passes), benchmark::Counter::kIsRate);
 }
 
-// The shortest game, sailed to its end (seed 1: 186 passes).
+// The shortest game, sailed to its end: seed 1 sails 207 passes, the race the instruction
+// counts are taken on (kelvane --headless --seed 1 --mode 2 --length 0 --difficulty 5
+// --no-instructions).
 void BM_WatchRaceWhole(benchmark::State& state) {
   Race(state, 0, std::nullopt);
 }
 BENCHMARK(BM_WatchRaceWhole)->Unit(benchmark::kMicrosecond);
-
-// The first 200 passes of a longer game: the race the instruction counts are taken on
-// (kelvane --headless --seed 1 --mode 2 --length 3 --difficulty 5 --no-instructions
-// --max-passes 200).
-void BM_WatchRace200Passes(benchmark::State& state) {
-  Race(state, 3, 200);
-}
-BENCHMARK(BM_WatchRace200Passes)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
