@@ -59,6 +59,7 @@ TEST(RoundNearest, MatchesRoundingHalvesAwayFromZero) {
     double v = wide(rng);
     if (i % 2 == 0) v = std::floor(v) + (i % 4 == 0 ? 0.5 : 0.25);
     ASSERT_EQ(RoundNearest(v), static_cast<long>(std::round(v))) << v;
+    ASSERT_EQ(PixelCoord(v), static_cast<long>(std::round(v))) << v;
     ASSERT_EQ(RoundToInt(static_cast<float>(v)),
               static_cast<int>(std::round(static_cast<float>(v))))
         << v;
@@ -66,6 +67,10 @@ TEST(RoundNearest, MatchesRoundingHalvesAwayFromZero) {
 }
 
 TEST(PixelCoord, RoundsHoldsFarValuesAndRefusesNotANumber) {
+  for (double v : {319.5, -0.5, 0.49999999999999994, -0.49999999999999994, 999999999.5,
+                   -999999999.5, 2.5, -2.5, 0.0, -0.0}) {
+    EXPECT_EQ(PixelCoord(v), static_cast<long>(std::round(v))) << v;
+  }
   EXPECT_EQ(PixelCoord(319.5), 320);
   EXPECT_EQ(PixelCoord(-0.5), -1);
   EXPECT_EQ(PixelCoord(1e9), 1000000000L);

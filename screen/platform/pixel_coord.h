@@ -17,7 +17,10 @@ namespace kelvane {
 inline long PixelCoord(double v) {
   constexpr double kFar = 1e9;
   if (v >= -kFar && v <= kFar) [[likely]] {
-    return RoundNearest(v);
+    // Well inside the range where a double's fraction is exact: halves away from zero.
+    const long whole = static_cast<long>(v);
+    const double fraction = v - static_cast<double>(whole);
+    return whole + (fraction >= 0.5 ? 1 : 0) - (fraction <= -0.5 ? 1 : 0);
   }
   if (std::isnan(v)) RefuseNotANumberCoordinate();
   return v < 0 ? -static_cast<long>(kFar) : static_cast<long>(kFar);
