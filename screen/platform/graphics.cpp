@@ -45,6 +45,43 @@ bool ClipSegment(double& x1, double& y1, double& x2, double& y2, double lo, doub
   return true;
 }
 
+// Walks a line that lies wholly on the screen from its left end `at`, setting `v`, with the
+// steps of Bresenham's walk (dx, dy = -|y2 - y1|, err as set up for it). Walked from the
+// left, the walk steps along its longer axis on every pixel (`kAlongX`: x is the longer),
+// `length` steps in all. Pixels are looked at only until the first one that changes; true
+// when one did.
+template <bool kAlongX>
+bool WalkOnScreen(uint8_t* at, long length, long dx, long dy, long err, long rowStep, uint8_t v) {
+  auto step = [&]() {
+    const long e2 = 2 * err;
+    if constexpr (kAlongX) {
+      err += dy;
+      ++at;
+      if (e2 <= dx) {
+        err += dx;
+        at += rowStep;
+      }
+    } else {
+      err += dx;
+      at += rowStep;
+      if (e2 >= dy) {
+        err += dy;
+        ++at;
+      }
+    }
+  };
+  long i = 0;
+  for (; *at == v; ++i) {
+    if (i == length) return false;
+    step();
+  }
+  for (;; ++i) {
+    *at = v;
+    if (i == length) return true;
+    step();
+  }
+}
+
 }  // namespace
 
 int VirtualPC::Pixel(int x, int y) const {
@@ -86,37 +123,12 @@ void VirtualPC::PixelLine(long x1, long y1, long x2, long y2, int colour) {
   const long sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
   long err = dx + dy;
   if (onScreen) {
-    // Every pixel of the walk is on the screen. Walked from the left end, the walk steps
-    // along its longer axis on every pixel, so each half is its own simpler loop.
+    // Every pixel of the walk is on the screen.
     uint8_t* at = &pixels_[static_cast<std::size_t>(y1 * kWidth + x1)];
     const long rowStep = sy * kWidth;
-    uint8_t changed = 0;
-    if (dx >= -dy) {
-      for (long i = 0;; ++i, ++at) {
-        changed |= *at ^ v;
-        *at = v;
-        if (i == dx) break;
-        const long e2 = 2 * err;
-        err += dy;
-        if (e2 <= dx) {
-          err += dx;
-          at += rowStep;
-        }
-      }
-    } else {
-      for (long i = 0;; ++i, at += rowStep) {
-        changed |= *at ^ v;
-        *at = v;
-        if (i == -dy) break;
-        const long e2 = 2 * err;
-        err += dx;
-        if (e2 >= dy) {
-          err += dy;
-          ++at;
-        }
-      }
-    }
-    if (changed != 0) Touch();
+    const bool changed = dx >= -dy ? WalkOnScreen<true>(at, dx, dx, dy, err, rowStep, v)
+                                   : WalkOnScreen<false>(at, -dy, dx, dy, err, rowStep, v);
+    if (changed) Touch();
     return;
   }
   for (;;) {
