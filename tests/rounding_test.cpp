@@ -10,6 +10,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "screen/platform/number_format.h"
 #include "screen/platform/numbers.h"
@@ -90,12 +91,22 @@ std::string Reference(float v) {
 }
 
 TEST(NumberText, DigitsAreTheValueCorrectlyRounded) {
+  // Halves at the seventh digit go to the even one; the edges of whole-number working.
+  std::vector<float> values = {1234567.5f, 1234568.5f,  9999999.5f, 999999.94f, 0.5f,
+                               1e-5f,      9.99999e-6f, 1e7f,       9999999.0f, 8388607.5f,
+                               0.1f,       2.5e-5f,     6.5087986f};
   std::mt19937 rng(11);
   for (int i = 0; i < 100000; ++i) {
-    // Any finite single at all, from the subnormals to the largest.
+    // Any finite single at all, from the subnormals to the largest, and as many from the
+    // range where the game's own numbers lie.
     float v;
     uint32_t bits = static_cast<uint32_t>(rng());
     std::memcpy(&v, &bits, sizeof v);
+    values.push_back(v);
+    values.push_back(std::ldexp(1.0f + static_cast<float>(rng() % (1u << 23)) / (1u << 23),
+                                static_cast<int>(rng() % 41) - 17));
+  }
+  for (float v : values) {
     if (!std::isfinite(v) || v == 0.0f) continue;
     std::string text = NumberText(v);
     std::string digits;

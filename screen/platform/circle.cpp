@@ -221,15 +221,17 @@ void VirtualPC::Circle(double x, double y, double radius, int colour, std::optio
     // The whole outline is on the screen: no clipping point by point.
     uint8_t* centre = &pixels_[static_cast<std::size_t>(cy * kWidth + cx)];
     const uint8_t v = colour != 0 ? 1 : 0;
-    uint8_t changed = 0;
+    // Pixels are looked at only until the first one that changes.
+    bool changed = false;
     for (const auto& [first, last] : runs.runs) {
-      for (std::size_t i = first; i < last; ++i) {
-        uint8_t& pixel = centre[shape.steps[i]];
-        changed |= pixel ^ v;
-        pixel = v;
+      std::size_t i = first;
+      if (!changed) {
+        while (i < last && centre[shape.steps[i]] == v) ++i;
+        changed = i < last;
       }
+      for (; i < last; ++i) centre[shape.steps[i]] = v;
     }
-    if (changed != 0) Touch();
+    if (changed) Touch();
   } else {
     for (const auto& [first, last] : runs.runs) {
       for (std::size_t i = first; i < last; ++i) {

@@ -7,6 +7,7 @@
 #include <cfloat>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
@@ -27,6 +28,51 @@ struct Decimal {
   int pointPos = 0;
 };
 
+__extension__ typedef unsigned __int128 Wide;
+
+// The seven significant digits of a > 0 correctly rounded (ties to even, as the C library
+// prints), worked out exactly in whole numbers: a = m 2^e, so a 10^p = m 10^p / 2^-e. Only
+// for a from 1E-5 to below 1E7, where that quotient fits; false for any other value.
+bool SevenDigits(double a, uint32_t& digits, int& exponent) {
+  if (!(a >= 1e-5 && a < 1e7)) return false;
+  int binary = 0;
+  const double fraction = std::frexp(a, &binary);  // a = fraction 2^binary, fraction in [.5, 1)
+  const uint64_t m = static_cast<uint64_t>(std::ldexp(fraction, 53));
+  const int shift = 53 - binary;  // a = m / 2^shift, shift from 29 to 69
+  static constexpr uint64_t kTen[] = {
+      1,        10,        100,        1000,        10000,        100000,       1000000,
+      10000000, 100000000, 1000000000, 10000000000, 100000000000, 1000000000000};
+  // The first guess at the decimal exponent may be one out either way; the whole part of
+  // a 10^(6 - e) must have seven digits.
+  int e = static_cast<int>(std::floor(std::log10(a)));
+  for (int tries = 0; tries < 3; ++tries) {
+    const int p = 6 - e;
+    if (p < 0 || p > 12) return false;
+    const Wide scaled = static_cast<Wide>(m) * kTen[p];
+    const Wide whole = scaled >> shift;
+    if (whole < kTen[6]) {
+      --e;
+      continue;
+    }
+    if (whole >= kTen[7]) {
+      ++e;
+      continue;
+    }
+    const Wide rest = scaled - (whole << shift);
+    const Wide half = static_cast<Wide>(1) << (shift - 1);
+    uint64_t q = static_cast<uint64_t>(whole);
+    if (rest > half || (rest == half && (q & 1) != 0)) ++q;
+    if (q == kTen[7]) {
+      q = kTen[6];
+      ++e;
+    }
+    digits = static_cast<uint32_t>(q);
+    exponent = e;
+    return true;
+  }
+  return false;
+}
+
 // The value rounded to 7 significant digits, trailing zeros dropped.
 Decimal ToDecimal(double v) {
   Decimal d;
@@ -34,6 +80,16 @@ Decimal ToDecimal(double v) {
   if (std::isinf(v)) v = v > 0 ? FLT_MAX : -FLT_MAX;
   if (v == 0) return d;
   d.negative = v < 0;
+  uint32_t seven = 0;
+  int tens = 0;
+  if (SevenDigits(std::fabs(v), seven, tens)) {
+    char text[7];
+    for (int i = 6; i >= 0; --i, seven /= 10) text[i] = static_cast<char>('0' + seven % 10);
+    d.digits.assign(text, 7);
+    d.pointPos = tens + 1;
+    while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
+    return d;
+  }
   // Correctly rounded, as "d.dddddde+XX".
   char buffer[40];
   const std::to_chars_result written =
