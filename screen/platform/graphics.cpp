@@ -90,14 +90,10 @@ int VirtualPC::Pixel(int x, int y) const {
 }
 
 void VirtualPC::PixelLine(long x1, long y1, long x2, long y2, int colour) {
-  if (std::max(std::labs(x2 - x1), std::labs(y2 - y1)) > kLongLine) {
-    double ax = static_cast<double>(x1), ay = static_cast<double>(y1);
-    double bx = static_cast<double>(x2), by = static_cast<double>(y2);
-    if (!ClipSegment(ax, ay, bx, by, -kLongLine / 4, kLongLine / 4, kLongLine / 4)) return;
-    x1 = RoundNearest(ax);
-    y1 = RoundNearest(ay);
-    x2 = RoundNearest(bx);
-    y2 = RoundNearest(by);
+  if (std::min(x1, x2) < 0 || std::max(x1, x2) >= kWidth || std::min(y1, y2) < 0 ||
+      std::max(y1, y2) >= kHeight) {
+    ClippedPixelLine(x1, y1, x2, y2, colour);
+    return;
   }
   // Always walk from the same end, so that a line drawn backwards (as when a figure is
   // erased) lights exactly the same pixels.
@@ -106,9 +102,7 @@ void VirtualPC::PixelLine(long x1, long y1, long x2, long y2, int colour) {
     std::swap(y1, y2);
   }
   const uint8_t v = colour != 0 ? 1 : 0;
-  const bool onScreen =
-      x1 >= 0 && x2 < kWidth && std::min(y1, y2) >= 0 && std::max(y1, y2) < kHeight;
-  if (onScreen && y1 == y2) {  // a row: one run of pixels
+  if (y1 == y2) {  // a row: one run of pixels
     uint8_t* run = &pixels_[static_cast<std::size_t>(y1 * kWidth + x1)];
     const std::size_t n = static_cast<std::size_t>(x2 - x1 + 1);
     // Pixels are 0 or 1: the first one that differs is the first of the other colour.
@@ -119,18 +113,32 @@ void VirtualPC::PixelLine(long x1, long y1, long x2, long y2, int colour) {
     return;
   }
   // Bresenham's walk: one pixel per step along the longer axis, both ends drawn.
+  const long dx = x2 - x1, dy = -std::labs(y2 - y1);
+  uint8_t* at = &pixels_[static_cast<std::size_t>(y1 * kWidth + x1)];
+  const long rowStep = y1 < y2 ? kWidth : -kWidth;
+  const bool changed = dx >= -dy ? WalkOnScreen<true>(at, dx, dx, dy, dx + dy, rowStep, v)
+                                 : WalkOnScreen<false>(at, -dy, dx, dy, dx + dy, rowStep, v);
+  if (changed) Touch();
+}
+
+void VirtualPC::ClippedPixelLine(long x1, long y1, long x2, long y2, int colour) {
+  if (std::max(std::labs(x2 - x1), std::labs(y2 - y1)) > kLongLine) {
+    double ax = static_cast<double>(x1), ay = static_cast<double>(y1);
+    double bx = static_cast<double>(x2), by = static_cast<double>(y2);
+    if (!ClipSegment(ax, ay, bx, by, -kLongLine / 4, kLongLine / 4, kLongLine / 4)) return;
+    x1 = RoundNearest(ax);
+    y1 = RoundNearest(ay);
+    x2 = RoundNearest(bx);
+    y2 = RoundNearest(by);
+  }
+  if (x1 > x2 || (x1 == x2 && y1 > y2)) {
+    std::swap(x1, x2);
+    std::swap(y1, y2);
+  }
+  // Bresenham's walk, each pixel clipped on its own.
   const long dx = std::labs(x2 - x1), dy = -std::labs(y2 - y1);
   const long sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
   long err = dx + dy;
-  if (onScreen) {
-    // Every pixel of the walk is on the screen.
-    uint8_t* at = &pixels_[static_cast<std::size_t>(y1 * kWidth + x1)];
-    const long rowStep = sy * kWidth;
-    const bool changed = dx >= -dy ? WalkOnScreen<true>(at, dx, dx, dy, err, rowStep, v)
-                                   : WalkOnScreen<false>(at, -dy, dx, dy, err, rowStep, v);
-    if (changed) Touch();
-    return;
-  }
   for (;;) {
     if (x1 >= 0 && x1 < kWidth && y1 >= 0 && y1 < kHeight) {
       SetPixel(static_cast<int>(x1), static_cast<int>(y1), colour);

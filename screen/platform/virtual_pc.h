@@ -143,6 +143,7 @@ class VirtualPC {
   TextCell& CellAt(int row, int col) { return cells_[(row - 1) * kCols + (col - 1)]; }
   // A line between two whole pixel positions, both ends drawn, clipped to the screen.
   void PixelLine(long x1, long y1, long x2, long y2, int colour);
+  void ClippedPixelLine(long x1, long y1, long x2, long y2, int colour);  // one off the screen
   // The drawing language's pen moves by (dx, dy) pixels, drawing unless `blind`.
   void PenMove(double toX, double toY, bool blind, bool returnAfter);
   void Touch() { ++screenVersion_; }
