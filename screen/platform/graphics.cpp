@@ -45,6 +45,12 @@ bool ClipSegment(double& x1, double& y1, double& x2, double& y2, double lo, doub
   return true;
 }
 
+// Sets n pixels from p on. Kept out of line: knowing how short a run of the screen is, the
+// compiler would fill it with a string instruction, which is slow to start for runs this short.
+[[gnu::noinline]] void FillRun(uint8_t* p, uint8_t v, std::size_t n) {
+  std::memset(p, v, n);
+}
+
 // Walks a line that lies wholly on the screen from its left end `at`, setting `v`, with the
 // steps of Bresenham's walk (dx, dy = -|y2 - y1|, err as set up for it). Walked from the
 // left, the walk steps along its longer axis on every pixel (`kAlongX`: x is the longer),
@@ -186,7 +192,7 @@ void VirtualPC::FilledBox(double x1, double y1, double x2, double y2, int colour
   if (left <= right && top <= bottom) {
     for (long y = top; y <= bottom; ++y) {
       uint8_t* row = &pixels_[static_cast<std::size_t>(y * kWidth)];
-      std::fill(row + left, row + right + 1, v);
+      FillRun(row + left, v, static_cast<std::size_t>(right - left + 1));
     }
     Touch();
   }
