@@ -1,6 +1,10 @@
 #include "app/app.h"
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -8,8 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "app/chart_runner.h"
 #include "app/command_line.h"
 #include "app/data_dir.h"
+#include "app/game_recorder.h"
 #include "backends/headless/dumps.h"
 #include "backends/headless/headless_backend.h"
 #include "backends/headless/key_script.h"
@@ -53,14 +59,58 @@ bool WriteDumps(const CommandLine& cl, VirtualPC& pc) {
   return ok;
 }
 
+bool WriteRecording(const std::string& path, const GameRecorder& recorder) {
+  std::ofstream out(path, std::ios::binary);
+  out << recorder.Script();
+  out.close();
+  return static_cast<bool>(out);
+}
+
+// Where the trace of a run goes when only a chart asks for it: a file of its own in the
+// temporary folder, removed at the end.
+class TemporaryTrace {
+ public:
+  TemporaryTrace() {
+    std::string name = (std::filesystem::temp_directory_path() / "kelvane-trace-XXXXXX").string();
+    const int fd = mkstemp(name.data());
+    if (fd < 0) throw PlatformError("cannot make a temporary trace file for --chart");
+    close(fd);
+    path_ = name;
+  }
+  ~TemporaryTrace() {
+    std::error_code ec;
+    std::filesystem::remove(path_, ec);
+  }
+  TemporaryTrace(const TemporaryTrace&) = delete;
+  TemporaryTrace& operator=(const TemporaryTrace&) = delete;
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
 // Plays until the program ends; the status of that ending.
-int Play(const CommandLine& cl, Backend& backend, std::ostream* traceOut) {
+int Play(const CommandLine& cl, Backend& backend, std::ostream* traceOut,
+         const std::string& tracePath) {
+  const DataLocation data = FindDataDir(cl.dataDir);
   PlatformOptions options;
-  options.dataDir = cl.dataDir ? *cl.dataDir : DefaultDataDir();
+  options.dataDir = data.dir;
   options.maxPasses = cl.maxPasses;
   VirtualPC pc(backend, options);
+  GameRecorder recorder;
+  if (cl.recordPath) pc.SetKeyObserver(&recorder);
   std::optional<TraceWriter> trace;
   if (traceOut != nullptr) trace.emplace(*traceOut);
+  bool chartsDrawn = true;
+  int matches = 0;
+  if (trace && cl.chartPath) {
+    trace->afterMatchEnd = [&] {
+      ++matches;
+      if (!DrawChart(ChartPathOfMatch(*cl.chartPath, matches), tracePath, matches)) {
+        chartsDrawn = false;
+      }
+    };
+  }
   Game game(pc, cl.answers, trace ? &*trace : nullptr);
 
   int status = 0;
@@ -69,15 +119,29 @@ int Play(const CommandLine& cl, Backend& backend, std::ostream* traceOut) {
   } catch (const ProgramExit& end) {
     status = end.status;
   } catch (const PlatformError& error) {
-    Report(error.what());
+    // Most often the data files are not where the program looked: say where that was.
+    std::string message = error.what();
+    if (!data.found) message += "; " + data.lookedIn + "; name the data folder with --data DIR";
+    Report(message);
     status = 1;
   } catch (const std::exception& error) {
     // A fault of the program itself: still leave the dumps that show where it was.
     Report(std::string("internal error: ") + error.what());
     status = 1;
   }
-  if (traceOut != nullptr) traceOut->flush();
+  if (traceOut != nullptr) {
+    traceOut->flush();
+    if (!*traceOut) {
+      Report("cannot write " + tracePath);
+      status = 1;
+    }
+  }
   if (!WriteDumps(cl, pc)) status = 1;
+  if (cl.recordPath && !WriteRecording(*cl.recordPath, recorder)) {
+    Report("cannot write " + *cl.recordPath);
+    status = 1;
+  }
+  if (!chartsDrawn) status = 1;
   return status;
 }
 
@@ -92,6 +156,10 @@ int RunKelvane(int argc, char** argv) {
       std::cout << UsageText();
       return 0;
     }
+    if (cl.version) {
+      std::cout << VersionText() << "\n";
+      return 0;
+    }
     script = ParseKeyScript(cl.keyScript);
   } catch (const CommandLineError& error) {
     Report(error.what());
@@ -101,17 +169,25 @@ int RunKelvane(int argc, char** argv) {
     return 2;
   }
 
+  if (cl.fromTracePath) return DrawChart(*cl.chartPath, *cl.fromTracePath) ? 0 : 1;
+
   try {
     std::unique_ptr<Backend> backend = MakeBackend(cl, std::move(script));
+    std::optional<TemporaryTrace> temporary;
+    std::optional<std::string> tracePath = cl.tracePath;
+    if (!tracePath && cl.chartPath) {
+      temporary.emplace();
+      tracePath = temporary->Path();
+    }
     std::ofstream traceFile;
-    if (cl.tracePath) {
-      traceFile.open(*cl.tracePath, std::ios::binary);
+    if (tracePath) {
+      traceFile.open(*tracePath, std::ios::binary);
       if (!traceFile) {
-        Report("cannot write " + *cl.tracePath);
+        Report("cannot write " + *tracePath);
         return 1;
       }
     }
-    return Play(cl, *backend, cl.tracePath ? &traceFile : nullptr);
+    return Play(cl, *backend, tracePath ? &traceFile : nullptr, tracePath.value_or(""));
   } catch (const PlatformError& error) {
     Report(error.what());
     return 1;

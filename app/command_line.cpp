@@ -3,8 +3,13 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include "backends/headless/key_script.h"
+#include "screen/platform/backend.h"
+#include "screen/platform/number_format.h"
 
 namespace kelvane {
 
@@ -43,12 +48,43 @@ double RealNumber(const std::string& option, const std::string& text) {
 }
 
 std::string ReadScriptFile(const std::string& path) {
+  std::error_code error;
+  if (std::filesystem::is_directory(path, error)) {
+    Fail("--keys: \"" + path + "\" is a directory, not a key script");
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) Fail("--keys: cannot read the key script \"" + path + "\"");
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) Fail("--keys: cannot read the key script \"" + path + "\"");
-  return text.str();
+  std::string text;
+  char chunk[4096];
+  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+    text.append(chunk, static_cast<std::size_t>(in.gcount()));
+  }
+  if (in.bad() || !in.eof()) Fail("--keys: cannot read the key script \"" + path + "\"");
+  return text;
+}
+
+// The seed question takes a typed line of at most 255 printable characters and reads the
+// number at its start; --seed takes exactly a number written out that way, so that it sails
+// the race the same answer typed would.
+std::string SeedText(const std::string& text) {
+  constexpr std::size_t kLongestLine = 255;
+  if (text.size() > kLongestLine) {
+    Fail("--seed takes at most 255 characters, as the seed question does");
+  }
+  if (!IsNumberWrittenOut(text)) {
+    Fail("--seed needs a number written out (digits, a point, an exponent), not \"" + text + "\"");
+  }
+  return text;
+}
+
+bool IsChartName(const std::string& path) {
+  for (const char* ext : {".png", ".svg", ".pdf"}) {
+    const std::string e(ext);
+    if (path.size() > e.size() && path.compare(path.size() - e.size(), e.size(), e) == 0) {
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace
@@ -64,6 +100,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     };
     if (option == "--help" || option == "-h") {
       cl.help = true;
+    } else if (option == "--version") {
+      cl.version = true;
     } else if (option == "--headless") {
       cl.headless = true;
     } else if (option == "--keys") {
@@ -71,9 +109,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     } else if (option == "--type") {
       cl.keyScript += value();
     } else if (option == "--seed") {
-      const std::string text = value();
-      RealNumber(option, text);
-      cl.answers.seed = text;
+      cl.answers.seed = SeedText(value());
     } else if (option == "--mode") {
       cl.answers.mode = NumberIn(option, value(), 1, 3);
     } else if (option == "--length") {
@@ -92,8 +128,17 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       cl.textDumpPath = value();
     } else if (option == "--wav") {
       cl.wavPath = value();
+    } else if (option == "--record") {
+      cl.recordPath = value();
     } else if (option == "--data") {
       cl.dataDir = value();
+    } else if (option == "--chart") {
+      cl.chartPath = value();
+      if (!IsChartName(*cl.chartPath)) {
+        Fail("--chart needs a file ending in .png, .svg or .pdf, not \"" + *cl.chartPath + "\"");
+      }
+    } else if (option == "--from-trace") {
+      cl.fromTracePath = value();
     } else if (option == "--speed") {
       const std::string text = value();
       cl.speed = RealNumber(option, text);
@@ -104,18 +149,21 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       Fail("unexpected argument \"" + option + "\"");
     }
   }
+  if (cl.fromTracePath && !cl.chartPath) Fail("--from-trace needs --chart FILE");
   return cl;
 }
 
 std::string UsageText() {
-  return R"(Usage: kelvane [options]
+  std::string text = R"(Usage: kelvane [options]
 A match race between two yachts round three buoys. Without options it opens a window and
-asks its questions; the options below answer them in advance or run without a window.
+asks its questions; the options below answer those of the first game in advance (after
+"race again" a new game asks them all) or run without a window.
 
   --headless            no window and no sound device; virtual time; keys only from a script
   --keys FILE           type the key script in FILE (see below)
   --type TEXT           type the key script TEXT
-  --seed N              answer the random seed question with N
+  --seed N              answer the random seed question with N (a number written out, as
+                        it would be typed: digits, a point, an exponent; 255 characters at most)
   --mode 1..3           way of play: 1 against the computer, 2 watch, 3 two players
   --length 0..9         game length
   --difficulty 0..9     difficulty
@@ -125,23 +173,48 @@ asks its questions; the options below answer them in advance or run without a wi
   --screenshot FILE     write the screen as it is at the end to FILE (PNG, 640x200)
   --text-dump FILE      write the 25 text rows at the end to FILE
   --wav FILE            write everything the game sounded to FILE (WAV)
-  --data DIR            where the font and picture files are
+  --record FILE         write the game to FILE as a key script that replays it with --keys
+  --data DIR            where the font and picture files are (else KELVANE_DATA, the
+                        program's folder, ../share/kelvane beside it, the source tree)
   --speed X             pace in a window (2 = twice as fast)
+  --chart FILE          draw the race chart (.png, .svg or .pdf) when a match ends; a
+                        second match's chart is FILE-2.png and so on
+  --from-trace TRACE    with --chart: draw the chart of the last match of a trace file and
+                        play nothing
   --help                show this text
+  --version             show the version
 
 Key script: plain characters are keys as typed; {Enter} {Esc} {Bksp} {Tab} {Ctrl-A}..{Ctrl-Z}
 {F1}..{F10} {Up} {Down} {Left} {Right} {Home} {End} {PgUp} {PgDn} {Ins} {Del} are special
 keys; {{ is a "{"; line ends are ignored. Keys are typed one at a time whenever the game
 asks for a key outside a race. {pass N} holds the keys after it until the race pass at which
-the race clock is N, then types them all at once; {wait} goes back to typing on request.
+the race clock is N, then types them all at once; {poll N P} holds them until the game's
+P-th look at the keyboard buffer (counting from 1) in that pass and types them just before it;
+{wait} goes back to typing on request. Among keys typed on request, {clock HH:MM:SS} sets the
+time of day that the game reads from there on (the seed it takes when the answer is N) and
+{skip N} lets the next N looks for a key that do not wait (the blinking instructions question,
+the taunt at the race end) find none. Without {clock} a headless day starts at 12:00:00 and
+runs on the virtual clock, so equal scripts give equal runs; a window reads the host's clock.
 A headless run ends (status 0) when the game asks for a key and the script has none left.
+A recording (--record) is such a script: a {clock} wherever the game read the time of day,
+then every key the game took, where it took it; keys a flush threw away are not in it.
 
-In the window: F11 or Alt+Enter toggles full screen, F12 turns the sound off and on (F12 is
-not a key of the game). Closing the window ends the program.
+Keys of the window (never passed to the game): F1 help (F1 again closes it), Pause or F9
+pause and go on, F10 held fast forward (4x), F11 or Alt+Enter full screen, F12 sound off and
+on. The strip under the picture shows what is on. Mute, full screen and the window's size and
+place are kept in $XDG_CONFIG_HOME/kelvane/window.conf (or ~/.config/kelvane/window.conf).
+Closing the window ends the program.
 
 Exit status: 0 normal end, 1 a failing service (a missing or malformed file, no display),
 2 bad command line, 3 --max-passes reached.
 )";
+  const std::string shown = "12:00:00";
+  text.replace(text.find(shown), shown.size(), ClockText(kDefaultStartOfDay));
+  return text;
+}
+
+std::string VersionText() {
+  return std::string("kelvane ") + KELVANE_VERSION;
 }
 
 }  // namespace kelvane

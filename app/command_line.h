@@ -18,6 +18,7 @@ class CommandLineError : public std::runtime_error {
 
 struct CommandLine {
   bool help = false;
+  bool version = false;
   bool headless = false;
   // The key script as given: --keys files are read in, --type texts taken as they stand, in
   // the order given.
@@ -28,7 +29,10 @@ struct CommandLine {
   std::optional<std::string> screenshotPath;
   std::optional<std::string> textDumpPath;
   std::optional<std::string> wavPath;
+  std::optional<std::string> recordPath;  // the game as a key script that replays it
   std::optional<std::string> dataDir;
+  std::optional<std::string> chartPath;      // the race chart, .png, .svg or .pdf
+  std::optional<std::string> fromTracePath;  // draw the chart of this trace instead of playing
   double speed = 1.0;
 };
 
@@ -37,5 +41,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args);
 
 // What --help prints.
 std::string UsageText();
+
+// What --version prints: the program's name and version, one line.
+std::string VersionText();
 
 }  // namespace kelvane

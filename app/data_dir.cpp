@@ -1,5 +1,6 @@
 #include "app/data_dir.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -7,16 +8,57 @@ namespace kelvane {
 
 namespace fs = std::filesystem;
 
-std::string DefaultDataDir() {
-  const fs::path built = KELVANE_DATA_DIR;
-  std::error_code ec;
-  if (fs::is_directory(built, ec)) return built.string();
-  const fs::path program = fs::read_symlink("/proc/self/exe", ec);
-  if (!ec) {
-    const fs::path installed = program.parent_path().parent_path() / "share" / "kelvane";
-    if (fs::is_directory(installed, ec)) return installed.string();
+namespace {
+
+bool HoldsDataFiles(const fs::path& dir) {
+  for (const std::string& name : kDataFiles) {
+    std::error_code ec;
+    if (!fs::is_regular_file(dir / name, ec)) return false;
   }
-  return built.string();
+  return true;
+}
+
+DataLocation Taken(const std::string& dir, const std::string& how) {
+  return DataLocation{dir, HoldsDataFiles(dir), "looked in " + dir + " (" + how + ")"};
+}
+
+}  // namespace
+
+DataLocation FindDataDir(const DataSearch& search) {
+  if (search.given) return Taken(*search.given, "given by --data");
+  if (search.environment) return Taken(*search.environment, "given by KELVANE_DATA");
+
+  std::vector<fs::path> candidates;
+  if (!search.program.empty()) {
+    const fs::path programDir = fs::path(search.program).parent_path();
+    candidates.push_back(programDir);
+    candidates.push_back((programDir.parent_path() / "share" / "kelvane").lexically_normal());
+  }
+  candidates.push_back(search.built);
+
+  DataLocation location;
+  location.lookedIn = "looked in";
+  for (std::size_t i = 0; i < candidates.size(); ++i) {
+    location.dir = candidates[i].string();
+    location.lookedIn += (i == 0 ? " " : ", ") + location.dir;
+    if (HoldsDataFiles(candidates[i])) {
+      location.found = true;
+      break;
+    }
+  }
+  return location;
+}
+
+DataLocation FindDataDir(const std::optional<std::string>& given) {
+  DataSearch search;
+  search.given = given;
+  const char* environment = std::getenv("KELVANE_DATA");
+  if (environment != nullptr && environment[0] != '\0') search.environment = environment;
+  std::error_code ec;
+  const fs::path program = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec) search.program = program.string();
+  search.built = KELVANE_DATA_DIR;
+  return FindDataDir(search);
 }
 
 }  // namespace kelvane

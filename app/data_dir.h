@@ -1,11 +1,36 @@
-// Where the font and picture files are when --data does not say.
+// Where the font and picture files are: the folder given by --data or KELVANE_DATA, else the
+// first of the program's own folder, ../share/kelvane next to it, and the source tree's assets
+// that holds them.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace kelvane {
 
-// The source tree's assets when they are there, else ../share/kelvane next to the program.
-std::string DefaultDataDir();
+// The files the game reads.
+inline const std::vector<std::string> kDataFiles = {"ASCS11.GRP", "PAGE1.HVN", "PAGE3.HVN"};
+
+// What the search starts from.
+struct DataSearch {
+  std::optional<std::string> given;        // --data DIR
+  std::optional<std::string> environment;  // KELVANE_DATA, when set and not empty
+  std::string program;                     // the running program's path; empty when unknown
+  std::string built;                       // the source tree's assets folder
+};
+
+struct DataLocation {
+  std::string dir;       // the folder to read from
+  bool found = false;    // every data file is there
+  std::string lookedIn;  // where the search looked, for a message when the files are missing
+};
+
+// The folder --data or KELVANE_DATA names is taken as it stands; otherwise the first folder
+// that holds every data file, or the last one looked at when none does.
+DataLocation FindDataDir(const DataSearch& search);
+
+// The search of this process: its --data, its environment and its own path.
+DataLocation FindDataDir(const std::optional<std::string>& given);
 
 }  // namespace kelvane

@@ -1,6 +1,7 @@
 // Forced into every game source: game code reaches the host only through the virtual PC, so
-// the C library's own randomness, clock, files, console and exit are poisoned here. The
-// standard headers the game uses are included first, so their own uses stay legal.
+// the C library's own randomness, clock, files, console and exit are poisoned here, and its
+// elementary functions in maths_guard.h. The standard headers the game uses are included
+// first, so their own uses stay legal.
 #pragma once
 
 #include <algorithm>
@@ -24,5 +25,7 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "screen/platform/maths_guard.h"
 
 #pragma GCC poison rand srand time fopen printf puts exit system

@@ -27,7 +27,10 @@ void PrintAt(VirtualPC& pc, int row, int col, const std::string& text, bool newL
 // typed behind it. An answer given on the command line is taken without waiting.
 std::string ReadChoice(Game& g, int low, int high, const std::optional<int>& given) {
   FlushKeys(g);
-  if (given) return std::to_string(*given);
+  if (given) {
+    g.pc.AnswerGiven(std::to_string(*given));
+    return std::to_string(*given);
+  }
   std::string key = g.pc.WaitKeys(1);
   while (KeyCode(key) < low || KeyCode(key) > high) {
     FlushKeys(g);
@@ -36,16 +39,21 @@ std::string ReadChoice(Game& g, int low, int high, const std::optional<int>& giv
   return key;
 }
 
+// The pen colours of the vector font's text. Copied from strings rather than assigned from
+// literals, which GCC 12 wrongly warns about (-Wrestrict) once inlined here.
+const std::string kPenBlack = "0";
+const std::string kPenWhite = "1";
+
 void BlinkYesNo(Game& g) {
   RaceState& s = g.st;
-  if (s.textColour == "0") {
+  if (s.textColour == kPenBlack) {
     g.pc.FilledBox(610, 193, 639, 199, 1);
     DrawText(g);
-    s.textColour = "1";
+    s.textColour = kPenWhite;
   } else {
     g.pc.FilledBox(610, 193, 639, 199, 0);
     DrawText(g);
-    s.textColour = "0";
+    s.textColour = kPenBlack;
   }
 }
 
@@ -55,7 +63,7 @@ bool AskForInstructions(Game& g) {
   RaceState& s = g.st;
   VirtualPC& pc = g.pc;
   pc.Tone(1000, 10);
-  s.textColour = "0";
+  s.textColour = kPenBlack;
   pc.FilledBox(403, 193, 607, 199, 1);
   s.textX = 405;
   s.textY = 200;
@@ -64,10 +72,15 @@ bool AskForInstructions(Game& g) {
   s.textX = 614;
   s.textY = 200;
   s.textString = "Y/N";
+  FlushKeys(g);
+  pc.Shown(Showing::kInstructionsQuestion);
   for (;;) {
     BlinkYesNo(g);
     pc.MoveCursor(1, 1, false);
-    if (g.answers.noInstructions) return false;
+    if (g.answers.noInstructions) {
+      pc.AnswerGiven("n");
+      return false;
+    }
     s.keyText = pc.ReadKey();
     if (s.keyText.empty()) {
       pc.BusyWait(15000);
@@ -87,6 +100,7 @@ void ChooseOptions(Game& g) {
   const std::string& name2 = s.boats[2].boatName;
 
   s.playMode = 0;
+  pc.Shown(Showing::kPlayModeQuestion);
   pc.Tone(200, 5);
   pc.ClearScreen();
   pc.Box(0, 0, 639, 191, 1);
@@ -107,12 +121,14 @@ void ChooseOptions(Game& g) {
   pc.PrintNumber(s.playMode + 1);
   pc.Tone(200, 5);
 
+  pc.Shown(Showing::kLengthQuestion, RoundToInt(s.playMode));
   PrintAt(pc, 17, 5, "Game Length : ENTER from 0 for SHORT to 9 for LONG  = ", false);
   const int length = static_cast<int>(NumericValue(ReadChoice(g, '0', '9', g.answers.length)));
   s.timeScale = static_cast<float>(2.5 - length / 9.0);
   pc.PrintNumber(static_cast<float>(length));
   pc.Tone(200, 5);
 
+  pc.Shown(Showing::kDifficultyQuestion, RoundToInt(s.playMode));
   PrintAt(pc, 19, 5, "Difficulty : ENTER from 0 for EASY to 9 for HARD  = ", false);
   s.workX = static_cast<float>(NumericValue(ReadChoice(g, '0', '9', g.answers.difficulty)));
   pc.PrintNumber(s.workX);

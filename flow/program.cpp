@@ -8,6 +8,7 @@
 #include "flow/trace.h"
 #include "screen/course_map.h"
 #include "screen/instructions.h"
+#include "screen/platform/numbers.h"
 
 namespace kelvane {
 
@@ -21,6 +22,7 @@ bool SailRace(Game& g) {
   } catch (const RaceOver& over) {
     if (g.trace != nullptr) g.trace->Turn(g, static_cast<int>(g.st.loopBoat));
     g.pc.SetRaceActive(false);
+    g.pc.Shown(Showing::kRaceEnd, RoundToInt(g.st.playMode));
     return over.finished;
   }
 }
@@ -33,12 +35,18 @@ void RunProgram(Game& g) {
     g.st = RaceState{};
     StartProgram(g);
     ResetRaceState(g);
+    g.pc.Shown(Showing::kCourseMap);
     ShowCourseMap(g);
-    if (AskForInstructions(g)) ShowInstructions(g);
+    if (AskForInstructions(g)) {
+      g.pc.Shown(Showing::kInstructions);
+      ShowInstructions(g);
+    }
     ChooseOptions(g);
     if (SailRace(g)) EndRaceAfterFinish(g);
     if (g.trace != nullptr) g.trace->MatchEnd(g);
     if (!EndMatch(g)) return;
+    // The answers given on the command line were for the first game; the next one asks.
+    g.answers = GameAnswers{};
   }
 }
 

@@ -151,6 +151,9 @@ bool EndMatch(Game& g) {
   pc.SetColours(7, 1);
   pc.ShowCursor(true);
   PrintAt(pc, 20, 1, " DO YOU WANT TO RACE AGAIN   Y/N  ");
+  // A key typed while the match ended (in two-player mode "y" and "n" steer) never answers.
+  FlushKeys(g);
+  pc.Shown(Showing::kRaceAgainQuestion, RoundToInt(s.playMode));
   for (;;) {
     s.scratchText = pc.WaitKeys(1);
     if (s.scratchText == "Y" || s.scratchText == "y") return true;

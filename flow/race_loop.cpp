@@ -45,6 +45,7 @@ void SetUpRaceScreen(Game& g) {
   RaceState& s = g.st;
   VirtualPC& pc = g.pc;
   pc.SetRaceActive(true);
+  pc.Shown(Showing::kRace, RoundToInt(s.playMode));
 
   pc.ClearScreen();
   pc.LoadPicture("PAGE3.HVN");

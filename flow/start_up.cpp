@@ -14,6 +14,8 @@ namespace {
 const std::string kSeedQuestion =
     "DO YOU WANT TO SEED THE RANDOM NUMBER GENERATOR TO RUN A PARTICULAR RACE   Y/N";
 const std::string kSeedPrompt = "ENTER ANY NUMBER SEED ";
+// How long "SEED = n" stays before the course map when the seed came from the clock.
+constexpr double kClockSeedShownSeconds = 1.5;
 
 void PrintCentred(VirtualPC& pc, int row, const std::string& text) {
   pc.MoveCursor(row, RoundToInt(40 - static_cast<double>(text.size()) * 0.5));
@@ -58,6 +60,7 @@ void StartProgram(Game& g) {
   pc.SetGraphicsMode();
   pc.HideKeyLegend();
   pc.ClearScreen();
+  pc.Shown(Showing::kTitle);
 
   PrintCentred(pc, 5, "KELVANE");
   PrintCentred(pc, 7, "By ");
@@ -72,10 +75,14 @@ void StartProgram(Game& g) {
 
   pc.MoveCursor(15, 1);
   pc.PrintText(kSeedQuestion);
+  // Keys typed during the last match or the title never answer the question.
+  FlushKeys(g);
+  pc.Shown(Showing::kSeedQuestion);
 
   bool seedTyped = false;
   if (g.answers.seed) {
     seedTyped = true;
+    pc.AnswerGiven("Y");
   } else {
     for (;;) {
       s.scratchText = pc.WaitKeys(1);
@@ -89,12 +96,14 @@ void StartProgram(Game& g) {
 
   if (seedTyped) {
     pc.Tone(200, 5);
+    pc.Shown(Showing::kSeedInput);
     pc.MoveCursor(20, 1);
     if (g.answers.seed) {
       // Answered on the command line: shown as if typed.
       pc.PrintText(kSeedPrompt + "? " + *g.answers.seed);
       pc.PrintNewLine();
       s.scratchText = *g.answers.seed;
+      pc.AnswerGiven(*g.answers.seed + keys::kEnter);
     } else {
       s.scratchText = pc.InputLine(kSeedPrompt);
     }
@@ -105,6 +114,9 @@ void StartProgram(Game& g) {
   pc.PrintText("SEED = ");
   pc.PrintNumber(s.workValue);
   pc.PrintNewLine();
+  // A seed taken from the clock stays on the screen long enough to be noted, so that the race
+  // can be sailed again.
+  if (!seedTyped) pc.Pause(kClockSeedShownSeconds);
 
   g.randomSeed = RoundNearest(s.workValue);
   pc.Randomize(static_cast<double>(g.randomSeed));

@@ -11,8 +11,10 @@ namespace kelvane {
 namespace {
 
 // Reals with 9 significant digits, so that equal runs give equal bytes.
+// A negative zero is written 0: it is the same value.
 std::string Real(double v) {
   if (!std::isfinite(v)) return "null";
+  if (v == 0) return "0";
   char buf[32];
   std::snprintf(buf, sizeof buf, "%.9g", v);
   return buf;
@@ -56,6 +58,7 @@ void TraceWriter::MatchEnd(Game& g) {
   }
   out_ << "]}\n";
   out_.flush();
+  if (afterMatchEnd) afterMatchEnd();
 }
 
 }  // namespace kelvane

@@ -2,6 +2,7 @@
 // give equal bytes.
 #pragma once
 
+#include <functional>
 #include <ostream>
 
 namespace kelvane {
@@ -16,6 +17,9 @@ class TraceWriter {
   void Turn(Game& g, int b);  // the state of yacht b at the end of its turn
   void LegStatus(Game& g, int b, float from, float to);
   void MatchEnd(Game& g);
+
+  // Called once each match's end is written and flushed (the race chart is drawn then).
+  std::function<void()> afterMatchEnd;
 
  private:
   std::ostream& out_;

@@ -4,12 +4,13 @@
 
 #include "flow/game.h"
 #include "sailing/angles.h"
+#include "screen/platform/elementary.h"
 #include "screen/platform/numbers.h"
 
 namespace kelvane {
 
 CoursePoint PointAhead(const BoatState& boat, float ahead) {
-  return {boat.posX + ahead * std::cos(boat.heading), boat.posY - ahead * std::sin(boat.heading)};
+  return {boat.posX + ahead * Cos(boat.heading), boat.posY - ahead * Sin(boat.heading)};
 }
 
 // Before the start (leg 0 or the -1 of an early starter) the bearing is taken on the west end
@@ -37,8 +38,8 @@ bool MarkBearingTarget(int leg, CoursePoint& buoy) {
 }
 
 bool CourseCrossing(const BoatState& one, const BoatState& two, CoursePoint& at) {
-  const float tan1 = std::tan(one.heading);
-  const float tan2 = std::tan(two.heading);
+  const float tan1 = Tan(one.heading);
+  const float tan2 = Tan(two.heading);
   if (tan1 == tan2) return false;  // parallel courses never cross
   const float x = (two.posX * tan2 - one.posX * tan1 + two.posY - one.posY) / (tan2 - tan1);
   const float y = one.posY - tan1 * (x - one.posX);

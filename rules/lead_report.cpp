@@ -22,6 +22,18 @@ std::string PlaceText(long point) {
   return "At" + NumberText(static_cast<float>(point - 1)) + kSuffix[point] + " MARK :";
 }
 
+// The lead in minutes and seconds; from an hour on, in hours and minutes (from a hundred hours
+// on, in hours alone), so the line keeps within its 46 columns without losing the hours.
+std::string LeadText(long seconds) {
+  if (seconds < 3600) {
+    return NumberText(static_cast<float>(seconds / 60)) + "m " +
+           NumberText(static_cast<float>(seconds % 60)) + "s ";
+  }
+  std::string text = NumberText(static_cast<float>(seconds / 3600)) + "h ";
+  if (seconds < 100 * 3600) text += NumberText(static_cast<float>(seconds % 3600 / 60)) + "m ";
+  return text;
+}
+
 }  // namespace
 
 void ShowLeadReport(Game& g) {
@@ -49,9 +61,7 @@ void ShowLeadReport(Game& g) {
       g.pc.Line(154, 150, 490, 150, 0);
       DrawBothBoatMarkers(g);
     }
-    const long s = Mod(lead, 3600);  // whole hours are dropped
-    st.messageText += NumberText(static_cast<float>(s / 60)) + "m ";
-    st.messageText += NumberText(static_cast<float>(s % 60)) + "s ";
+    st.messageText += LeadText(RoundNearest(lead));
   } else {
     st.messageText += " Leads";
   }

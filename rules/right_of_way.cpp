@@ -8,6 +8,7 @@
 #include "flow/game.h"
 #include "rules/course.h"
 #include "sailing/angles.h"
+#include "sailing/rudder.h"
 #include "screen/keyboard_commands.h"
 #include "screen/platform/numbers.h"
 
@@ -23,7 +24,7 @@ void StepRudderRight(float& rudder) {
     rudder = 0;
     return;
   }
-  rudder = std::min((std::floor(16 * rudder / kPi) + 1) * kPi * 0.0625f, kPi * 0.25f);
+  rudder = WithinHardOver(RudderStepped(rudder, 1));
 }
 
 void StepRudderLeft(float& rudder) {
@@ -31,7 +32,7 @@ void StepRudderLeft(float& rudder) {
     rudder = 0;
     return;
   }
-  rudder = std::max((std::floor(16 * rudder / kPi) - 1) * kPi * 0.0625f, -kPi * 0.25f);
+  rudder = WithinHardOver(RudderStepped(rudder, -1));
 }
 
 // The crew's call on the top line: the text, then blanks to column 62.

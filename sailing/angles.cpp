@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "screen/platform/elementary.h"
 #include "screen/platform/numbers.h"
 
 namespace kelvane {
@@ -30,7 +31,7 @@ float NormaliseAnglePositive(float a) {
 }
 
 Vector PolarToVector(float radius, float angle) {
-  return {std::cos(angle) * radius, std::sin(angle) * radius};
+  return {Cos(angle) * radius, Sin(angle) * radius};
 }
 
 Polar VectorToPolar(float x, float y) {
@@ -44,7 +45,7 @@ Polar VectorToPolar(float x, float y) {
     p.angle = x < 0 ? kPi : 0.0f;
     return p;
   }
-  const float t = std::atan(std::fabs(y / x));
+  const float t = Atan(std::fabs(y / x));
   if (x > 0 && y > 0) {
     p.angle = t;
   } else if (x < 0 && y < 0) {
@@ -60,7 +61,7 @@ Polar VectorToPolar(float x, float y) {
 float ArcSine(float x) {
   // At +-1 the root would be 0: it is made 1 instead, and the missing quarter added back.
   const float b = std::fabs(x) == 1.0f ? -1.0f : 0.0f;
-  return std::atan(x / std::sqrt((1.0f - x * x) - b)) - kPi * b * x * 0.25f;
+  return Atan(x / std::sqrt((1.0f - x * x) - b)) - kPi * b * x * 0.25f;
 }
 
 }  // namespace kelvane

@@ -8,6 +8,7 @@
 #include "sailing/angles.h"
 #include "sailing/waypoints.h"
 #include "sailing/wind.h"
+#include "screen/platform/elementary.h"
 #include "screen/platform/numbers.h"
 
 namespace kelvane {
@@ -68,20 +69,20 @@ void UpdateBoatDynamics(Game& g) {
   float area = st.mainsailArea;
   if (yacht.sailPlan == 1) area = area + st.jibArea;
   if (yacht.sailPlan == 0) area = 0;
-  const float effective = area * std::sin(attack) * std::cos(theta);
+  const float effective = area * Sin(attack) * Cos(theta);
 
   const float force = 0.5f * effective * st.airDensity * st.sailCoefficient * (a * a);
-  float drive = std::fabs(force * std::sin(yacht.boomAngle));
-  const float heeling = std::fabs(force * std::cos(yacht.boomAngle));
+  float drive = std::fabs(force * Sin(yacht.boomAngle));
+  const float heeling = std::fabs(force * Cos(yacht.boomAngle));
 
   if (yacht.sailPlan >= 3) {
     // The spinnaker pulls best dead downwind and holds the yacht back with the wind forward.
     const float beta = NormaliseAngle(yacht.heading - w);
-    drive = drive + 0.5f * (st.spinnakerArea * std::cos(beta)) * st.airDensity *
-                        st.sailCoefficient * (a * a);
+    drive = drive +
+            0.5f * (st.spinnakerArea * Cos(beta)) * st.airDensity * st.sailCoefficient * (a * a);
   }
 
-  float h = 0.03399279f * st.heelArm * heeling * std::cos(theta) / st.ballastMass;
+  float h = 0.03399279f * st.heelArm * heeling * Cos(theta) / st.ballastMass;
   if (h > st.heelLimit) h = st.heelLimit;
   const float side = yacht.boomAngle != 0 ? yacht.boomAngle : attack;
   const float targetHeel = -Sign(side) * ArcSine(h / st.heelLimit);
@@ -92,7 +93,7 @@ void UpdateBoatDynamics(Game& g) {
     return;
   }
 
-  const float dragArea = st.hullDragArea + st.rudderArea * std::fabs(std::sin(delta));
+  const float dragArea = st.hullDragArea + st.rudderArea * std::fabs(Sin(delta));
   const float water = 0.5144f * s;
   drive =
       drive - 0.5f * st.waterDensity * dragArea * st.dragCoefficient * Sign(s) * (water * water);
@@ -114,9 +115,9 @@ void UpdateBoatDynamics(Game& g) {
   float v = 0.5144f * yacht.speed;
   if (v != 0) {
     if (v > 10) v = 10;
-    const float lift = Sign(delta) * std::fabs(st.rudderArea * std::sin(delta));
+    const float lift = Sign(delta) * std::fabs(st.rudderArea * Sin(delta));
     const float moment = 0.25f * st.waterDensity * lift *
-                         (st.rudderArmBase + std::fabs(st.hullLength * std::cos(delta))) *
+                         (st.rudderArmBase + std::fabs(st.hullLength * Cos(delta))) *
                          (v * v * -st.sailCoefficient);
     const float newSpeed = yacht.speed;
     const float inertia = (st.hullBeam * st.hullBeam + st.hullLength * st.hullLength) * mass;

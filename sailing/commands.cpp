@@ -5,23 +5,16 @@
 
 #include "flow/game.h"
 #include "sailing/angles.h"
+#include "sailing/rudder.h"
 
 namespace kelvane {
 namespace {
 
 // One step of Pi/16 on the rudder; false when the rudder is already hard over that way.
 bool RudderStep(float& rudder, float step) {
-  const float next = (std::floor(16 * rudder / kPi) + step) * kPi * 0.0625f;
-  if (next < -kPi * 0.25f) {
-    rudder = -kPi * 0.25f;
-    return false;
-  }
-  if (next > kPi * 0.25f) {
-    rudder = kPi * 0.25f;
-    return false;
-  }
-  rudder = next;
-  return true;
+  const float next = RudderStepped(rudder, step);
+  rudder = WithinHardOver(next);
+  return !(next < -kRudderHardOver || next > kRudderHardOver);
 }
 
 // Carries out one rudder letter; false when it changes nothing and is thrown away.

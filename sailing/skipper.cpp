@@ -5,7 +5,9 @@
 #include "flow/game.h"
 #include "rules/right_of_way.h"
 #include "sailing/angles.h"
+#include "sailing/rudder.h"
 #include "sailing/waypoints.h"
+#include "screen/platform/elementary.h"
 #include "screen/platform/numbers.h"
 
 namespace kelvane {
@@ -55,8 +57,8 @@ void TurnToWantedTack(Game& g) {
 // Is the bow outside the course and still heading further out?
 bool BoundaryAhead(const BoatState& yacht) {
   const float h = yacht.heading;
-  const float px = yacht.posX + 10 * std::cos(h);
-  const float py = yacht.posY - 10 * std::sin(h);
+  const float px = yacht.posX + 10 * Cos(h);
+  const float py = yacht.posY - 10 * Sin(h);
   if (28 < px && px < 480 && 36 < py && py < 363) return false;
   return (px < 28 && std::fabs(h) >= kPi * 0.5f) || (px > 480 && std::fabs(h) <= kPi * 0.5f) ||
          (py < 36 && h > 0) || (py > 363 && h < 0);
@@ -77,8 +79,7 @@ void StepRudderLeft(Game& g) {
     rudder = 0;  // no turn toward the other yacht
     return;
   }
-  rudder = (std::floor(16 * rudder / kPi) - 1) * kPi * 0.0625f;
-  if (rudder < -kPi * 0.25f) rudder = -kPi * 0.25f;
+  rudder = WithinHardOver(RudderStepped(rudder, -1));
 }
 
 void StepRudderRight(Game& g) {
@@ -87,8 +88,7 @@ void StepRudderRight(Game& g) {
     rudder = 0;
     return;
   }
-  rudder = (std::floor(16 * rudder / kPi) + 1) * kPi * 0.0625f;
-  if (rudder > kPi * 0.25f) rudder = kPi * 0.25f;
+  rudder = WithinHardOver(RudderStepped(rudder, 1));
 }
 
 void SteerForWaypoint(Game& g, float t) {

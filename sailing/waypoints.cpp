@@ -4,6 +4,7 @@
 
 #include "flow/game.h"
 #include "sailing/angles.h"
+#include "screen/platform/elementary.h"
 #include "screen/platform/numbers.h"
 
 namespace kelvane {
@@ -92,7 +93,7 @@ Point PreStartWaypoint(const RaceState& st, const BoatState& yacht) {
   }
   if (st.raceClock >= 0 || s <= 0) return firstMark;
   // Passes for the bow to climb to y = 300 close-hauled, at Pi/4 off the vertical.
-  const float rise = std::sin(0.25f * kPi);
+  const float rise = Sin(0.25f * kPi);
   const float needed =
       std::floor((1.944012f * (y - 10 * rise) - 583.2037f) / (st.timeScale * s * rise));
   if (std::fabs(st.raceClock) >= needed) return {350, 300 - 5 * Sign(350 - x)};
@@ -125,8 +126,8 @@ void UpdateWaypoint(Game& g) {
   }
 
   // The vector from the bow to the waypoint, y up.
-  st.pointBX = (target.x - x) - 10 * std::cos(yacht.heading);
-  st.pointBY = y + (-target.y - 10 * std::sin(yacht.heading));
+  st.pointBX = (target.x - x) - 10 * Cos(yacht.heading);
+  st.pointBY = y + (-target.y - 10 * Sin(yacht.heading));
   const Polar p = VectorToPolar(st.pointBX, st.pointBY);
   st.polarRadius = p.radius;
   st.polarAngle = p.angle;

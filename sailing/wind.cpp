@@ -8,6 +8,7 @@
 #include "screen/boat_drawing.h"
 #include "screen/console.h"
 #include "screen/keyboard_commands.h"
+#include "screen/platform/elementary.h"
 #include "screen/platform/numbers.h"
 
 namespace kelvane {
@@ -25,7 +26,7 @@ struct MidPoint {
 
 // A yacht's shadow starts at its mid-point, 5 units ahead of the stern.
 MidPoint MidPointOf(const BoatState& yacht) {
-  return {yacht.posX + 5 * std::cos(yacht.heading), yacht.posY - 5 * std::sin(yacht.heading)};
+  return {yacht.posX + 5 * Cos(yacht.heading), yacht.posY - 5 * Sin(yacht.heading)};
 }
 
 constexpr float kShadowLength = 50;

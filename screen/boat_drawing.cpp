@@ -4,6 +4,7 @@
 
 #include "flow/game.h"
 #include "sailing/angles.h"
+#include "screen/platform/elementary.h"
 #include "screen/platform/numbers.h"
 
 namespace kelvane {
@@ -32,25 +33,26 @@ void TakeSnapshot(Game& g) {
 }
 
 void DrawBoatOutline(Game& g, float x, float y, float h, int colour, bool centreLine) {
-  // Each side is rounded on its own and added to the corner reached, as the hull has always
-  // been drawn; the screen shows course y at half scale.
-  long px = RoundNearest(x + 10.0f * std::cos(h));
-  long py = RoundNearest((y - 10.0f * std::sin(h)) / 2.0f);
+  // Each side is rounded on its own and added to the corner reached, so the erase, drawn in
+  // colour 0 from the snapshot, lands on exactly the pixels of the draw; the screen shows
+  // course y at half scale.
+  long px = RoundNearest(x + 10.0f * Cos(h));
+  long py = RoundNearest((y - 10.0f * Sin(h)) / 2.0f);
   g.pc.Line(px, py, px, py, colour);
 
   const float a1 = h + kPi * 1.5f - 1.3734f;  // bow to the port quarter
-  px += RoundNearest(10.2f * std::cos(a1));
-  py += RoundNearest(-5.1f * std::sin(a1));
+  px += RoundNearest(10.2f * Cos(a1));
+  py += RoundNearest(-5.1f * Sin(a1));
   g.pc.LineTo(px, py, colour);
 
   const float a2 = h + kPi * 0.5f;  // across the transom
-  px += RoundNearest(4.0f * std::cos(a2));
-  py += RoundNearest(-2.0f * std::sin(a2));
+  px += RoundNearest(4.0f * Cos(a2));
+  py += RoundNearest(-2.0f * Sin(a2));
   g.pc.LineTo(px, py, colour);
 
   const float a3 = h - kPi * 0.5f + 1.3734f;  // back up to the bow
-  px += RoundNearest(10.2f * std::cos(a3));
-  py += RoundNearest(-5.1f * std::sin(a3));
+  px += RoundNearest(10.2f * Cos(a3));
+  py += RoundNearest(-5.1f * Sin(a3));
   g.pc.LineTo(px, py, colour);
 
   // The centre line from the bow to the middle of the transom.

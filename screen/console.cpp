@@ -6,6 +6,7 @@
 #include "flow/game.h"
 #include "sailing/angles.h"
 #include "screen/boat_drawing.h"
+#include "screen/platform/elementary.h"
 #include "screen/platform/number_format.h"
 #include "screen/platform/numbers.h"
 
@@ -13,8 +14,9 @@ namespace kelvane {
 
 namespace {
 
-// A pen on whole pixels: every relative step is rounded on its own before it is added, so
-// the console's shapes keep the pixel positions they have always had.
+// A pen on whole pixels: every relative step is rounded on its own before it is added to the
+// point reached, so a shape depends only on the values it is drawn with, and the erase, drawn
+// again in colour 0 with the snapshot's values, lands on exactly the pixels of the draw.
 class Pen {
  public:
   Pen(Game& g, int colour) : pc_(g.pc), colour_(colour) {}
@@ -63,14 +65,14 @@ void DrawHelmView(Game& g, int b, float heel, float boom, int colour, bool leech
   const float s = NormaliseAnglePositive(kPi + heel);
   const float e = NormaliseAnglePositive(heel);
   const float m = e + kPi * 0.5f;  // the mast stands square to the deck
-  const float k = std::sin(boom);  // how far the boom swings out, seen from astern
+  const float k = Sin(boom);       // how far the boom swings out, seen from astern
   Pen pen(g, colour);
 
   g.pc.Circle(kConsoleX, cy, 10, colour, -s, -e, 0.5);
-  pen.LineBy(kConsoleX, cy, 40.0f * std::cos(m), -20.0f * std::sin(m));
-  pen.LineBy(kConsoleX + 6.0f * std::cos(m), cy - 3.0f * std::sin(m), 30.0f * std::cos(e) * k,
-             -15.0f * std::sin(e) * k);
-  if (leech) pen.To(kConsoleX + 40.0f * std::cos(m), cy - 20.0f * std::sin(m));
+  pen.LineBy(kConsoleX, cy, 40.0f * Cos(m), -20.0f * Sin(m));
+  pen.LineBy(kConsoleX + 6.0f * Cos(m), cy - 3.0f * Sin(m), 30.0f * Cos(e) * k,
+             -15.0f * Sin(e) * k);
+  if (leech) pen.To(kConsoleX + 40.0f * Cos(m), cy - 20.0f * Sin(m));
 }
 
 // Keyboard-steered yachts show their tension digit and rudder setting.
@@ -109,36 +111,36 @@ void DrawPlanView(Game& g, int b) {
   g.pc.Circle(kConsoleX, cy, 2, 1);
   g.pc.Paint(kConsoleX, cy, 1, 1);
 
-  const float bowX = kConsoleX + 30.2f * std::cos(h);
-  const float bowY = cy - 15.1f * std::sin(h);
+  const float bowX = kConsoleX + 30.2f * Cos(h);
+  const float bowY = cy - 15.1f * Sin(h);
   pen.Point(bowX, bowY);
   const float a1 = h + kPi * 1.5f - 1.4062f;
-  pen.ToBy(61.0f * std::cos(a1), -30.5f * std::sin(a1));
+  pen.ToBy(61.0f * Cos(a1), -30.5f * Sin(a1));
   const float a2 = h + kPi * 0.5f;
-  pen.ToBy(20.0f * std::cos(a2), -10.0f * std::sin(a2));
+  pen.ToBy(20.0f * Cos(a2), -10.0f * Sin(a2));
   const float a3 = h - kPi * 0.5f + 1.4062f;
-  pen.ToBy(61.0f * std::cos(a3), -30.5f * std::sin(a3));
+  pen.ToBy(61.0f * Cos(a3), -30.5f * Sin(a3));
 
   // The rudder stock out past the transom, the blade at twice the rudder angle.
-  pen.Point(kConsoleX + 26.0f * std::cos(astern), cy - 13.0f * std::sin(astern));
-  pen.ToBy(6.0f * std::cos(astern), -3.0f * std::sin(astern));
+  pen.Point(kConsoleX + 26.0f * Cos(astern), cy - 13.0f * Sin(astern));
+  pen.ToBy(6.0f * Cos(astern), -3.0f * Sin(astern));
   const float blade = astern + 2.0f * boat.rudderAngle;
-  pen.ToBy(6.0f * std::cos(blade), -3.0f * std::sin(blade));
+  pen.ToBy(6.0f * Cos(blade), -3.0f * Sin(blade));
 
   const float boom = astern + boat.boomAngle;
-  pen.LineBy(kConsoleX, cy, 36.0f * std::cos(boom), -18.0f * std::sin(boom));
+  pen.LineBy(kConsoleX, cy, 36.0f * Cos(boom), -18.0f * Sin(boom));
 
   const int plan = RoundToInt(boat.sailPlan);
   if (plan == 0) return;
 
   // A sail is full when the sheet holds the boom at the tension angle in clear air.
   const bool full = std::fabs(boat.boomAngle) == boat.sailTension && st.inWindShadow == 0;
-  if (full) pen.To(kConsoleX + 30.0f * std::cos(astern), cy - 15.0f * std::sin(astern));
+  if (full) pen.To(kConsoleX + 30.0f * Cos(astern), cy - 15.0f * Sin(astern));
 
   if (plan == 1) {
     // The jib's foot runs parallel to the boom; its sheet leads back to the mast.
     pen.Point(bowX, bowY);
-    pen.ToBy(30.0f * std::cos(boom), -15.0f * std::sin(boom));
+    pen.ToBy(30.0f * Cos(boom), -15.0f * Sin(boom));
     if (full) pen.To(kConsoleX, cy);
   } else if (plan == 3) {
     float s = NormaliseAnglePositive(h - kPi * 0.25f);
@@ -197,13 +199,12 @@ void DrawWindArrow(Game& g) {
   const int c = RoundToInt(st.drawColour);
   Pen pen(g, c);
 
-  pen.LineBy(kConsoleX + 4.0f * std::cos(w), 18.0f - 2.0f * std::sin(w), 22.0f * std::cos(w),
-             -11.0f * std::sin(w));
+  pen.LineBy(kConsoleX + 4.0f * Cos(w), 18.0f - 2.0f * Sin(w), 22.0f * Cos(w), -11.0f * Sin(w));
   // The head points the way the wind blows.
-  const float headX = kConsoleX + 26.0f * std::cos(w);
-  const float headY = 18.0f - 13.0f * std::sin(w);
-  pen.LineBy(headX, headY, 6.0f * std::cos(w + 2.6f), -3.0f * std::sin(w + 2.6f));
-  pen.LineBy(headX, headY, 6.0f * std::cos(w - 2.6f), -3.0f * std::sin(w - 2.6f));
+  const float headX = kConsoleX + 26.0f * Cos(w);
+  const float headY = 18.0f - 13.0f * Sin(w);
+  pen.LineBy(headX, headY, 6.0f * Cos(w + 2.6f), -3.0f * Sin(w + 2.6f));
+  pen.LineBy(headX, headY, 6.0f * Cos(w - 2.6f), -3.0f * Sin(w - 2.6f));
 
   if (st.drawColour != 0) {
     g.pc.MoveCursor(4, 64);

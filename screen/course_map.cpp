@@ -1,15 +1,21 @@
 #include "screen/course_map.h"
 
 #include <cmath>
+#include <string>
 
 #include "flow/game.h"
 #include "sailing/angles.h"
+#include "screen/platform/elementary.h"
 #include "screen/platform/numbers.h"
 #include "screen/vector_text.h"
 
 namespace kelvane {
 
 namespace {
+
+// The vector font's white pen. Copied from a string rather than assigned from a literal, which
+// GCC 12 wrongly warns about (-Wrestrict) once inlined here.
+const std::string kPenWhite = "1";
 
 // The pause after each segment, so that the line is seen to grow.
 constexpr long kSegmentPause = 1500;
@@ -50,7 +56,7 @@ void DrawMarkedLine(Game& g) {
   VirtualPC& pc = g.pc;
   const float dx = s.pointAX - s.pointBX;
   const float dy = s.pointAY - s.pointBY;
-  const float d = std::pow(dy * dy + dx * dx, 0.5f);
+  const float d = Pow(dy * dy + dx * dx, 0.5f);
   long n = WholePart(d / 10.0f);
   if (n == 0) return;
   if (n % 2 == 0) ++n;  // always an odd number of segments
@@ -80,7 +86,7 @@ void ShowCourseMap(Game& g) {
   pc.ClearScreen();
   pc.LoadPicture("PAGE1.HVN");
 
-  s.textColour = "1";
+  s.textColour = kPenWhite;
   Label(g, "STUDY THE COURSE CLOSELY", 15, 185);
 
   // The start: the buoy at the west end of the dashed start line.
@@ -122,7 +128,7 @@ void DrawLabelledLine(Game& g, float ax, float ay, float bx, float by, const std
   s.pointBY = by;
   DrawMarkedLine(g);
   s.textString = label;
-  s.textColour = "1";
+  s.textColour = kPenWhite;
   s.textX = textX;
   s.textY = textY;
   DrawText(g);

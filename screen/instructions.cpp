@@ -7,6 +7,7 @@
 #include "flow/start_up.h"
 #include "sailing/angles.h"
 #include "screen/instruction_text.h"
+#include "screen/platform/elementary.h"
 #include "screen/platform/numbers.h"
 
 namespace kelvane {
@@ -128,13 +129,12 @@ void DrawHelmPicture(Game& g) {
   const float up = kPi / 2.0f;
   pc.Line(270, 77 + yv, 370, 77 + yv, 1);                  // the water line
   pc.Circle(320, 75 + yv, 10, 1, -kPi, -2.0f * kPi, 0.5);  // the hull from astern
-  pc.Line(320, 75 + yv, 320 + RoundNearest(36 * std::cos(up)),
-          75 + yv + RoundNearest(-18 * std::sin(up)), 1);  // the mast
-  pc.Line(320, 72 + yv, 350, 72 + yv, 1);                  // the boom
+  pc.Line(320, 75 + yv, 320 + RoundNearest(36 * Cos(up)), 75 + yv + RoundNearest(-18 * Sin(up)),
+          1);                              // the mast
+  pc.Line(320, 72 + yv, 350, 72 + yv, 1);  // the boom
   if (v != 0) {
     // The mainsail, from the boom end to the masthead.
-    pc.LineTo(RoundNearest(320 + 36 * std::cos(up)), RoundNearest(50 * v + 75 - 18 * std::sin(up)),
-              1);
+    pc.LineTo(RoundNearest(320 + 36 * Cos(up)), RoundNearest(50 * v + 75 - 18 * Sin(up)), 1);
   }
 }
 
@@ -147,8 +147,8 @@ void DrawHullPicture(Game& g) {
   pc.Paint(x, mastY, 1, 1);
   SinglePoint(pc, x, RoundNearest((y + 30.0f) / 2.0f));  // the middle of the transom
   LineBy(pc, -10, 0);
-  LineBy(pc, 60 * std::cos(1.4f), -30 * std::sin(1.4f));    // up to the bow
-  LineBy(pc, 60 * std::cos(-1.4f), -30 * std::sin(-1.4f));  // back to the transom
+  LineBy(pc, 60 * Cos(1.4f), -30 * Sin(1.4f));    // up to the bow
+  LineBy(pc, 60 * Cos(-1.4f), -30 * Sin(-1.4f));  // back to the transom
   LineBy(pc, -10, 0);
 }
 
@@ -159,7 +159,7 @@ void DrawRudderPicture(Game& g) {
   SinglePoint(pc, g.st.textX, RoundNearest((y + 27.0f) / 2.0f));
   LineBy(pc, 0, 3);  // the stock
   // The blade is shown at twice the rudder angle.
-  LineBy(pc, 6 * std::sin(2 * a), 3 * std::cos(2 * a));
+  LineBy(pc, 6 * Sin(2 * a), 3 * Cos(2 * a));
 }
 
 void DrawSailPicture(Game& g) {
@@ -171,12 +171,12 @@ void DrawSailPicture(Game& g) {
   const long plan = RoundNearest(g.st.workValue);
   const long mastY = RoundNearest(y / 2.0f);
 
-  pc.Line(x, mastY, x + RoundNearest(36 * std::sin(a)), mastY + RoundNearest(18 * std::cos(a)),
+  pc.Line(x, mastY, x + RoundNearest(36 * Sin(a)), mastY + RoundNearest(18 * Cos(a)),
           1);                                                        // the boom
   if (full >= 0) pc.LineTo(x, RoundNearest((y + 30.0f) / 2.0f), 1);  // the main sheet
   if (plan == 1) {
     SinglePoint(pc, x, RoundNearest((y - 28.0f) / 2.0f));  // the bow
-    LineBy(pc, 30 * std::sin(a), 15 * std::cos(a));        // the jib's foot
+    LineBy(pc, 30 * Sin(a), 15 * Cos(a));                  // the jib's foot
     if (full >= 0) pc.LineTo(x, mastY, 1);                 // the jib sheet
   } else if (plan == 3) {
     // The spinnaker ahead of the mast: a closed sector when full, a bare arc when slack.

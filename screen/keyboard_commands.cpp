@@ -39,6 +39,7 @@ void SwitchPlayMode(Game& g) {
   st.playMode += 1;
   g.pc.Tone(50, 10);
   if (st.playMode > 2) st.playMode = 0;
+  g.pc.Shown(Showing::kRace, RoundToInt(st.playMode));
   g.pc.PrintText("OPERATION TYPE ");
   g.pc.PrintNumber(st.playMode + 1);
   g.pc.PrintText(" ");

@@ -1,12 +1,25 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Kelvane needs to build and test, when they are missing.
-# As root it installs them itself; otherwise it says exactly what to install.
+# Installs the Debian packages Kelvane needs, when they are missing.
+#   (no flag)              building and testing
+#   --with-window-tests    also the window tests under a virtual X display
+#   --play                 only what building and playing the game needs (scripts/play.sh)
+# As root it installs them itself; otherwise it says exactly what to install, and how.
 set -euo pipefail
 
 packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev
           libbenchmark-dev clang-format)
 if [ "${1:-}" = "--with-window-tests" ]; then
   packages+=(xvfb xauth xdotool imagemagick)
+fi
+# The Debian package and its install test (scripts/ci/package.sh), the manual page and the
+# keyboard overlay.
+if [[ " $* " == *" --with-package "* ]]; then
+  packages+=(help2man dpkg-dev file debootstrap desktop-file-utils libcairo2-dev fonts-dejavu-core
+             poppler-utils)
+fi
+# Playing: a compiler, CMake, the window's SDL2 and libpng for screenshots; nothing for tests.
+if [ "${1:-}" = "--play" ]; then
+  packages=(cmake g++ make libsdl2-dev libpng-dev)
 fi
 
 missing=()
@@ -24,6 +37,9 @@ if [ "$(id -u)" -eq 0 ]; then
   apt-get install -y -qq "${missing[@]}" >/dev/null
 else
   echo "Kelvane needs these Debian packages: ${missing[*]}" >&2
-  echo "Install them with: sudo apt-get install ${missing[*]}" >&2
+  echo "Install them as root, then run this again:" >&2
+  echo "  sudo apt-get install ${missing[*]}" >&2
+  echo "or, without sudo:" >&2
+  echo "  su -c 'apt-get install ${missing[*]}'" >&2
   exit 1
 fi

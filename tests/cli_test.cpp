@@ -2,6 +2,7 @@
 // the dumps they leave behind.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -104,10 +105,12 @@ TEST_F(CliTest, HelpListsTheOptionsAndExitsWithZero) {
   const Outcome run = Kelvane("--help");
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err, "");
-  for (const char* option :
-       {"--headless", "--keys", "--type", "--seed", "--mode", "--length", "--difficulty",
-        "--no-instructions", "--max-passes", "--trace", "--screenshot", "--text-dump", "--wav",
-        "--data", "--speed", "--help", "F12"}) {
+  for (const char* option : {"--headless",   "--keys",   "--type",       "--seed",
+                             "--mode",       "--length", "--difficulty", "--no-instructions",
+                             "--max-passes", "--trace",  "--screenshot", "--text-dump",
+                             "--wav",        "--data",   "--speed",      "--record",
+                             "{poll",        "{clock",   "{skip",        "12:00:00",
+                             "--help",       "F12"}) {
     EXPECT_NE(run.out.find(option), std::string::npos) << option;
   }
 }
@@ -286,6 +289,131 @@ TEST_P(HeldKeysTest, ReachTheRaceAtTheirPass) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Passes, HeldKeysTest, ::testing::Values(-27, -25));
+
+// --seed takes what the seed question takes as a number written out, and sails the same race
+// as that answer typed: the same "SEED =" line.
+class SeedAcceptedTest : public CliTest, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(SeedAcceptedTest, GivesTheSeedTheTypedAnswerGives) {
+  const std::string race =
+      " --mode 2 --length 0 --difficulty 9 --no-instructions --max-passes -19 --trace ";
+  const Outcome given = Kelvane("--headless --seed '" + GetParam() + "'" + race + "given.jsonl");
+  const Outcome typed =
+      Kelvane("--headless --type 'Y" + GetParam() + "{Enter}'" + race + "typed.jsonl");
+  ASSERT_EQ(given.status, 3) << given.err;
+  ASSERT_EQ(typed.status, 3) << typed.err;
+  const std::string a = ReadAll(dir_ / "given.jsonl");
+  EXPECT_NE(a.find("\"seed\":"), std::string::npos);
+  EXPECT_EQ(a, ReadAll(dir_ / "typed.jsonl"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Numbers, SeedAcceptedTest,
+                         ::testing::Values("42", "  42", "-0.5", "+7", "12.5", "1.", ".5", "1e3",
+                                           "-7E+02", "100000", std::string(255, '9')));
+
+class SeedRefusedTest : public CliTest, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(SeedRefusedTest, IsACommandLineError) {
+  const Outcome run = Kelvane("--headless --seed '" + GetParam() + "'");
+  EXPECT_EQ(run.status, 2);
+  ASSERT_EQ(Lines(run.err).size(), 1u) << run.err;
+  EXPECT_NE(run.err.find("--seed"), std::string::npos) << run.err;
+}
+
+// Each of these the question would read as another number (0x10 as 0, "1e" as 1) or could
+// not take at all (a tab, a 256th character).
+INSTANTIATE_TEST_SUITE_P(NotNumbers, SeedRefusedTest,
+                         ::testing::Values("0x10", "0x1p3", "\t1", "1e", "12 ", "", ".", "+", "1,5",
+                                           "inf", "nan", "1e3x", std::string(256, '9')));
+
+// Two runs that take the seed from the clock, a few seconds apart, sail the same race: the
+// headless day starts at 12:00:00 (seed 12) unless the script says another time.
+TEST_F(CliTest, SeedFromTheClockComesFromTheScriptsTimeOfDay) {
+  const std::string race =
+      " --mode 2 --length 0 --difficulty 9 --no-instructions --max-passes 1 --trace ";
+  auto seedOf = [&](const std::string& keys, const std::string& trace) {
+    const Outcome run = Kelvane("--headless --type '" + keys + "'" + race + trace);
+    EXPECT_EQ(run.status, 3) << run.err;
+    return JsonValue(Lines(ReadAll(dir_ / trace)).at(0), "seed");
+  };
+  EXPECT_EQ(seedOf("N", "a.jsonl"), "12");
+  std::system("sleep 1.2");
+  EXPECT_EQ(seedOf("N", "b.jsonl"), "12");
+  EXPECT_EQ(ReadAll(dir_ / "a.jsonl"), ReadAll(dir_ / "b.jsonl"));
+  EXPECT_EQ(seedOf("{clock 10:20:30}N", "c.jsonl"), "60");
+  EXPECT_EQ(seedOf("{clock 23:59:59}N", "d.jsonl"), "141");
+}
+
+TEST_F(CliTest, KeysNamingADirectoryIsACommandLineError) {
+  fs::create_directories(dir_ / "scripts");
+  const Outcome run = Kelvane("--headless --keys scripts");
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.err.find("scripts"), std::string::npos) << run.err;
+}
+
+TEST_F(CliTest, TraceOnAFullDeviceIsReportedWithStatusOne) {
+  const Outcome run = Kelvane(
+      "--headless --seed 3 --mode 2 --length 0 --difficulty 9 --no-instructions --trace /dev/full");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "kelvane: cannot write /dev/full\n");
+}
+
+// Root reads a file of mode 000, so the program runs as an ordinary user for this case. It
+// reads the command line before anything else, so a copy of the binary is all it needs.
+TEST_F(CliTest, UnreadableKeysFileIsACommandLineError) {
+  if (std::system("command -v setpriv >/dev/null") != 0) GTEST_SKIP() << "no setpriv";
+  const fs::path copy = dir_ / "kelvane";
+  fs::copy_file(KELVANE_BINARY, copy);
+  fs::permissions(dir_, fs::perms::all);
+  {
+    std::ofstream script(dir_ / "secret.keys");
+    script << "Y42{Enter}";
+  }
+  fs::permissions(dir_ / "secret.keys", fs::perms::none);
+  const std::string user =
+      geteuid() == 0 ? "setpriv --reuid=nobody --regid=nogroup --clear-groups " : "";
+  const std::string command = "cd '" + dir_.string() + "' && " + user +
+                              "./kelvane --headless --keys secret.keys >out.txt 2>err.txt";
+  const int raw = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(raw));
+  EXPECT_EQ(WEXITSTATUS(raw), 2) << ReadAll(dir_ / "err.txt");
+  EXPECT_NE(ReadAll(dir_ / "err.txt").find("secret.keys"), std::string::npos);
+}
+
+// A headless game recorded and replayed from its recording sails the same race.
+TEST_F(CliTest, RecordingOfAHeadlessGameReplaysToTheSameTrace) {
+  const Outcome first = Kelvane(
+      "--headless --type 'Y42{Enter}n105{pass -15}TTM<<{pass -3}{Esc}J{pass 4}>>{Ctrl-D}x"
+      "{pass 9}{Ctrl-D}1Y{wait}y' --trace a.jsonl --record game.keys");
+  ASSERT_EQ(first.status, 0) << first.err;
+  const std::string recording = ReadAll(dir_ / "game.keys");
+  EXPECT_EQ(recording.rfind("{clock 12:00:00}\n", 0), 0u) << recording;
+  EXPECT_NE(recording.find("{poll -15 1}TTM<<"), std::string::npos) << recording;
+  const Outcome again = Kelvane("--headless --keys game.keys --trace b.jsonl");
+  ASSERT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(ReadAll(dir_ / "a.jsonl"), ReadAll(dir_ / "b.jsonl"));
+  EXPECT_NE(ReadAll(dir_ / "a.jsonl").find("matchEnd"), std::string::npos);
+}
+
+// Answers given on the command line are written where the game took them, as the keys that
+// answer those questions, so the recording alone replays the game.
+TEST_F(CliTest, RecordingHoldsTheAnswersGivenOnTheCommandLine) {
+  const Outcome first = Kelvane(
+      "--headless --seed ' 12.5' --mode 1 --length 0 --difficulty 5 --no-instructions "
+      "--type '{pass -15}MJ,,{pass 2}T{wait}x' --trace a.jsonl --record game.keys");
+  ASSERT_EQ(first.status, 0) << first.err;
+  const std::string recording = ReadAll(dir_ / "game.keys");
+  EXPECT_NE(recording.find("Y 12.5{Enter}\nn105"), std::string::npos) << recording;
+  const Outcome again = Kelvane("--headless --keys game.keys --trace b.jsonl");
+  ASSERT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(ReadAll(dir_ / "a.jsonl"), ReadAll(dir_ / "b.jsonl"));
+}
+
+TEST_F(CliTest, UnwritableRecordingIsReportedWithStatusOne) {
+  const Outcome run = Kelvane("--headless --record no-such-dir/game.keys");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "kelvane: cannot write no-such-dir/game.keys\n");
+}
 
 }  // namespace
 }  // namespace kelvane

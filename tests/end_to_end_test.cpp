@@ -1,6 +1,7 @@
 // Whole headless runs of the game binary: a key script in, trace, text dump and exit status out.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -119,6 +120,38 @@ TEST_F(EndToEnd, WatchRaceEndsOnTheRaceAgainQuestion) {
   EXPECT_EQ(Read(Path("u.jsonl")), trace);
 }
 
+// The answers on the command line serve the first game only: "race again" starts a game that
+// asks its seed question again, and the trace holds the options of the first game alone.
+TEST_F(EndToEnd, RaceAgainAsksTheSeedQuestionOfANewGame) {
+  const Outcome run = Kelvane(
+      "--seed 1 --mode 2 --length 0 --difficulty 9 --no-instructions --type ' y' "
+      "--text-dump " +
+      Path("t.txt") + " --trace " + Path("t.jsonl"));
+  EXPECT_EQ(run.status, 0) << run.err;
+  const std::vector<std::string> rows = Lines(Read(Path("t.txt")));
+  ASSERT_EQ(rows.size(), 25u);
+  EXPECT_EQ(rows[14].substr(0, 78),
+            "DO YOU WANT TO SEED THE RANDOM NUMBER GENERATOR TO RUN A PARTICULAR RACE   Y/N");
+  int options = 0;
+  for (const std::string& line : Lines(Read(Path("t.jsonl")))) {
+    options += line.find("\"event\":\"options\"") != std::string::npos;
+  }
+  EXPECT_EQ(options, 1);
+}
+
+// A lead of an hour or more keeps its hours on the race screen's foot line (a race where boat
+// 1 lies becalmed for an hour before it starts).
+TEST_F(EndToEnd, ALongLeadIsReportedInHours) {
+  const Outcome run = Kelvane(
+      "--seed 8 --mode 1 --length 9 --difficulty 9 --no-instructions "
+      "--type '{pass 225}MJ>>>>3{pass 229}H' --max-passes 285 --text-dump " +
+      Path("t.txt"));
+  EXPECT_EQ(run.status, 3) << run.err;
+  const std::vector<std::string> rows = Lines(Read(Path("t.txt")));
+  ASSERT_EQ(rows.size(), 25u);
+  EXPECT_EQ(rows[24].substr(0, 47), " At START :LIBERTY 's lead = 1h  0m            ");
+}
+
 TEST_F(EndToEnd, InstructionPagesLeadToTheOptions) {
   // "n" to the seed question, "Y" to the instructions, one key per page (a cursor key among
   // them), then the script ends at the first option question.
@@ -135,12 +168,18 @@ TEST_F(EndToEnd, InstructionPagesLeadToTheOptions) {
   EXPECT_EQ(row1.substr(20, 39), "DETAILED INSTRUCTIONS ON KEYBOARB USAGE");
 }
 
-// Each broken data file ends the program with status 1 and one line naming the file.
+// Answers that take a game past every data file it reads, to the first pass of the race.
+const std::string kToTheRace =
+    "--mode 2 --length 0 --difficulty 9 --no-instructions --max-passes -20";
+
+// Each broken data file ends the program with status 1 and one line naming the file, never an
+// internal error.
 TEST_F(EndToEnd, BrokenDataFilesEndWithOneLineNamingTheFile) {
   struct Case {
     std::string name;
     std::string file;
-    std::string contents;  // empty: the file is missing
+    std::string contents;  // empty: the file is missing, unless `make` makes something else
+    void (*make)(const fs::path&) = nullptr;
   };
   const std::string assets = KELVANE_DATA_DIR;
   const std::vector<Case> cases = {
@@ -149,6 +188,16 @@ TEST_F(EndToEnd, BrokenDataFilesEndWithOneLineNamingTheFile) {
       {"missing picture", "PAGE1.HVN", ""},
       {"bad header", "PAGE1.HVN", std::string("\xfe") + std::string(16390, '\0')},
       {"short picture", "PAGE1.HVN", std::string("\xfd") + std::string(100, '\0')},
+      {"font a directory", "ASCS11.GRP", "", [](const fs::path& p) { fs::create_directory(p); }},
+      {"picture a directory", "PAGE3.HVN", "", [](const fs::path& p) { fs::create_directory(p); }},
+      {"picture a device", "PAGE1.HVN", "",
+       [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }},
+      {"font a device", "ASCS11.GRP", "",
+       [](const fs::path& p) { fs::create_symlink("/dev/urandom", p); }},
+      {"picture too large", "PAGE1.HVN", "",
+       [](const fs::path& p) {
+         std::ofstream(p, std::ios::binary) << std::string("\xfd") + std::string(70000, '\0');
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -158,13 +207,49 @@ TEST_F(EndToEnd, BrokenDataFilesEndWithOneLineNamingTheFile) {
     for (const char* f : {"ASCS11.GRP", "PAGE1.HVN", "PAGE3.HVN"}) {
       if (f != c.file) fs::copy_file(fs::path(assets) / f, data / f);
     }
+    if (c.make != nullptr) c.make(data / c.file);
     if (!c.contents.empty()) {
       std::ofstream(data / c.file, std::ios::binary) << c.contents;
     }
-    const Outcome run = Kelvane("--data " + data.string() + " --type 'n'");
+    const Outcome run = Kelvane("--data " + data.string() + " --type 'n' " + kToTheRace);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(Lines(run.err).size(), 1u) << run.err;
     EXPECT_NE(run.err.find(c.file), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("internal error"), std::string::npos) << run.err;
+  }
+}
+
+// A data file that cannot be read. Root reads a file of mode 000, so the game runs as the
+// unprivileged user "nobody".
+TEST_F(EndToEnd, AnUnreadableDataFileEndsWithOneLineNamingIt) {
+  if (std::system("command -v setpriv >/dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "setpriv is missing: cannot run the game as another user";
+  }
+  const bool asRoot = ::geteuid() == 0;
+  const std::string runAs = asRoot ? "setpriv --reuid=nobody --regid=nogroup --clear-groups " : "";
+  if (asRoot && std::system((runAs + "true").c_str()) != 0) {
+    GTEST_SKIP() << "cannot switch to the user nobody here";
+  }
+  const std::string assets = KELVANE_DATA_DIR;
+  for (const char* file : {"ASCS11.GRP", "PAGE1.HVN", "PAGE3.HVN"}) {
+    SCOPED_TRACE(file);
+    const fs::path data = dir_ / "data";
+    fs::remove_all(data);
+    fs::create_directories(data);
+    fs::permissions(dir_, fs::perms::all, fs::perm_options::add);  // nobody may enter it
+    for (const char* f : {"ASCS11.GRP", "PAGE1.HVN", "PAGE3.HVN"}) {
+      fs::copy_file(fs::path(assets) / f, data / f);
+    }
+    fs::permissions(data / file, fs::perms::none);
+    const std::string err = Path("stderr.txt");
+    const std::string command = runAs + KELVANE_BINARY + " --headless --data " + data.string() +
+                                " --type 'n' " + kToTheRace + " >/dev/null 2>" + err;
+    const int raw = std::system(command.c_str());
+    const int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    const std::string message = Read(err);
+    EXPECT_EQ(status, 1) << message;
+    EXPECT_EQ(Lines(message).size(), 1u) << message;
+    EXPECT_NE(message.find(std::string(file) + ": cannot be read"), std::string::npos) << message;
   }
 }
 

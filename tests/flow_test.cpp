@@ -50,6 +50,20 @@ INSTANTIATE_TEST_SUITE_P(
                       SeedCase{"1E40", " 16384", 16384},
                       SeedCase{std::string(50, '9'), " 16384", 16384}));
 
+// A seed typed far beyond the 255 characters of a line stops there: the title stays on the
+// screen above the question.
+TEST(StartProgram, AVeryLongSeedNeverScrollsTheTitleAway) {
+  Rig rig;
+  rig.backend.script = {"Y"};
+  rig.Type(std::string(600, '9'));
+  rig.backend.script.push_back("\r");
+  StartProgram(rig.game);
+  EXPECT_EQ(Cols(rig, 5, 37, 7), "KELVANE");
+  EXPECT_EQ(Cols(rig, 20, 1, 30), "ENTER ANY NUMBER SEED ? 999999");
+  EXPECT_EQ(Cols(rig, 23, 1, 14), "SEED =  16384 ");
+  EXPECT_EQ(rig.game.randomSeed, 16384);
+}
+
 TEST(StartProgram, EqualSeedsGiveEqualRaces) {
   float first[2];
   for (float& value : first) {
@@ -71,6 +85,91 @@ TEST(StartProgram, NoToTheSeedQuestionSeedsFromTheClock) {
   EXPECT_EQ(rig.st().boats[1].boatName, "AUSTRALIA II");
   EXPECT_EQ(rig.st().boats[2].boatName, "LIBERTY");
   EXPECT_FALSE(rig.st().fontGlyph[95].empty());
+}
+
+// "SEED = n" of a seed taken from the clock stays on the screen for 1.5 s of game time before
+// the course map; a typed seed is known to the player and goes on at once.
+TEST(StartProgram, AClockSeedStaysOnTheScreenLongEnoughToBeNoted) {
+  struct Case {
+    std::vector<std::string> keys;
+    double seconds;
+  };
+  const Case cases[] = {{{"N"}, 1.5}, {{"n"}, 1.5}, {{"Y", "5", "\r"}, 0}};
+  for (const Case& c : cases) {
+    Rig rig;
+    for (const std::string& k : c.keys) rig.backend.script.push_back(k);
+    StartProgram(rig.game);
+    EXPECT_DOUBLE_EQ(rig.backend.now, c.seconds) << c.keys[0];
+    EXPECT_EQ(Cols(rig, 23, 1, 7), "SEED = ");
+    EXPECT_FALSE(rig.pc.CursorVisible()) << c.keys[0];  // no cursor over the course map
+  }
+}
+
+// Keys typed before a question is asked (during a race, the race end or the screen before)
+// never answer it: each question throws them away first.
+TEST(Questions, KeysTypedAheadNeverAnswer) {
+  struct Case {
+    const char* name;
+    void (*ask)(Rig&);
+    // What the typed-ahead "Y" would have done, and what the "n" asked for does.
+    bool (*answeredByN)(Rig&);
+  };
+  const Case cases[] = {
+      {"seed question", [](Rig& r) { StartProgram(r.game); },
+       [](Rig& r) { return r.pc.TextRow(20) == std::string(80, ' '); }},
+      {"instructions question",
+       [](Rig& r) {
+         r.game.answers.seed = "1";
+         StartProgram(r.game);
+         r.st().keyText = AskForInstructions(r.game) ? "Y" : "N";
+       },
+       [](Rig& r) { return r.st().keyText == "N"; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig rig;
+    rig.pc.Keys().Push("Y");
+    rig.pc.Keys().Push("1");
+    rig.backend.script = {"n"};
+    c.ask(rig);
+    EXPECT_TRUE(c.answeredByN(rig));
+  }
+}
+
+// A headless backend types only what is asked for; this one also types `extra` at the first
+// request, as a player typing on fast would.
+class TypingOnBackend : public testing::ScriptBackend {
+ public:
+  void KeyWanted(bool blocking) override {
+    ScriptBackend::KeyWanted(blocking);
+    for (const std::string& k : extra) pc_->Keys().Push(k);
+    extra.clear();
+  }
+  void Attach(VirtualPC& pc) override {
+    pc_ = &pc;
+    ScriptBackend::Attach(pc);
+  }
+  std::vector<std::string> extra;
+
+ private:
+  VirtualPC* pc_ = nullptr;
+};
+
+// In two-player mode "y" and "n" are race keys: one typed on after the key that ends the taunt
+// must not answer the race-again question before the time breakdown has been seen.
+TEST(EndMatch, AKeyTypedOnDuringTheTauntNeverAnswersRaceAgain) {
+  for (const char* early : {"y", "n"}) {
+    TypingOnBackend backend;
+    VirtualPC pc(backend);
+    Game game(pc);
+    game.st.boats[1].boatName = "AUSTRALIA II";
+    game.st.boats[2].boatName = "LIBERTY";
+    game.st.outcomeCode = 32;
+    backend.script = {" ", early[0] == 'y' ? "N" : "Y"};
+    backend.extra = {early};
+    EXPECT_EQ(EndMatch(game), early[0] == 'n') << early;
+    EXPECT_TRUE(backend.script.empty()) << early;
+  }
 }
 
 TEST(ResetRaceState, YachtsStartEitherSideOfTheMiddleFacingAway) {

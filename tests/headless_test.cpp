@@ -42,7 +42,18 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"N{pass -20}TT{pass 3}{Ctrl-D}{wait}Y",
                   {KeySegment{std::nullopt, Keys{"N"}}, KeySegment{-20, Keys{"T", "T"}},
                    KeySegment{3, Keys{"\x04"}}, KeySegment{std::nullopt, Keys{"Y"}}}},
-        ParseCase{"{pass 0}{wait}", {KeySegment{}, KeySegment{0, {}}, KeySegment{}}}));
+        ParseCase{"{pass 0}{wait}", {KeySegment{}, KeySegment{0, {}}, KeySegment{}}},
+        // A look at the keyboard buffer within a pass.
+        ParseCase{
+            "{poll -20 3}T{Ctrl-D}{poll 4 1}<",
+            {KeySegment{}, KeySegment{-20, Keys{"T", "\x04"}, 3}, KeySegment{4, Keys{"<"}, 1}}},
+        // The time of day and looks without a key belong to keys typed on request.
+        ParseCase{"{clock 10:20:30}N", {KeySegment{std::nullopt, Keys{"N"}, std::nullopt, 37230}}},
+        ParseCase{"Y{skip 2}{skip 1}n{clock 23:59:59}{wait}{skip 4}",
+                  {KeySegment{std::nullopt, Keys{"Y"}},
+                   KeySegment{std::nullopt, Keys{"n"}, std::nullopt, std::nullopt, 3},
+                   KeySegment{std::nullopt, {}, std::nullopt, 86399},
+                   KeySegment{std::nullopt, {}, std::nullopt, std::nullopt, 4}}}));
 
 class KeyScriptErrorTest : public ::testing::TestWithParam<std::string> {};
 
@@ -57,7 +68,97 @@ TEST_P(KeyScriptErrorTest, NamesTheBadToken) {
 
 INSTANTIATE_TEST_SUITE_P(BadTokens, KeyScriptErrorTest,
                          ::testing::Values("{Foo}", "{enter}", "{}", "{pass}", "{pass x}",
-                                           "{pass 3.5}", "{Ctrl-1}", "{F11}", "{wait 2}"));
+                                           "{pass 3.5}", "{Ctrl-1}", "{F11}", "{wait 2}",
+                                           "{poll 3}", "{poll 3 0}", "{poll x 1}", "{clock}",
+                                           "{clock 24:00:00}", "{clock 1:02:03}",
+                                           "{clock 10:60:00}", "{clock 10:20:30x}", "{skip 0}",
+                                           "{skip -1}", "{skip x}"));
+
+// Held keys are typed at their pass or their look; a time of day or a look without a key
+// among them would have no moment to happen.
+TEST(KeyScriptError, RefusesDirectivesAmongHeldKeys) {
+  for (const std::string token : {"{clock 10:00:00}", "{skip 2}"}) {
+    for (const std::string held : {"{pass 3}T", "{poll 3 2}T", "{pass 3}"}) {
+      try {
+        ParseKeyScript("N" + held + token + "T");
+        ADD_FAILURE() << "accepted " << token << " after " << held;
+      } catch (const KeyScriptError& error) {
+        EXPECT_NE(std::string(error.what()).find(token), std::string::npos) << error.what();
+      }
+    }
+  }
+}
+
+TEST(KeyScript, TypesHeldKeysJustBeforeTheirLookAndDropsLateOnes) {
+  KeyScript script(ParseKeyScript("{poll 5 2}a{poll 5 4}bc{pass 5}x{poll 6 1}d{poll 7 3}e"));
+  KeyBuffer buffer;
+  script.PassBegun(5, buffer);
+  EXPECT_TRUE(buffer.Empty());
+  script.PollReached(5, 1, buffer);
+  EXPECT_TRUE(buffer.Empty());
+  script.PollReached(5, 2, buffer);
+  EXPECT_EQ(buffer.Pop(), "a");
+  script.PollReached(5, 3, buffer);
+  EXPECT_TRUE(buffer.Empty());
+  script.PollReached(5, 4, buffer);
+  EXPECT_EQ(buffer.Pop(), "b");
+  EXPECT_EQ(buffer.Pop(), "c");
+  // {pass 5} came after its pass had begun, and pass 6 is never polled: both are dropped.
+  script.PassBegun(7, buffer);
+  script.PollReached(7, 3, buffer);
+  EXPECT_EQ(buffer.Pop(), "e");
+  EXPECT_TRUE(buffer.Empty());
+}
+
+TEST(KeyScript, TimeOfDayAndLooksWithoutAKeyComeWhereTheScriptPutsThem) {
+  KeyScript script(ParseKeyScript("{clock 08:00:00}{skip 2}Y{clock 09:30:00}N{skip 5}n"));
+  EXPECT_EQ(script.TakeClock(), 8 * 3600);
+  EXPECT_EQ(script.TakeClock(), std::nullopt);
+  EXPECT_TRUE(script.TakeSkip());
+  EXPECT_TRUE(script.TakeSkip());
+  EXPECT_FALSE(script.TakeSkip());
+  EXPECT_EQ(script.TakeClock(), std::nullopt);  // "Y" comes before the next time of day
+  EXPECT_EQ(script.NextTypedKey(), "Y");
+  EXPECT_EQ(script.TakeClock(), 9 * 3600 + 30 * 60);
+  EXPECT_EQ(script.NextTypedKey(), "N");
+  EXPECT_TRUE(script.TakeSkip());
+  // A read that waits passes over the looks without a key still left.
+  EXPECT_EQ(script.NextTypedKey(), "n");
+  EXPECT_FALSE(script.TakeSkip());
+  EXPECT_EQ(script.NextTypedKey(), std::nullopt);
+}
+
+TEST(HeadlessClock, StartsAtTheDocumentedTimeOfDayOrTheScriptsAndRunsOnVirtualTime) {
+  HeadlessBackend plain;
+  EXPECT_EQ(plain.SecondsOfDay(), kDefaultStartOfDay);
+  plain.Sleep(75.5);
+  EXPECT_EQ(plain.SecondsOfDay(), kDefaultStartOfDay + 75);
+
+  HeadlessBackend late(ParseKeyScript("{clock 23:59:30}N"));
+  late.Sleep(10);
+  EXPECT_EQ(late.SecondsOfDay(), 23 * 3600 + 59 * 60 + 30);  // set when first read
+  late.Sleep(40);
+  EXPECT_EQ(late.SecondsOfDay(), 10);  // past midnight
+}
+
+TEST(KeyNames, EveryKeyABackendDeliversIsWrittenSoThatItReadsBack) {
+  Keys all = {"{", "}", "a", " ", "~", keys::kEnter, keys::kEscape, keys::kBackspace, keys::kTab};
+  for (char c = 'A'; c <= 'Z'; ++c) all.push_back(keys::Ctrl(c));
+  for (int n = 1; n <= 10; ++n) all.push_back(keys::Function(n));
+  for (const std::string& key :
+       {keys::Up(), keys::Down(), keys::Left(), keys::Right(), keys::Home(), keys::End(),
+        keys::PageUp(), keys::PageDown(), keys::Insert(), keys::Delete()}) {
+    all.push_back(key);
+  }
+  std::string script;
+  for (const std::string& key : all) {
+    const std::optional<std::string> text = ScriptTextOfKey(key);
+    ASSERT_TRUE(text) << "no name for a key of " << key.size() << " characters";
+    script += *text;
+  }
+  EXPECT_EQ(ParseKeyScript(script), (std::vector<KeySegment>{KeySegment{std::nullopt, all}}));
+  EXPECT_EQ(ScriptTextOfKey(std::string(1, '\x1c')), std::nullopt);
+}
 
 TEST(KeyScriptErrorTest, UnterminatedNameIsAnError) {
   EXPECT_THROW(ParseKeyScript("ab{Enter"), KeyScriptError);

@@ -154,8 +154,10 @@ TEST(CheckCollision, ProtestVerdicts) {
       // Yacht 2's bow at yacht 1's middle: boat 1 wins.
       {"T-bone into yacht 1", 100, 200, 0, 105, 211, up, 11},
       {"T-bone into yacht 2", 105, 211, up, 100, 200, 0, 12},
-      // Both courses meet at most 10 units ahead of both sterns.
-      {"crossing 10 and 10 ahead", 100, 200, 0, 110, 210, up, 12},
+      // Both courses meet at most 10 units ahead of both sterns. Yacht 2 sails up the screen,
+      // so its 10 units are exact; yacht 1's are kept clear of 10, where the crossing point's
+      // last bit (from the tangent of a heading a hair off a quarter turn) would decide.
+      {"crossing 9.9 and 10 ahead", 100.1f, 200, 0, 110, 210, up, 11},
       {"crossing 10 and 10.5 ahead", 100, 200, 0, 110, 210.5f, up, std::nullopt},
       {"crossing behind one stern", 100, 200, 0, 95, 205, up, std::nullopt},
       // Parallel courses side by side: only the bow-to-middle distances count.

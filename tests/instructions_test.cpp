@@ -120,7 +120,8 @@ TEST(InstructionPages, TensionDigitsStandUnderTheirPictures) {
   ShowUpToPage(rig, 4);
   // PrintNumber puts a blank before each digit: the digits stand at columns 8k + 3.
   for (int k = 0; k <= 9; ++k) {
-    EXPECT_EQ(TextAt(rig.pc, 21, 8 * k + 2, 2), " " + std::to_string(k)) << k;
+    EXPECT_EQ(TextAt(rig.pc, 21, 8 * k + 2, 2), (std::string{' ', static_cast<char>('0' + k)}))
+        << k;
   }
   EXPECT_EQ(TextAt(rig.pc, 19, 9, 63),
             "There are 10 different TENSION ANGLES between 0 and 90 Degrees.");

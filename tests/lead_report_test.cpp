@@ -56,7 +56,16 @@ TEST(ShowLeadReport, TextOfTheLine) {
       {"equal times name boat 1", 2, 4, 4, 4, 70, 70,
        "At 3 rd MARK :AUSTRALIA II 's lead = 0m  0s "},
       {"61 passes", 1, 15, 5, 5, 20, 81, "At 4 th MARK :AUSTRALIA II 's lead = 15m  15s "},
-      {"241 passes drop the hour", 2, 6, 6, 6, 300, 59, "At 5 th MARK :LIBERTY 's lead = 0m  15s "},
+      {"239 passes, under the hour", 2, 6, 6, 6, 300, 61,
+       "At 5 th MARK :LIBERTY 's lead = 59m  45s "},
+      // From an hour on the lead keeps its hours and shows hours and minutes.
+      {"240 passes, one hour", 2, 6, 6, 6, 300, 60, "At 5 th MARK :LIBERTY 's lead = 1h  0m "},
+      {"241 passes keep the hour", 2, 6, 6, 6, 300, 59, "At 5 th MARK :LIBERTY 's lead = 1h  0m "},
+      {"242 passes, 1 h 0 m 30 s", 1, 16, 6, 6, 10, 252,
+       "At 5 th MARK :AUSTRALIA II 's lead = 1h  0m "},
+      {"99 h 59 m", 1, 16, 6, 6, 0, 23999, "At 5 th MARK :AUSTRALIA II 's lead = 99h  59m "},
+      // A hundred hours and more: the hours alone, so the line still fits.
+      {"133 h 20 m", 1, 16, 6, 6, 0, 32000, "At 5 th MARK :AUSTRALIA II 's lead = 133h "},
       {"longest text", 1, 16, 6, 6, 10, 249, "At 5 th MARK :AUSTRALIA II 's lead = 59m  45s "},
       {"finish", 2, 7, 7, 7, 103, 100, "At FINISH :LIBERTY 's lead = 0m  45s "},
       {"finished and parked", 1, 27, 17, 7, 100, 101, "At FINISH :AUSTRALIA II 's lead = 0m  15s "},

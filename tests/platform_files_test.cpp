@@ -1,6 +1,7 @@
 // The data files: the font's text items and the picture files, written by each test into a
 // directory of its own.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -141,19 +142,87 @@ TEST_F(Files, APictureRoundTripsThroughItsFile) {
     for (int x = 0; x < 640; ++x) ASSERT_EQ(loaded.Pixel(x, y), drawn.Pixel(x, y)) << x << "," << y;
 }
 
-TEST_F(Files, AShortenedPictureLoadsWithItsMissingRowsBlack) {
-  std::vector<uint8_t> file(7 + 16000, 0xFF);
-  file[0] = 253;
-  file[5] = 16000 & 0xFF;
-  file[6] = 16000 >> 8;
-  Write("PAGE1.HVN", file);
-  VirtualPC pc(backend_, options_);
-  pc.LoadPicture("PAGE1.HVN");
-  EXPECT_EQ(CountLit(pc, 0, 0, 639, 0), 640);         // row 0 at bytes 0..79
-  EXPECT_EQ(CountLit(pc, 0, 193, 639, 193), 640);     // odd row 193 ends at byte 8192 + 7760
-  EXPECT_EQ(CountLit(pc, 0, 195, 639, 195), 48 * 8);  // odd row 195 is cut at byte 16000
-  EXPECT_EQ(CountLit(pc, 0, 197, 639, 197), 0);       // odd row 197 starts past it
-  EXPECT_EQ(CountLit(pc, 0, 198, 639, 198), 640);     // even rows all fit
+// A data path that is no readable plain file, or one larger than any valid file of its kind,
+// is refused with a message that begins with the file's name, before anything is read into
+// memory.
+TEST_F(Files, DataPathsThatAreNoPlainFileOrTooLargeAreRefused) {
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+    bool picture;      // read as a picture, otherwise as the font's text items
+    const char* what;  // in the message
+  };
+  const Case cases[] = {
+      {"a directory", [](const fs::path& p) { fs::create_directory(p); }, true, "directory"},
+      {"a directory for the font", [](const fs::path& p) { fs::create_directory(p); }, false,
+       "directory"},
+      {"a device", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }, true,
+       "not a plain file"},
+      {"a pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, false,
+       "not a plain file"},
+      {"a picture beyond what its length word can say",
+       [](const fs::path& p) {
+         std::string bytes(7 + 65536, '\0');
+         bytes[0] = static_cast<char>(253);
+         std::ofstream(p, std::ios::binary) << bytes;
+       },
+       true, "too large"},
+      {"a font file of two megabytes",
+       [](const fs::path& p) { std::ofstream(p, std::ios::binary) << std::string(2 << 20, 'A'); },
+       false, "too large"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file = c.picture ? "PAGE1.HVN" : "ASCS11.GRP";
+    fs::remove_all(dir_ / file);
+    c.make(dir_ / file);
+    VirtualPC pc(backend_, options_);
+    const std::string error = ErrorOf([&] {
+      if (c.picture) {
+        pc.LoadPicture(file);
+      } else {
+        pc.ReadTextItems(file, 95);
+      }
+    });
+    EXPECT_EQ(error.rfind(file + ": ", 0), 0u) << error;
+    EXPECT_NE(error.find(c.what), std::string::npos) << error;
+  }
+}
+
+// The odd pixel rows end at byte 16192 of the picture memory: a picture that holds fewer
+// bytes, or fewer than its length word says, is truncated and refused.
+TEST_F(Files, APictureMustHoldEveryPixelRowAndAllItsLengthWordSays) {
+  struct Case {
+    const char* name;
+    int held;        // bytes of picture after the header
+    int lengthWord;  // what the header says
+    bool loads;
+  };
+  const Case cases[] = {
+      {"one byte short of the last odd row", 16191, 16191, false},
+      {"up to the end of the last odd row", 16192, 16192, true},
+      {"the whole screen memory", 16384, 16384, true},
+      {"a length word beyond the file", 16384, 16385, false},
+      {"a full picture that says it holds less", 16384, 16000, false},
+      {"more bytes than the length word", 16390, 16384, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<uint8_t> file(static_cast<std::size_t>(7 + c.held), 0xFF);
+    file[0] = 253;
+    file[5] = static_cast<uint8_t>(c.lengthWord & 0xFF);
+    file[6] = static_cast<uint8_t>(c.lengthWord >> 8);
+    Write("PAGE1.HVN", file);
+    VirtualPC pc(backend_, options_);
+    const std::string error = ErrorOf([&] { pc.LoadPicture("PAGE1.HVN"); });
+    if (c.loads) {
+      EXPECT_EQ(error, "(no error)");
+      EXPECT_EQ(CountLit(pc, 0, 0, 639, 199), 640 * 200);
+    } else {
+      EXPECT_EQ(error.rfind("PAGE1.HVN: ", 0), 0u) << error;
+      EXPECT_EQ(CountLit(pc, 0, 0, 639, 199), 0);  // the screen is left alone
+    }
+  }
 }
 
 TEST_F(Files, BadPicturesNameTheFile) {
@@ -175,7 +244,7 @@ TEST_F(Files, BadPicturesNameTheFile) {
   Write("PAGE3.HVN", shortFile);
   const std::string tooShort = ErrorOf([&] { pc.LoadPicture("PAGE3.HVN"); });
   EXPECT_EQ(tooShort.rfind("PAGE3.HVN: ", 0), 0u) << tooShort;
-  EXPECT_NE(tooShort.find("short"), std::string::npos) << tooShort;
+  EXPECT_NE(tooShort.find("truncated"), std::string::npos) << tooShort;
 
   Write("EMPTY.HVN", std::string());
   EXPECT_EQ(ErrorOf([&] { pc.LoadPicture("EMPTY.HVN"); }).rfind("EMPTY.HVN: ", 0), 0u);

@@ -426,7 +426,8 @@ TEST_F(Screen, TheVectorFontPositioningStringOnlyMovesThePen) {
 }
 
 TEST_F(Screen, MalformedDrawingStringsAreRefusedWholeAndNamed) {
-  for (const char* bad : {"Q3", "R3 X", "M10", "M10,", "A4", "S0", "S256", "C", "M1 2"}) {
+  for (const char* bad :
+       {"Q3", "R3 X", "M10", "M10,", "A4", "S0", "S256", "C", "M1 2", "C2", "C255"}) {
     pc.Line(5, 5, 5, 5, 0);
     try {
       pc.Draw(std::string("R2 ") + bad);
@@ -436,6 +437,44 @@ TEST_F(Screen, MalformedDrawingStringsAreRefusedWholeAndNamed) {
       EXPECT_NE(std::string(e.what()).find("Illegal function call"), std::string::npos);
     }
     EXPECT_EQ(CountLit(pc, 0, 0, 639, 199), 0) << bad << " drew something";
+  }
+}
+
+// The graphics screen has two colours: every service refuses any other, drawing nothing.
+TEST_F(Screen, ColoursOtherThanBlackAndWhiteAreRefused) {
+  struct Case {
+    const char* name;
+    void (*draw)(VirtualPC&, int colour);
+  };
+  const Case cases[] = {
+      {"LINE", [](VirtualPC& pc, int c) { pc.Line(10, 10, 50, 50, c); }},
+      {"LINE", [](VirtualPC& pc, int c) { pc.LineTo(50, 50, c); }},
+      {"LINE", [](VirtualPC& pc, int c) { pc.Box(10, 10, 50, 50, c); }},
+      {"LINE", [](VirtualPC& pc, int c) { pc.FilledBox(10, 10, 50, 50, c); }},
+      {"PSET", [](VirtualPC& pc, int c) { pc.Plot(10, 10, c); }},
+      {"CIRCLE", [](VirtualPC& pc, int c) { pc.Circle(100, 100, 20, c); }},
+      {"CIRCLE", [](VirtualPC& pc, int c) { pc.Circle(100, 100, 20, c, -1.0, -2.0); }},
+      {"PAINT", [](VirtualPC& pc, int c) { pc.Paint(100, 100, c, 1); }},
+      {"PAINT border", [](VirtualPC& pc, int c) { pc.Paint(100, 100, 1, c); }},
+  };
+  for (const Case& c : cases) {
+    for (int colour : {2, -1, 3, 255}) {
+      ScriptBackend b;
+      VirtualPC screen(b);
+      try {
+        c.draw(screen, colour);
+        ADD_FAILURE() << c.name << " took colour " << colour;
+      } catch (const PlatformError& e) {
+        EXPECT_EQ(std::string(e.what()), std::string("Illegal function call: ") + c.name +
+                                             " colour " + std::to_string(colour));
+      }
+      EXPECT_EQ(CountLit(screen, 0, 0, 639, 199), 0) << c.name << " drew in colour " << colour;
+    }
+    // Both colours of the screen are taken.
+    ScriptBackend b;
+    VirtualPC screen(b);
+    c.draw(screen, 1);
+    c.draw(screen, 0);
   }
 }
 

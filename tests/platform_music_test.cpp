@@ -130,12 +130,6 @@ TEST_F(GamePlayer, RestsSharpsFlatsAndNoteLengths) {
   EXPECT_EQ(player.DefaultLength(), 8);
 }
 
-TEST_F(GamePlayer, NoteNumbersCountSemitonesFromOctaveZero) {
-  player.Play("N1 N0 N34 N84", 0, queue);
-  EXPECT_EQ(Sounds(queue),
-            (std::vector<Heard>{{65, 59}, {0, 8}, {0, 68}, {440, 59}, {0, 8}, {7902, 59}, {0, 8}}));
-}
-
 TEST_F(GamePlayer, LettersInEitherCaseAndBlanksIgnored) {
   SoundQueue upper;
   MusicPlayer other = player;
@@ -221,10 +215,46 @@ TEST_F(GamePlayer, TempoAndOctaveLastBetweenStrings) {
 
 TEST_F(GamePlayer, BadStringsAreRefusedWhole) {
   const char* bad[] = {
-      "B#", "E+",  "C-",    "F-", "L0",  "L65",  "O7",   "T31", "T256",
-      "P0", "P65", "P",     "L",  "O",   "T",    "N85",  "N",   "X",
-      "MX", "M",   "C65",   "C0", "L8.", "CDEH", "O2<C", "C,D", "T99999999999999999999",
-      "#C", "P.",  "CDE X",
+      "B#",
+      "E+",
+      "C-",
+      "F-",
+      "L0",
+      "L65",
+      "O7",
+      "T31",
+      "T256",
+      "P0",
+      "P65",
+      "P",
+      "L",
+      "O",
+      "T",
+      "N85",
+      "N",
+      "X",
+      "MX",
+      "M",
+      "C65",
+      "C0",
+      "L8.",
+      "CDEH",
+      "O2<C",
+      "C,D",
+      "T99999999999999999999",
+      "#C",
+      "P.",
+      "CDE X",
+      // Only the commands of the game's music language: no note numbers.
+      "N1",
+      "N0",
+      "N34",
+      "N84",
+      // Twelve dots make a note longer than any tune; more are refused, however many.
+      "C.............",
+      "P64.............",
+      "A+2.............................................."
+      "...........................................",
   };
   for (const char* commands : bad) {
     SoundQueue q;
@@ -245,7 +275,7 @@ TEST_F(GamePlayer, BadStringsAreRefusedWhole) {
 }
 
 TEST_F(GamePlayer, RangeLimitsAreAccepted) {
-  player.Play("L1L64O0O6T32T255P1P64N0N84C64C1", 0, queue);
+  player.Play("L1L64O0O6T32T255P1P64C64C1C1............P64............", 0, queue);
   EXPECT_EQ(player.Tempo(), 255);
   EXPECT_EQ(player.Octave(), 6);
   EXPECT_EQ(player.DefaultLength(), 64);

@@ -54,6 +54,28 @@ TEST(NumberText, WritesSinglesAsTheOldMachine) {
   }
 }
 
+// A value exactly half-way between two 7-digit numbers rounds away from zero, as the old
+// machine's printer does, never to the even one.
+TEST(NumberText, ExactHalvesAtTheLastDigitRoundAwayFromZero) {
+  const TextCase cases[] = {
+      {1000000.5f, " 1000001"},
+      {-1000000.5f, "-1000001"},
+      {1000002.5f, " 1000003"},
+      {1234.5625f, " 1234.563"},           // 1234.5625 is a sum of powers of two
+      {9999999.5f, " 1E+07"},              // the carry runs through every digit
+      {12345685.0f, " 1.234569E+07"},      // a half at the 7th digit of E notation
+      {-0.00012345675f, "-1.234567E-04"},  // as a single just below the half: nearest
+      {1000000.4f, " 1000000"},
+      {1000000.6f, " 1000001"},
+  };
+  for (const TextCase& c : cases) {
+    EXPECT_EQ(NumberText(c.value), c.text) << "value " << c.value;
+  }
+  EXPECT_EQ(FormatNumber("#######", 1000000.5), "1000001");
+  EXPECT_EQ(FormatNumber("+####.###", -1234.5625), "-1234.563");
+  EXPECT_EQ(FormatNumber("####.##", 1234.5625), "1234.56");  // one rounding, on 1234.563
+}
+
 // The helm console shows the rudder as the second character of NumberText(16 * angle / Pi):
 // float noise in the angle must not leak into the digit.
 TEST(NumberText, RudderDigitSurvivesFloatNoise) {

@@ -208,7 +208,49 @@ TEST_F(Text, InputLineEchoesEditsAndEndsAtEnter) {
   EXPECT_EQ(Cols(20, 1, 30), "ENTER ANY NUMBER SEED ? 123   ");
   EXPECT_EQ(pc.CursorRow(), 21);
   EXPECT_EQ(pc.CursorCol(), 1);
-  EXPECT_TRUE(pc.CursorVisible());
+  // Once the line is taken the cursor no longer blinks through what follows.
+  EXPECT_FALSE(pc.CursorVisible());
+}
+
+// Notes whether the text cursor shows each time a key is asked for.
+class CursorWatchingBackend : public ScriptBackend {
+ public:
+  void KeyWanted(bool blocking) override {
+    if (pc_ != nullptr) shownAtKey.push_back(pc_->CursorVisible());
+    ScriptBackend::KeyWanted(blocking);
+  }
+  void Attach(VirtualPC& pc) override {
+    pc_ = &pc;
+    ScriptBackend::Attach(pc);
+  }
+  std::vector<bool> shownAtKey;
+
+ private:
+  VirtualPC* pc_ = nullptr;
+};
+
+TEST(InputLine, TheCursorShowsWhileTypingOnly) {
+  CursorWatchingBackend backend;
+  VirtualPC pc(backend);
+  backend.script = {"4", "2", keys::kEnter};
+  pc.MoveCursor(20, 1, false);
+  EXPECT_EQ(pc.InputLine("ENTER ANY NUMBER SEED "), "42");
+  EXPECT_EQ(backend.shownAtKey, (std::vector<bool>{true, true, true}));
+  EXPECT_FALSE(pc.CursorVisible());
+}
+
+// The old machine's line holds 255 characters: further keys are ignored, not echoed, until a
+// Backspace makes room again.
+TEST_F(Text, InputLineTakesAtMost255Characters) {
+  for (int i = 0; i < 300; ++i) backend.script.push_back("7");
+  Script({keys::kBackspace, "8", "9", keys::kEnter});
+  pc.MoveCursor(1, 1);
+  const std::string line = pc.InputLine("ENTER ANY NUMBER SEED ");
+  EXPECT_EQ(line, std::string(254, '7') + "8");
+  // The prompt (24 characters) and 255 echoed ones fill three rows and 39 columns.
+  EXPECT_EQ(Cols(1, 1, 24), "ENTER ANY NUMBER SEED ? ");
+  EXPECT_EQ(Cols(4, 38, 3), "78 ");
+  EXPECT_EQ(pc.CursorRow(), 5);
 }
 
 TEST_F(Text, BackspaceOnAnEmptyLineKeepsThePrompt) {

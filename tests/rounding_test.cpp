@@ -1,5 +1,5 @@
 // Rounding to whole numbers and to seven significant digits, worked out without the C
-// library's rounding and printing, against that library's own answers.
+// library's rounding and printing, against answers from that library.
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -80,18 +80,30 @@ TEST(PixelCoord, RoundsHoldsFarValuesAndRefusesNotANumber) {
   EXPECT_THROW(PixelCoord(std::nan("")), PlatformError);
 }
 
-// The seven digits a single is written with are those of the value correctly rounded, as the
-// C library prints them.
+// The seven digits a single is written with: those of its exact value, rounded halves away
+// from zero. The C library prints a single's exact decimal expansion when given room enough.
 std::string Reference(float v) {
-  char buffer[40];
-  std::snprintf(buffer, sizeof buffer, "%.6e", std::fabs(static_cast<double>(v)));
-  std::string digits = std::string(1, buffer[0]) + std::string(buffer + 2, 6);
+  char buffer[256];
+  std::snprintf(buffer, sizeof buffer, "%.170e", std::fabs(static_cast<double>(v)));
+  std::string exact = std::string(1, buffer[0]) + std::string(buffer + 2, 170);
+  std::string digits = exact.substr(0, 7);
+  if (exact[7] >= '5') {
+    int i = 6;
+    while (i >= 0 && digits[static_cast<std::size_t>(i)] == '9') {
+      digits[static_cast<std::size_t>(i--)] = '0';
+    }
+    if (i >= 0) {
+      ++digits[static_cast<std::size_t>(i)];
+    } else {
+      digits = "1" + digits.substr(0, 6);
+    }
+  }
   while (!digits.empty() && digits.back() == '0') digits.pop_back();
   return digits;
 }
 
 TEST(NumberText, DigitsAreTheValueCorrectlyRounded) {
-  // Halves at the seventh digit go to the even one; the edges of whole-number working.
+  // Halves at the seventh digit, which go away from zero; the edges of whole-number working.
   std::vector<float> values = {1234567.5f, 1234568.5f,  9999999.5f, 999999.94f, 0.5f,
                                1e-5f,      9.99999e-6f, 1e7f,       9999999.0f, 8388607.5f,
                                0.1f,       2.5e-5f,     6.5087986f};

@@ -11,12 +11,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "backends/headless/headless_backend.h"
 #include "backends/sdl/frame.h"
 #include "backends/sdl/sdl_backend.h"
+#include "backends/sdl/window_settings.h"
 #include "screen/platform/keyboard.h"
 #include "screen/platform/virtual_pc.h"
 
@@ -73,6 +76,19 @@ class WindowTest : public ::testing::Test {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
   }
+  // Never the player's own settings, and each test its own.
+  void SetUp() override {
+    std::string dir = ::testing::TempDir() + "kelvane_window_XXXXXX";
+    ASSERT_NE(mkdtemp(dir.data()), nullptr);
+    config_ = dir;
+    setenv("XDG_CONFIG_HOME", config_.c_str(), 1);
+  }
+  void TearDown() override {
+    std::remove((config_ + "/kelvane/window.conf").c_str());
+    std::remove((config_ + "/kelvane").c_str());
+    std::remove(config_.c_str());
+  }
+  std::string config_;
 };
 
 SDL_Event KeyDown(SDL_Keycode sym, Uint16 mod = KMOD_NONE) {
@@ -82,6 +98,11 @@ SDL_Event KeyDown(SDL_Keycode sym, Uint16 mod = KMOD_NONE) {
   e.key.keysym.sym = sym;
   e.key.keysym.mod = mod;
   return e;
+}
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 SDL_Event Text(const char* text) {
@@ -105,8 +126,8 @@ TEST_F(WindowTest, TurnsEventsIntoTheOldMachinesKeys) {
       {KeyDown(SDLK_RETURN), "\r|"},
       {KeyDown(SDLK_KP_ENTER), "\r|"},
       {KeyDown(SDLK_TAB), "\t|"},
-      {KeyDown(SDLK_F1), keys::Function(1) + "|"},
-      {KeyDown(SDLK_F10), keys::Function(10) + "|"},
+      {KeyDown(SDLK_F2), keys::Function(2) + "|"},
+      {KeyDown(SDLK_F8), keys::Function(8) + "|"},
       {KeyDown(SDLK_UP), keys::Up() + "|"},
       {KeyDown(SDLK_PAGEDOWN), keys::PageDown() + "|"},
       {KeyDown(SDLK_DELETE), keys::Delete() + "|"},
@@ -211,11 +232,150 @@ TEST_F(WindowTest, F12SilencesTheTonesThatFollow) {
   EXPECT_EQ(heard, 0u);
 }
 
+// Pushes `events` from SDL's timer thread after `ms` milliseconds, while the game is held.
+struct LaterEvents {
+  std::vector<SDL_Event> events;
+};
+
+Uint32 PushLater(Uint32, void* param) {
+  for (SDL_Event e : static_cast<LaterEvents*>(param)->events) SDL_PushEvent(&e);
+  return 0;
+}
+
+double Seconds(std::chrono::steady_clock::time_point since) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+// Pause, the Pause key and the help each hold the game where it is (clock and keys) until
+// the same key is pressed again; the keys typed meanwhile are not the game's.
+TEST_F(WindowTest, PauseAndHelpHoldTheGameClockUntilPressedAgain) {
+  SdlBackend backend(1.0);
+  VirtualPC pc(backend);
+  for (SDL_Keycode key : {SDLK_F9, SDLK_PAUSE, SDLK_F1}) {
+    SDL_Event press = KeyDown(key);
+    LaterEvents later{{Text("x"), KeyDown(key)}};
+    SDL_PushEvent(&press);
+    const double before = backend.Now();
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_NE(SDL_AddTimer(300, PushLater, &later), 0) << SDL_GetError();
+    backend.Poll();  // held until the timer presses the key again
+    EXPECT_GE(Seconds(start), 0.29) << key;
+    EXPECT_LT(backend.Now() - before, 0.05) << key;
+    EXPECT_TRUE(pc.Keys().Empty()) << key;
+    EXPECT_FALSE(backend.Controls().Stopped()) << key;
+  }
+  // A sleep that is paused half way ends as late as the pause lasted.
+  SDL_Event pause = KeyDown(SDLK_F9);
+  LaterEvents resume{{KeyDown(SDLK_F9)}};
+  const auto start = std::chrono::steady_clock::now();
+  SDL_PushEvent(&pause);
+  SDL_AddTimer(300, PushLater, &resume);
+  pc.Pause(0.2);
+  EXPECT_GE(Seconds(start), 0.49);
+}
+
+// A tone paused half way is heard whole: the first part, silence while paused, the rest.
+TEST_F(WindowTest, APausedToneGoesOnWhereItStopped) {
+  const std::string file = config_ + "/kelvane_window_pause.raw";
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+  {
+    SdlBackend backend(1.0);
+    VirtualPC pc(backend);
+    pc.Pause(0.1);
+    pc.Tone(441, 0.3 * 18.2);
+    pc.Pause(0.15);
+    SDL_Event pause = KeyDown(SDLK_F9);
+    LaterEvents resume{{KeyDown(SDLK_F9)}};
+    SDL_PushEvent(&pause);
+    SDL_AddTimer(400, PushLater, &resume);
+    backend.Poll();
+    pc.Pause(0.6);
+  }
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  std::ifstream in(file, std::ios::binary);
+  std::vector<int16_t> samples;
+  for (int16_t v; in.read(reinterpret_cast<char*>(&v), sizeof v);) samples.push_back(v);
+  std::remove(file.c_str());
+  std::size_t first = samples.size(), last = 0, heard = 0;
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    if (samples[i] == 0) continue;
+    first = std::min(first, i);
+    last = i;
+    ++heard;
+  }
+  ASSERT_LT(first, last) << "nothing was heard";
+  EXPECT_NEAR(static_cast<double>(heard) / 44100, 0.3, 0.02);
+  EXPECT_NEAR(static_cast<double>(last - first + 1) / 44100, 0.3 + 0.4, 0.08);
+}
+
+TEST_F(WindowTest, FastForwardWhileF10IsHeld) {
+  SdlBackend backend(1.0);
+  VirtualPC pc(backend);
+  SDL_Event hold = KeyDown(SDLK_F10);
+  SDL_PushEvent(&hold);
+  backend.Poll();
+  EXPECT_EQ(backend.Status().speed, PlayControls::kFastForward);
+  auto start = std::chrono::steady_clock::now();
+  const double before = backend.Now();
+  pc.Pause(0.8);
+  EXPECT_LT(Seconds(start), 0.5);
+  EXPECT_GE(backend.Now() - before, 0.8 - 1e-6);
+  SDL_Event release = KeyDown(SDLK_F10);
+  release.type = SDL_KEYUP;
+  SDL_PushEvent(&release);
+  backend.Poll();
+  EXPECT_EQ(backend.Status().speed, 1.0);
+  start = std::chrono::steady_clock::now();
+  pc.Pause(0.2);
+  EXPECT_GE(Seconds(start), 0.19);
+}
+
+// "press a key" while the game asks for keys between its short pauses, not once it has gone
+// on to something else, nor in a race.
+TEST_F(WindowTest, TheStripSaysWhenTheGameWaitsForAKey) {
+  SdlBackend backend(4.0);
+  VirtualPC pc(backend);
+  EXPECT_FALSE(backend.Status().keyWanted);
+  EXPECT_EQ(pc.ReadKey(), "");
+  EXPECT_TRUE(backend.Status().keyWanted);
+  pc.Pause(0.5);
+  EXPECT_TRUE(backend.Status().keyWanted);
+  pc.Pause(0.8);
+  EXPECT_FALSE(backend.Status().keyWanted);
+  EXPECT_EQ(pc.ReadKey(), "");
+  pc.SetRaceActive(true);
+  EXPECT_EQ(pc.ReadKey(), "");
+  EXPECT_FALSE(backend.Status().keyWanted);
+  EXPECT_EQ(StatusItems(backend.Status()), std::vector<std::string>{"speed 4x"});
+}
+
+// Mute is remembered for the next game, in the settings file under XDG_CONFIG_HOME.
+TEST_F(WindowTest, MuteIsRememberedBetweenGames) {
+  {
+    SdlBackend backend(1.0);
+    VirtualPC pc(backend);
+    EXPECT_FALSE(backend.Status().muted);
+    SDL_Event f12 = KeyDown(SDLK_F12);
+    SDL_PushEvent(&f12);
+    backend.Poll();
+    EXPECT_TRUE(backend.Status().muted);
+  }
+  const std::optional<WindowSettings> stored =
+      ParseWindowSettings(ReadAll(config_ + "/kelvane/window.conf"));
+  ASSERT_TRUE(stored.has_value());
+  EXPECT_TRUE(stored->muted);
+  EXPECT_FALSE(stored->fullScreen);
+  SdlBackend again(1.0);
+  EXPECT_TRUE(again.Status().muted);
+}
+
 TEST(NoDisplayTest, FailsWithAClearMessage) {
   const char* saved = std::getenv("DISPLAY");
   const std::string display = saved != nullptr ? saved : "";
   unsetenv("SDL_VIDEODRIVER");
   unsetenv("WAYLAND_DISPLAY");
+  setenv("XDG_CONFIG_HOME", ::testing::TempDir().c_str(), 1);  // never the player's settings
   setenv("DISPLAY", ":31999", 1);
   try {
     SdlBackend backend(1.0);

@@ -1,20 +1,23 @@
 #!/usr/bin/env bash
 # Checks the window against headless runs under a virtual X display: at three waiting screens
 # the window shows exactly the pixels of a headless --screenshot of the same keys, the waiting
-# program stays near 0% CPU, and closing the window ends it with status 0 and its dumps.
+# program stays near 0% CPU, and closing the window ends it with status 0 and its dumps. In a
+# race, F10 runs fast, F9 stops and resumes the race and F1 shows and hides the help; F11
+# shows the whole picture full screen.
 #
 # Usage: tools/window_check.sh [path/to/kelvane]   (needs xvfb, xdotool and imagemagick)
 set -euo pipefail
 
 binary=$(realpath "${1:-build/kelvane}")
 if [ -z "${KELVANE_WINDOW_CHECK_INNER:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1280x960x24" env KELVANE_WINDOW_CHECK_INNER=1 "$0" "$binary"
+  exec xvfb-run -a -s "-screen 0 1600x1200x24" env KELVANE_WINDOW_CHECK_INNER=1 "$0" "$binary"
 fi
 
 work=${KELVANE_WINDOW_CHECK_DIR:-$(mktemp -d)}
 mkdir -p "$work"
 [ -z "${KELVANE_WINDOW_CHECK_DIR:-}" ] && trap 'rm -rf "$work"' EXIT
 cd "$work"
+export XDG_CONFIG_HOME=$work/config  # never the user's own window settings
 failures=0
 hz=$(getconf CLK_TCK)
 
@@ -28,24 +31,45 @@ cpu_percent() {
 }
 
 # The window's 4:3 picture box scaled back to 640x200 (one sample from the middle of each
-# pixel), written to $1.
+# pixel), written to $1. In a window the status strip (12 pixels tall for each 640 of width,
+# at most 4 times) is under the box; full screen ($2 = full) the box fills what fits.
 window_picture() {
   eval "$(xdotool getwindowgeometry --shell "$window")"
-  local w=$WIDTH h=$HEIGHT bw bh
+  local w=$WIDTH h=$HEIGHT bw bh scale=$((WIDTH / 640))
+  [ "$scale" -lt 1 ] && scale=1
+  [ "$scale" -gt 4 ] && scale=4
+  [ "${2:-}" = full ] || h=$((h - 12 * scale))
   if [ $((w * 3)) -le $((h * 4)) ]; then bw=$w; bh=$((w * 3 / 4)); else bh=$h; bw=$((h * 4 / 3)); fi
   import -window root root.png
   convert root.png -crop "${bw}x${bh}+$((X + (w - bw) / 2))+$((Y + (h - bh) / 2))" +repage \
     -sample '640x200!' -type TrueColor "$1"
 }
 
+# Pixels that differ between two pictures.
+pixels_differ() {
+  local diff
+  diff=$(compare -metric AE "$1" "$2" null: 2>&1 || true)
+  printf '%.0f' "${diff%% *}"
+}
+
+check() {  # name condition-status message
+  if [ "$2" -eq 0 ]; then
+    echo "ok   $1: $3"
+  else
+    echo "FAIL $1: $3"
+    failures=$((failures + 1))
+  fi
+}
+
 # Compares the window with a headless run of the same keys. The window plays at real pace, so
 # shots are taken until one matches exactly (which also steps over the blinks of the text
 # cursor) or a minute has passed.
+# With $3 = full, the window is full screen.
 compare_with_headless() {
   local name=$1 keys=$2 best=999999 diff deadline=$((SECONDS + 60))
   "$binary" --headless --type "$keys" --screenshot "headless-$name.png"
   while [ "$SECONDS" -lt "$deadline" ]; do
-    window_picture "window-$name.png"
+    window_picture "window-$name.png" "${3:-}"
     diff=$(compare -metric AE "window-$name.png" "headless-$name.png" null: 2>&1 || true)
     diff=$(printf '%.0f' "${diff%% *}")
     [ "$diff" -lt "$best" ] && best=$diff
@@ -120,6 +144,15 @@ check_idle instructions-question
 xdotool type "N"
 compare_with_headless options "Y4242{Enter}xN"
 check_idle options
+# Full screen shows the whole picture on the whole screen, also with no window manager to make
+# the window as large as the screen; the status shows over a corner for a few seconds.
+xdotool key F11
+compare_with_headless options-full-screen "Y4242{Enter}xN" full
+eval "$(xdotool getwindowgeometry --shell "$window")"
+check full-screen-size "$([ "$WIDTH" -eq 1600 ] && [ "$HEIGHT" -eq 1200 ]; echo $?)" \
+  "the window covers the screen (${WIDTH}x${HEIGHT})"
+xdotool key F11
+compare_with_headless options-window-again "Y4242{Enter}xN"
 
 # Closing the window ends the program cleanly: status 0 and the dumps written. There is no
 # window manager under Xvfb, so a small helper asks the window to close as one would.
@@ -168,6 +201,48 @@ else
   echo "FAIL interrupt: status $status"
   failures=$((failures + 1))
 fi
+
+# A watch race: F10 held runs the course map fast, F9 stops the race where it is and starts it
+# again, F1 shows the help over the stopped race and hides it.
+SDL_AUDIODRIVER=dummy "$binary" --seed 5 --mode 2 --length 0 --difficulty 0 --no-instructions &
+pid=$!
+window=$(xdotool search --sync --name '^Kelvane$' | head -1)
+xdotool windowfocus --sync "$window"
+start=$SECONDS
+xdotool keydown F10
+sleep 4
+xdotool keyup F10
+sleep 1
+# The course map takes about 11 seconds at normal pace; fast forward shows the race sooner.
+"$binary" --headless --seed 5 --mode 2 --length 0 --difficulty 0 --no-instructions \
+  --max-passes 1 --screenshot race-start.png || true
+window_picture race-now.png
+differ=$(pixels_differ race-now.png race-start.png)
+check fast-forward "$([ "$differ" -lt 3000 ]; echo $?)" \
+  "the race screen after $((SECONDS - start)) s with F10 held ($differ pixels from its first pass)"
+sleep 1
+xdotool key F9
+sleep 0.5
+window_picture paused-1.png
+sleep 2
+window_picture paused-2.png
+check pause "$(pixels_differ paused-1.png paused-2.png)" "the race stands still while paused"
+xdotool key F1
+sleep 0.5
+window_picture help.png
+differ=$(pixels_differ help.png paused-2.png)
+check help-shown "$([ "$differ" -gt 10000 ]; echo $?)" "F1 shows the help ($differ pixels differ)"
+xdotool key F1
+sleep 0.5
+window_picture help-gone.png
+check help-hidden "$(pixels_differ help-gone.png paused-2.png)" "F1 again hides it"
+xdotool key F9
+sleep 2
+window_picture resumed.png
+differ=$(pixels_differ resumed.png paused-2.png)
+check resume "$([ "$differ" -gt 0 ]; echo $?)" "F9 again lets the race go on ($differ pixels moved)"
+kill "$pid"
+wait "$pid" || true
 
 [ "$failures" -eq 0 ] && echo "window check passed" || echo "window check: $failures failed"
 exit "$failures"

@@ -1,6 +1,7 @@
 #include "backends/headless/key_script.h"
 
 #include <charconv>
+#include <utility>
 
 #include "screen/platform/keyboard.h"
 
@@ -8,24 +9,58 @@ namespace kelvane {
 
 namespace {
 
-// "pass N" with a whole number N (it may be negative), or nothing.
-std::optional<int> PassNumber(std::string_view name) {
-  constexpr std::string_view kPass = "pass ";
-  if (name.substr(0, kPass.size()) != kPass) return std::nullopt;
-  std::string_view digits = name.substr(kPass.size());
-  while (!digits.empty() && digits.front() == ' ') digits.remove_prefix(1);
-  while (!digits.empty() && digits.back() == ' ') digits.remove_suffix(1);
+constexpr long kSecondsPerDay = 24 * 3600;
+
+std::string_view Trimmed(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+
+// A whole number (it may be negative) making up all of `text`, or nothing.
+std::optional<int> WholeNumber(std::string_view text) {
   int value = 0;
-  const char* end = digits.data() + digits.size();
-  const auto [ptr, ec] = std::from_chars(digits.data(), end, value);
-  if (digits.empty() || ec != std::errc() || ptr != end) return std::nullopt;
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (text.empty() || ec != std::errc() || ptr != end) return std::nullopt;
   return value;
 }
+
+// The rest of `name` after `word` and a blank ("pass 3" -> "3"), or nothing.
+std::optional<std::string_view> After(std::string_view name, std::string_view word) {
+  if (name.size() <= word.size() || name.substr(0, word.size()) != word ||
+      name[word.size()] != ' ') {
+    return std::nullopt;
+  }
+  return Trimmed(name.substr(word.size() + 1));
+}
+
+// "HH:MM:SS", two digits each, a real time of day.
+std::optional<long> ClockValue(std::string_view text) {
+  if (text.size() != 8 || text[2] != ':' || text[5] != ':') return std::nullopt;
+  long parts[3] = {0, 0, 0};
+  for (int k = 0; k < 3; ++k) {
+    const char hi = text[k * 3];
+    const char lo = text[k * 3 + 1];
+    if (hi < '0' || hi > '9' || lo < '0' || lo > '9') return std::nullopt;
+    parts[k] = (hi - '0') * 10 + (lo - '0');
+  }
+  if (parts[0] > 23 || parts[1] > 59 || parts[2] > 59) return std::nullopt;
+  return parts[0] * 3600 + parts[1] * 60 + parts[2];
+}
+
+// The script names of the keys that are not printable characters.
+const std::pair<const char*, std::string (*)()> kExtendedNames[] = {
+    {"Up", keys::Up},      {"Down", keys::Down},  {"Left", keys::Left},   {"Right", keys::Right},
+    {"Home", keys::Home},  {"End", keys::End},    {"PgUp", keys::PageUp}, {"PgDn", keys::PageDown},
+    {"Ins", keys::Insert}, {"Del", keys::Delete},
+};
 
 }  // namespace
 
 std::vector<KeySegment> ParseKeyScript(std::string_view script) {
   std::vector<KeySegment> segments(1);
+  auto held = [&] { return segments.back().pass.has_value(); };
   for (std::size_t i = 0; i < script.size(); ++i) {
     const char c = script[i];
     // Line ends only lay a script file out; Enter is written {Enter}.
@@ -46,44 +81,153 @@ std::vector<KeySegment> ParseKeyScript(std::string_view script) {
     const std::string_view name = script.substr(i + 1, close - i - 1);
     const std::string token(script.substr(i, close - i + 1));
     i = close;
+    const auto bad = [&](const std::string& what) {
+      throw KeyScriptError(what + " in key script: " + token);
+    };
     if (name == "wait") {
       segments.push_back(KeySegment{});
-    } else if (const std::optional<int> pass = PassNumber(name)) {
-      segments.push_back(KeySegment{pass, {}});
+    } else if (const auto pass = After(name, "pass")) {
+      const std::optional<int> n = WholeNumber(*pass);
+      if (!n) bad("bad race pass");
+      segments.push_back(KeySegment{n, {}});
+    } else if (const auto poll = After(name, "poll")) {
+      const std::size_t blank = poll->find(' ');
+      const std::optional<int> n =
+          blank == std::string_view::npos ? std::nullopt : WholeNumber(poll->substr(0, blank));
+      const std::optional<int> p = blank == std::string_view::npos
+                                       ? std::nullopt
+                                       : WholeNumber(Trimmed(poll->substr(blank + 1)));
+      if (!n || !p || *p < 1) bad("bad race pass and poll");
+      segments.push_back(KeySegment{n, {}, p});
+    } else if (const auto clock = After(name, "clock")) {
+      const std::optional<long> t = ClockValue(*clock);
+      if (!t) bad("bad time of day (HH:MM:SS)");
+      if (held()) bad("a time of day among held keys (put {wait} before it)");
+      KeySegment& last = segments.back();
+      if (last.keys.empty() && last.skip == 0 && !last.clock) {
+        last.clock = t;
+      } else {
+        segments.push_back(KeySegment{});
+        segments.back().clock = t;
+      }
+    } else if (const auto skip = After(name, "skip")) {
+      const std::optional<int> n = WholeNumber(*skip);
+      if (!n || *n < 1 || *n > 1000000) bad("bad count of looks without a key");
+      if (held()) bad("looks without a key among held keys (put {wait} before it)");
+      if (!segments.back().keys.empty()) segments.push_back(KeySegment{});
+      segments.back().skip += *n;
     } else if (const std::optional<std::string> key = keys::FromName(name)) {
       segments.back().keys.push_back(*key);
     } else {
-      throw KeyScriptError("unknown key name in key script: " + token);
+      bad("unknown key name");
     }
   }
   return segments;
+}
+
+std::optional<std::string> ScriptTextOfKey(const std::string& key) {
+  if (key.size() == 1) {
+    const char c = key[0];
+    if (c == '{') return "{{";
+    if (c >= 32 && c < 127) return key;
+    if (key == keys::kEnter) return "{Enter}";
+    if (key == keys::kEscape) return "{Esc}";
+    if (key == keys::kBackspace) return "{Bksp}";
+    if (key == keys::kTab) return "{Tab}";
+    if (c >= 1 && c <= 26) return std::string("{Ctrl-") + static_cast<char>('A' + c - 1) + "}";
+    return std::nullopt;
+  }
+  for (int n = 1; n <= 10; ++n) {
+    if (key == keys::Function(n)) return "{F" + std::to_string(n) + "}";
+  }
+  for (const auto& [name, make] : kExtendedNames) {
+    if (key == make()) return "{" + std::string(name) + "}";
+  }
+  return std::nullopt;
+}
+
+std::string ClockText(long secondsOfDay) {
+  long t = secondsOfDay % kSecondsPerDay;
+  if (t < 0) t += kSecondsPerDay;
+  const long parts[3] = {t / 3600, t / 60 % 60, t % 60};
+  std::string text;
+  for (int k = 0; k < 3; ++k) {
+    if (k > 0) text += ':';
+    text += static_cast<char>('0' + parts[k] / 10);
+    text += static_cast<char>('0' + parts[k] % 10);
+  }
+  return text;
 }
 
 KeyScript::KeyScript(std::vector<KeySegment> segments)
     : segments_(segments.begin(), segments.end()) {}
 
 void KeyScript::SkipEmptyPlain() {
-  while (!segments_.empty() && !segments_.front().pass && next_ >= segments_.front().keys.size()) {
+  while (!segments_.empty()) {
+    const KeySegment& front = segments_.front();
+    if (front.pass || next_ < front.keys.size() || front.clock || front.skip > 0) return;
     segments_.pop_front();
     next_ = 0;
   }
 }
 
-std::optional<std::string> KeyScript::NextTypedKey() {
+std::optional<long> KeyScript::TakeClock() {
   SkipEmptyPlain();
-  if (segments_.empty() || segments_.front().pass) return std::nullopt;
-  return segments_.front().keys[next_++];
+  if (segments_.empty() || segments_.front().pass || next_ != 0) return std::nullopt;
+  return std::exchange(segments_.front().clock, std::nullopt);
+}
+
+bool KeyScript::TakeSkip() {
+  SkipEmptyPlain();
+  if (segments_.empty() || segments_.front().pass || next_ != 0) return false;
+  KeySegment& front = segments_.front();
+  if (front.skip == 0) return false;
+  --front.skip;
+  return true;
+}
+
+std::optional<std::string> KeyScript::NextTypedKey() {
+  for (;;) {
+    SkipEmptyPlain();
+    if (segments_.empty() || segments_.front().pass) return std::nullopt;
+    KeySegment& front = segments_.front();
+    // A read that waits passes over what the segment set before its keys.
+    front.clock.reset();
+    front.skip = 0;
+    if (next_ < front.keys.size()) return front.keys[next_++];
+  }
 }
 
 void KeyScript::PassBegun(int raceClock, KeyBuffer& buffer) {
   for (;;) {
     SkipEmptyPlain();
     if (segments_.empty() || !segments_.front().pass) return;
-    const int pass = *segments_.front().pass;
+    const KeySegment& front = segments_.front();
+    const int pass = *front.pass;
     if (pass > raceClock) return;
+    if (front.poll && pass == raceClock) return;  // waits for its look at the buffer
     if (pass == raceClock) {
-      for (const std::string& key : segments_.front().keys) buffer.Push(key);
+      for (const std::string& key : front.keys) buffer.Push(key);
     }
+    segments_.pop_front();
+    next_ = 0;
+  }
+}
+
+void KeyScript::PollReached(int raceClock, int poll, KeyBuffer& buffer) {
+  for (;;) {
+    SkipEmptyPlain();
+    if (segments_.empty() || !segments_.front().pass) return;
+    const KeySegment& front = segments_.front();
+    const int pass = *front.pass;
+    if (pass > raceClock) return;
+    if (front.poll && pass == raceClock) {
+      if (*front.poll > poll) return;
+      if (*front.poll == poll) {
+        for (const std::string& key : front.keys) buffer.Push(key);
+      }
+    }
+    // Anything else at the front is late: its pass or its look has gone by.
     segments_.pop_front();
     next_ = 0;
   }

@@ -2,8 +2,11 @@
 //
 // Plain characters are keys as typed; "{Name}" is a special key ("{Enter}", "{Ctrl-D}",
 // "{F1}"...); "{{" is a literal "{". "{pass N}" holds the keys after it until the race pass at
-// which the race clock is N begins; "{wait}" goes back to typing one key whenever the game
-// asks for one outside a race.
+// which the race clock is N begins; "{poll N P}" holds them until the P-th look at the keyboard
+// buffer in that pass; "{wait}" goes back to typing one key whenever the game asks for one
+// outside a race. Among keys typed on request, "{clock HH:MM:SS}" sets the time of day the
+// game reads from there on, and "{skip N}" makes the next N looks for a key that do not wait
+// find none.
 #pragma once
 
 #include <cstddef>
@@ -23,15 +26,28 @@ class KeyScriptError : public std::runtime_error {
 };
 
 // A run of keys typed the same way: one at a time on request (no pass), or all at once when
-// the race pass with the race clock at `pass` begins.
+// the race pass with the race clock at `pass` begins, or (with `poll`) just before the game's
+// poll-th look at the keyboard buffer in that pass. A segment typed on request may begin by
+// setting the time of day (`clock`, seconds since midnight) and by letting `skip` looks for a
+// key that do not wait find none.
 struct KeySegment {
   std::optional<int> pass;
   std::vector<std::string> keys;
+  std::optional<int> poll = std::nullopt;
+  std::optional<long> clock = std::nullopt;
+  int skip = 0;
   bool operator==(const KeySegment&) const = default;
 };
 
 // Splits a script into its segments; the first one is always a plain (wait) segment.
 std::vector<KeySegment> ParseKeyScript(std::string_view script);
+
+// How a key is written in a script ("a", "{{", "{Enter}", "{Ctrl-D}", "{F1}"); nothing for a
+// key text that has no script name.
+std::optional<std::string> ScriptTextOfKey(const std::string& key);
+
+// "HH:MM:SS" of a time of day in seconds since midnight (taken modulo one day).
+std::string ClockText(long secondsOfDay);
 
 class KeyBuffer;
 
@@ -41,12 +57,21 @@ class KeyScript {
   KeyScript() = default;
   explicit KeyScript(std::vector<KeySegment> segments);
 
+  // A time of day set by the script at the point it has reached (before the next key typed on
+  // request), if one is still to be taken. Consumes it.
+  std::optional<long> TakeClock();
+  // The game looks for a key outside a race without waiting: true when the script says this
+  // look finds none ({skip}). Consumes one skip.
+  bool TakeSkip();
   // The next key to type on request outside a race, if the front segment is a plain one
-  // that still has keys. Consumes it.
+  // that still has keys. Consumes it, passing over skips still left.
   std::optional<std::string> NextTypedKey();
   // A race pass has begun with the race clock at `raceClock`: held sections for earlier
   // passes are dropped, those for this pass are typed into `buffer` all at once.
   void PassBegun(int raceClock, KeyBuffer& buffer);
+  // The game looks at the keyboard buffer for the `poll`-th time in the pass at `raceClock`:
+  // sections held for this look are typed into `buffer`, those for earlier ones dropped.
+  void PollReached(int raceClock, int poll, KeyBuffer& buffer);
   // The race is over: sections held for passes that never came are dropped.
   void RaceEnded();
 

@@ -3,15 +3,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
 #include <ctime>
 #include <thread>
 #include <utility>
 
-#include "backends/sdl/frame.h"
+#include "backends/sdl/canvas.h"
+#include "backends/sdl/help_overlay.h"
 #include "backends/sdl/sdl_keys.h"
-#include "backends/sdl/sdl_window.h"
+#include "backends/sdl/status_strip.h"
 #include "screen/platform/keyboard.h"
 #include "screen/platform/platform_error.h"
 #include "screen/platform/virtual_pc.h"
@@ -23,20 +22,45 @@ namespace {
 constexpr double kFrameSeconds = 0.016;   // at most about 60 frames a second
 constexpr double kBlinkSeconds = 0.2667;  // the text cursor is on this long, then off as long
 constexpr double kSoundFeedSeconds = 0.25;
+constexpr double kCornerSeconds = 3.0;  // a strip over the picture shows this long
+// A game that asked for a key within this much game time is still waiting for one (the
+// game's own key waits poll between short pauses).
+constexpr double kKeyAskSeconds = 1.0;
+
+bool SameBox(const ScreenBox& a, const ScreenBox& b) {
+  return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
 
 }  // namespace
 
-SdlBackend::SdlBackend(double speed, std::vector<KeySegment> script)
-    : speed_(speed), script_(std::move(script)) {
-  parts_ = OpenWindow();
+SdlBackend::SdlBackend(double speed, std::vector<KeySegment> script, std::string settingsPath)
+    : script_(std::move(script)), settingsPath_(std::move(settingsPath)), controls_(speed) {
+  loaded_ = LoadWindowSettings(settingsPath_);
+  settings_ = loaded_;
+  parts_ = OpenWindow(settings_);
   sound_ = std::make_unique<SdlSound>();
+  sound_->SetMuted(settings_.muted);
+  clock_.SetRate(controls_.Rate(), 0);
   SDL_StartTextInput();
   startCounter_ = SDL_GetPerformanceCounter();
+  RememberWindowPlace();
+  if (settings_.fullScreen) SetFullScreen(true);
 }
 
 SdlBackend::~SdlBackend() {
+  SaveSettings();
   sound_.reset();
+  if (shadow_ != nullptr) SDL_FreeSurface(shadow_);
   CloseWindow(parts_);
+}
+
+void SdlBackend::SaveSettings() {
+  if (!fullScreen_) RememberWindowPlace();
+  settings_.muted = sound_->Muted();
+  settings_.fullScreen = fullScreen_;
+  if (settings_ != loaded_ && !settingsPath_.empty()) {
+    if (SaveWindowSettings(settingsPath_, settings_)) loaded_ = settings_;
+  }
 }
 
 double SdlBackend::RealNow() const {
@@ -51,27 +75,58 @@ long SdlBackend::SecondsOfDay() {
   return local.tm_hour * 3600L + local.tm_min * 60L + local.tm_sec;
 }
 
+void SdlBackend::Shown(const ShowingInfo& info) {
+  if (info == showing_) return;
+  showing_ = info;
+  if (controls_.HelpShown()) forcePresent_ = true;
+}
+
+WindowStatus SdlBackend::Status() {
+  WindowStatus status;
+  status.muted = sound_->Muted();
+  status.paused = controls_.Stopped();
+  status.speed = controls_.Rate();
+  status.keyWanted = keyBlocking_ || Now() - keyAskedAt_ <= kKeyAskSeconds;
+  return status;
+}
+
 void SdlBackend::Sleep(double seconds) {
-  const double until = RealNow() + (seconds > 0 ? seconds / speed_ : 0.0);
+  keyBlocking_ = false;
+  const double until = Now() + (seconds > 0 ? seconds : 0.0);
   for (;;) {
     DrainEvents();
     Service();
-    const double left = until - RealNow();
+    const double left = clock_.RealSecondsUntil(until, RealNow());
     if (left <= 0) return;
-    WaitForEvent(left);
+    WaitForEvent(std::min(left, 1.0));
   }
 }
 
 void SdlBackend::Poll() {
+  keyBlocking_ = false;
+  keyAskedAt_ = -1e9;
   DrainEvents();
   Service();
+  HoldWhileStopped();
+}
+
+void SdlBackend::HoldWhileStopped() {
+  while (controls_.Stopped()) {
+    WaitForEvent(1.0);
+    DrainEvents();
+    Service();
+  }
 }
 
 void SdlBackend::KeyWanted(bool blocking) {
+  HoldWhileStopped();
+  if (!blocking && script_.TakeSkip()) return;
   if (const std::optional<std::string> key = script_.NextTypedKey()) {
     pc_->Keys().Push(*key);
     return;
   }
+  keyBlocking_ = blocking;
+  keyAskedAt_ = Now();
   DrainEvents();
   Service();
   while (blocking && pc_->Keys().Empty()) {
@@ -79,10 +134,15 @@ void SdlBackend::KeyWanted(bool blocking) {
     DrainEvents();
     Service();
   }
+  keyBlocking_ = false;
 }
 
 void SdlBackend::RacePassBegun(int raceClock) {
   script_.PassBegun(raceClock, pc_->Keys());
+}
+
+void SdlBackend::RacePoll(int raceClock, int poll) {
+  script_.PollReached(raceClock, poll, pc_->Keys());
 }
 
 void SdlBackend::DrainEvents() {
@@ -95,14 +155,10 @@ void SdlBackend::HandleEvent(const SDL_Event& event) {
     case SDL_QUIT:  // the window closed, or Ctrl+C in the terminal
       throw ProgramExit{0};
     case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_CLOSE) throw ProgramExit{0};
-      forcePresent_ = true;
-      break;
-    case SDL_RENDER_TARGETS_RESET:
-    case SDL_RENDER_DEVICE_RESET:
-      forcePresent_ = true;
+      HandleWindowEvent(event.window);
       break;
     case SDL_TEXTINPUT:
+      if (controls_.Stopped()) break;  // a paused game takes no keys
       for (const char* c = event.text.text; *c != '\0'; ++c) {
         if (*c >= 32 && *c < 127) pc_->Keys().Push(std::string(1, *c));
       }
@@ -110,29 +166,116 @@ void SdlBackend::HandleEvent(const SDL_Event& event) {
     case SDL_KEYDOWN:
       HandleKeyDown(event.key);
       break;
+    case SDL_KEYUP:
+      if (event.key.keysym.sym == SDLK_F10) {
+        controls_.SetFastForward(false);
+        ControlsChanged();
+      }
+      break;
     default:
       break;
   }
 }
 
+void SdlBackend::HandleWindowEvent(const SDL_WindowEvent& event) {
+  switch (event.event) {
+    case SDL_WINDOWEVENT_CLOSE:
+      throw ProgramExit{0};
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      // The key-up of a held F10 goes to another window.
+      if (controls_.FastForward()) {
+        controls_.SetFastForward(false);
+        ControlsChanged();
+      }
+      break;
+    case SDL_WINDOWEVENT_MOVED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      if (!fullScreen_) RememberWindowPlace();
+      break;
+    default:
+      break;
+  }
+  forcePresent_ = true;
+}
+
 void SdlBackend::HandleKeyDown(const SDL_KeyboardEvent& key) {
   const SDL_Keycode sym = key.keysym.sym;
   const bool enter = sym == SDLK_RETURN || sym == SDLK_KP_ENTER;
+  const bool first = key.repeat == 0;
   if (sym == SDLK_F11 || (enter && (key.keysym.mod & KMOD_ALT) != 0)) {
-    if (key.repeat == 0) ToggleFullscreen();
+    if (first) SetFullScreen(!fullScreen_);
     return;
   }
   if (sym == SDLK_F12) {
-    if (key.repeat == 0) sound_->ToggleMute();
+    if (first) sound_->ToggleMute();
     return;
   }
+  if (sym == SDLK_F1) {
+    if (first) {
+      controls_.ToggleHelp();
+      ControlsChanged();
+    }
+    return;
+  }
+  if (sym == SDLK_F9 || sym == SDLK_PAUSE) {
+    if (first) {
+      controls_.TogglePause();
+      ControlsChanged();
+    }
+    return;
+  }
+  if (sym == SDLK_F10) {
+    if (first && !controls_.FastForward()) {
+      controls_.SetFastForward(true);
+      ControlsChanged();
+    }
+    return;
+  }
+  if (controls_.Stopped()) return;  // a paused game takes no keys
   const std::string k = KeyOfKeyDown(key.keysym);
   if (!k.empty()) pc_->Keys().Push(k);
 }
 
-void SdlBackend::ToggleFullscreen() {
-  const bool full = (SDL_GetWindowFlags(parts_.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-  SDL_SetWindowFullscreen(parts_.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+void SdlBackend::ControlsChanged() {
+  const double real = RealNow();
+  const bool stop = controls_.Stopped();
+  if (stop != clock_.Stopped()) {
+    clock_.SetStopped(stop, real);
+    sound_->SetPaused(stop);
+  }
+  if (controls_.Rate() != clock_.Rate()) {
+    clock_.SetRate(controls_.Rate(), real);
+    if (pc_ != nullptr) sound_->Restart(pc_->Sound(), clock_.Now(real), clock_.Rate());
+  }
+  forcePresent_ = true;
+}
+
+void SdlBackend::RememberWindowPlace() {
+  SDL_GetWindowSize(parts_.window, &settings_.width, &settings_.height);
+  SDL_GetWindowPosition(parts_.window, &settings_.x, &settings_.y);
+  settings_.placed = true;
+}
+
+void SdlBackend::SetFullScreen(bool on) {
+  if (on == fullScreen_) return;
+  if (on) {
+    RememberWindowPlace();
+    // Without a window manager nobody makes the window as large as the screen, while SDL
+    // takes it to be so: cover the display first, then ask for full screen.
+    SDL_Rect display{};
+    if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(parts_.window), 0), &display) ==
+        0) {
+      SDL_SetWindowPosition(parts_.window, display.x, display.y);
+      SDL_SetWindowSize(parts_.window, display.w, display.h);
+    }
+    SDL_SetWindowFullscreen(parts_.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  } else {
+    SDL_SetWindowFullscreen(parts_.window, 0);
+    SDL_SetWindowSize(parts_.window, settings_.width, settings_.height);
+    SDL_SetWindowPosition(parts_.window, settings_.x, settings_.y);
+  }
+  fullScreen_ = on;
+  statusChangedAt_ = RealNow();  // show the state for a moment in the new place
   forcePresent_ = true;
 }
 
@@ -140,30 +283,91 @@ bool SdlBackend::CursorShownNow() const {
   return pc_->CursorVisible() && std::fmod(RealNow(), 2 * kBlinkSeconds) < kBlinkSeconds;
 }
 
+bool SdlBackend::CornerStripShown(double real) const {
+  // A paused game says so for as long as it is paused.
+  return !statusItems_.empty() && (controls_.Stopped() || real - statusChangedAt_ < kCornerSeconds);
+}
+
 void SdlBackend::Service() {
-  const double now = RealNow();
-  sound_->Feed(pc_->Sound(), speed_, now);
-  const bool changed = forcePresent_ || pc_->ScreenVersion() != presentedVersion_ ||
-                       CursorShownNow() != presentedCursor_;
-  if (changed && now - presentedAt_ >= kFrameSeconds) Present();
+  const double real = RealNow();
+  if (!clock_.Stopped()) sound_->Feed(pc_->Sound(), clock_.Now(real), clock_.Rate());
+  std::vector<std::string> items = StatusItems(Status());
+  if (items != statusItems_) {
+    statusItems_ = std::move(items);
+    statusChangedAt_ = real;
+  }
+  const bool changed =
+      forcePresent_ || pc_->ScreenVersion() != presentedVersion_ ||
+      CursorShownNow() != presentedCursor_ || statusItems_ != presentedItems_ ||
+      (presentedPlace_ == StripPlace::kCorner && CornerStripShown(real) != presentedCorner_);
+  if (changed && real - presentedAt_ >= kFrameSeconds) Present();
 }
 
 void SdlBackend::Present() {
+  const double real = RealNow();
+  SDL_Surface* surface = SDL_GetWindowSurface(parts_.window);
+  if (surface == nullptr || surface->w <= 0 || surface->h <= 0) {
+    presentedAt_ = real;
+    return;
+  }
+  SDL_Surface* target = surface;
+  if (surface->format->BytesPerPixel != 4) {
+    if (shadow_ == nullptr || shadow_->w != surface->w || shadow_->h != surface->h) {
+      if (shadow_ != nullptr) SDL_FreeSurface(shadow_);
+      shadow_ =
+          SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_RGB888);
+      forcePresent_ = true;
+    }
+    if (shadow_ == nullptr) return;
+    target = shadow_;
+  }
+  const WindowLayout layout = LayOutWindow(target->w, target->h, fullScreen_);
+  const bool corner = layout.place == StripPlace::kCorner && CornerStripShown(real);
+  const bool help = controls_.HelpShown();
+  const bool all = forcePresent_ || !SameBox(layout.picture, presentedBox_) || help ||
+                   presentedHelp_ || (presentedCorner_ && !corner) || target != surface;
+
   std::vector<uint8_t> rgb = pc_->RenderRGB();
   presentedCursor_ = CursorShownNow();
   if (presentedCursor_) DrawTextCursor(*pc_, rgb);
-  SDL_UpdateTexture(parts_.texture, nullptr, rgb.data(), VirtualPC::kWidth * 3);
-  SDL_SetRenderDrawColor(parts_.renderer, 0, 0, 0, 255);
-  SDL_RenderClear(parts_.renderer);
-  int w = 0;
-  int h = 0;
-  SDL_GetRendererOutputSize(parts_.renderer, &w, &h);
-  const ScreenBox box = FitScreenBox(w, h);
-  const SDL_Rect target{box.x, box.y, box.w, box.h};
-  SDL_RenderCopy(parts_.renderer, parts_.texture, nullptr, &target);
-  SDL_RenderPresent(parts_.renderer);
-  presentedAt_ = RealNow();
+
+  if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
+  Canvas canvas(target->pixels, target->w, target->h, target->pitch, target->format->Rshift,
+                target->format->Gshift, target->format->Bshift);
+  if (all) canvas.Fill(ScreenBox{0, 0, target->w, target->h}, canvas.Pack(0, 0, 0));
+  std::vector<ScreenBox> drawn = scaler_.Draw(rgb, canvas, layout.picture, all);
+  const bool stripChanged = statusItems_ != presentedItems_;
+  if (layout.place == StripPlace::kCorner) {
+    if (corner && (stripChanged || !drawn.empty() || all)) {
+      DrawStatusStrip(canvas, layout, statusItems_);
+      drawn.push_back(StripArea(layout, statusItems_));
+    }
+  } else if (all || stripChanged) {
+    DrawStatusStrip(canvas, layout, statusItems_);
+    drawn.push_back(canvas.Clip(layout.strip));
+  }
+  if (help) DrawHelp(canvas, layout.picture, HelpLines(showing_.playMode));
+  if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+  if (target != surface) SDL_BlitSurface(target, nullptr, surface, nullptr);
+
+  if (all) {
+    SDL_UpdateWindowSurface(parts_.window);
+  } else if (!drawn.empty()) {
+    std::vector<SDL_Rect> rects;
+    for (const ScreenBox& b : drawn) {
+      if (b.w > 0 && b.h > 0) rects.push_back(SDL_Rect{b.x, b.y, b.w, b.h});
+    }
+    if (!rects.empty()) {
+      SDL_UpdateWindowSurfaceRects(parts_.window, rects.data(), static_cast<int>(rects.size()));
+    }
+  }
+  presentedAt_ = real;
   presentedVersion_ = pc_->ScreenVersion();
+  presentedItems_ = statusItems_;
+  presentedCorner_ = corner;
+  presentedHelp_ = help;
+  presentedBox_ = layout.picture;
+  presentedPlace_ = layout.place;
   forcePresent_ = false;
 }
 
@@ -176,7 +380,12 @@ void SdlBackend::WaitForEvent(double seconds) {
     const double phase = std::fmod(now, kBlinkSeconds);
     timeout = std::min(timeout, kBlinkSeconds - phase + 0.001);
   }
-  if (sound_->Pending(pc_->Sound())) timeout = std::min(timeout, kSoundFeedSeconds);
+  if (presentedCorner_ && !controls_.Stopped()) {
+    timeout = std::min(timeout, statusChangedAt_ + kCornerSeconds - now + 0.001);
+  }
+  if (!clock_.Stopped() && sound_->Pending(pc_->Sound())) {
+    timeout = std::min(timeout, kSoundFeedSeconds);
+  }
   if (timeout <= 0) return;
   if (timeout >= 0.001) {
     SDL_Event event;

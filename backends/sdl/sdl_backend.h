@@ -1,5 +1,7 @@
-// The window: shows the virtual PC's screen, takes the player's keys, plays the tones and
-// owns real time. Blocking waits sleep in the event queue, so a waiting game costs no CPU.
+// The window: shows the virtual PC's screen with a status strip under it, takes the player's
+// keys, plays the tones and owns real time. Blocking waits sleep in the event queue, so a
+// waiting game costs no CPU. Its own keys (help, pause, fast forward, full screen, mute) are
+// never passed to the game.
 #pragma once
 
 #include <SDL.h>
@@ -10,8 +12,15 @@
 #include <vector>
 
 #include "backends/headless/key_script.h"
+#include "backends/sdl/frame.h"
+#include "backends/sdl/game_clock.h"
+#include "backends/sdl/picture_scaler.h"
+#include "backends/sdl/play_controls.h"
 #include "backends/sdl/sdl_sound.h"
 #include "backends/sdl/sdl_window.h"
+#include "backends/sdl/status_text.h"
+#include "backends/sdl/window_layout.h"
+#include "backends/sdl/window_settings.h"
 #include "screen/platform/backend.h"
 
 namespace kelvane {
@@ -19,20 +28,28 @@ namespace kelvane {
 class SdlBackend : public Backend {
  public:
   // `speed` scales the pace (2 = twice as fast). Keys of `script` are typed ahead of the
-  // player's. Throws PlatformError when no display is available.
-  SdlBackend(double speed, std::vector<KeySegment> script = {});
+  // player's. The window's settings are kept in the file at `settingsPath` ("" keeps
+  // none). Throws PlatformError when no display is available.
+  SdlBackend(double speed, std::vector<KeySegment> script = {},
+             std::string settingsPath = WindowSettingsPath());
   ~SdlBackend() override;
   SdlBackend(const SdlBackend&) = delete;
   SdlBackend& operator=(const SdlBackend&) = delete;
 
   void Attach(VirtualPC& pc) override { pc_ = &pc; }
-  double Now() override { return RealNow() * speed_; }
+  double Now() override { return clock_.Now(RealNow()); }
   long SecondsOfDay() override;  // the host's local time
+  void Shown(const ShowingInfo& info) override;
   void Sleep(double seconds) override;
   void Poll() override;
   void KeyWanted(bool blocking) override;
   void RacePassBegun(int raceClock) override;
+  void RacePoll(int raceClock, int poll) override;
   void RaceEnded() override { script_.RaceEnded(); }
+
+  // What the strip shows now.
+  WindowStatus Status();
+  const PlayControls& Controls() const { return controls_; }
 
  private:
   double RealNow() const;
@@ -40,24 +57,49 @@ class SdlBackend : public Backend {
   void DrainEvents();
   void HandleEvent(const SDL_Event& event);
   void HandleKeyDown(const SDL_KeyboardEvent& key);
+  void HandleWindowEvent(const SDL_WindowEvent& event);
+  // The clock and the sound follow a change of the controls.
+  void ControlsChanged();
+  // Returns only when the game may go on (not paused, no help showing).
+  void HoldWhileStopped();
   // Presents the screen if it changed and a frame is due; feeds the sound card.
   void Service();
   void Present();
   bool CursorShownNow() const;
+  bool CornerStripShown(double real) const;
   // Waits for an event for at most `seconds` (and no later than the next frame or sound
   // feed that is due), handling what arrives.
   void WaitForEvent(double seconds);
-  void ToggleFullscreen();
+  void SetFullScreen(bool on);
+  void RememberWindowPlace();
+  void SaveSettings();
 
-  double speed_;
   KeyScript script_;
   VirtualPC* pc_ = nullptr;
+  std::string settingsPath_;
+  WindowSettings loaded_;
+  WindowSettings settings_;
   WindowParts parts_;
   std::unique_ptr<SdlSound> sound_;
   uint64_t startCounter_ = 0;
+  PlayControls controls_;
+  GameClock clock_;
+  ShowingInfo showing_;
+  bool fullScreen_ = false;
+  bool keyBlocking_ = false;  // the game waits in KeyWanted(true)
+  double keyAskedAt_ = -1e9;  // game time the game last asked for a key outside a race
+  std::vector<std::string> statusItems_;
+  double statusChangedAt_ = -1e9;  // real time
+  PictureScaler scaler_;
+  SDL_Surface* shadow_ = nullptr;  // when the window's pixels are not 32 bits
   double presentedAt_ = -1;
   uint64_t presentedVersion_ = ~uint64_t{0};
   bool presentedCursor_ = false;
+  std::vector<std::string> presentedItems_;
+  bool presentedCorner_ = false;
+  bool presentedHelp_ = false;
+  ScreenBox presentedBox_;
+  StripPlace presentedPlace_ = StripPlace::kBelow;
   bool forcePresent_ = true;
 };
 

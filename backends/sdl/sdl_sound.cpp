@@ -56,9 +56,26 @@ SdlSound::~SdlSound() {
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-void SdlSound::ToggleMute() {
-  muted_ = !muted_;
+void SdlSound::SetMuted(bool muted) {
+  muted_ = muted;
   if (muted_ && device_ != 0) SDL_ClearQueuedAudio(device_);
+}
+
+void SdlSound::SetPaused(bool paused) {
+  if (device_ != 0) SDL_PauseAudioDevice(device_, paused ? 1 : 0);
+}
+
+void SdlSound::Restart(const SoundQueue& queue, double gameNow, double rate) {
+  if (device_ == 0 || muted_) return;
+  SDL_ClearQueuedAudio(device_);
+  const std::vector<SoundNote>& notes = queue.Notes();
+  // Back to the first note not yet over; one under way goes on from the present moment.
+  while (next_ > 0 && notes[next_ - 1].start + notes[next_ - 1].duration > gameNow) --next_;
+  noteOffset_ = 0;
+  if (next_ < notes.size() && notes[next_].start < gameNow) {
+    noteOffset_ = std::llround((gameNow - notes[next_].start) / rate * kRate);
+  }
+  Feed(queue, gameNow, rate);
 }
 
 void SdlSound::Append(const std::vector<int16_t>& samples) {
@@ -67,7 +84,7 @@ void SdlSound::Append(const std::vector<int16_t>& samples) {
   }
 }
 
-void SdlSound::Feed(const SoundQueue& queue, double speed, double realNow) {
+void SdlSound::Feed(const SoundQueue& queue, double gameNow, double rate) {
   const std::vector<SoundNote>& notes = queue.Notes();
   if (device_ == 0 || muted_) {
     // Nothing is heard; what was due meanwhile is not played later either.
@@ -83,7 +100,7 @@ void SdlSound::Feed(const SoundQueue& queue, double speed, double realNow) {
     const SoundNote& note = notes[next_];
     if (noteOffset_ == 0) {
       // Silence up to the note's start; a late note plays at once.
-      const long long startIn = std::llround((note.start / speed - realNow) * kRate);
+      const long long startIn = std::llround((note.start - gameNow) / rate * kRate);
       if (startIn > queued) {
         const long long gap = std::min(startIn, horizon) - queued;
         samples.insert(samples.end(), static_cast<std::size_t>(gap), 0);
@@ -91,7 +108,7 @@ void SdlSound::Feed(const SoundQueue& queue, double speed, double realNow) {
         if (startIn > queued) break;
       }
     }
-    const long long total = std::llround(note.duration / speed * kRate);
+    const long long total = std::llround(note.duration / rate * kRate);
     const long long chunk = std::min(total - noteOffset_, horizon - queued);
     // A square wave whose half period is rate / (2 * frequency) samples.
     const double halfCycles = note.frequency * 2.0 / kRate;

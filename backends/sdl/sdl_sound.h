@@ -20,11 +20,18 @@ class SdlSound {
   SdlSound& operator=(const SdlSound&) = delete;
 
   // Queues to the card what is due within the next second of the notes not yet played.
-  // `realNow` is the real time in seconds on the same timeline as `note.start / speed`.
-  void Feed(const SoundQueue& queue, double speed, double realNow);
+  // `gameNow` is the game's time now and `rate` the game seconds that pass in a real second.
+  void Feed(const SoundQueue& queue, double gameNow, double rate);
+  // The game's pace changed: what is queued is dropped and the notes are queued again from
+  // where the game stands, at the new rate.
+  void Restart(const SoundQueue& queue, double gameNow, double rate);
+  // Holds what is queued (and goes on with it exactly where it stopped).
+  void SetPaused(bool paused);
   // More notes are waiting to be queued (the caller wakes up to feed them).
   bool Pending(const SoundQueue& queue) const { return next_ < queue.Notes().size(); }
-  void ToggleMute();
+  void ToggleMute() { SetMuted(!muted_); }
+  void SetMuted(bool muted);
+  bool Muted() const { return muted_; }
   bool Playing() const { return device_ != 0; }
 
  private:

@@ -5,8 +5,9 @@
 #include <cstring>
 #include <string>
 
+#include "backends/sdl/window_icon.h"
+#include "backends/sdl/window_layout.h"
 #include "screen/platform/platform_error.h"
-#include "screen/platform/virtual_pc.h"
 
 namespace kelvane {
 
@@ -23,47 +24,41 @@ bool WithoutRealDisplay(const char* driver) {
          (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
 }
 
-// OpenGL drawn by the processor (a virtual display, a remote desktop) costs many times the
-// CPU of SDL's own software renderer writing straight to the window.
-bool OpenGlInSoftware(SDL_Renderer* renderer) {
-#ifdef _WIN32
-  (void)renderer;
-  return false;
-#else
-  SDL_RendererInfo info{};
-  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) {
-    return false;
+// The default size, or the remembered one when it is sane.
+void WindowSize(const WindowSettings& settings, int& w, int& h) {
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{};
+  DefaultWindowSize(usable.w, usable.h, w, h);
+  // A remembered size larger than the desktop (another monitor, another resolution) is not
+  // used.
+  const bool fits = usable.w <= 0 || (settings.width <= usable.w && settings.height <= usable.h);
+  if (settings.width > 0 && settings.height > 0 && fits) {
+    w = settings.width;
+    h = settings.height;
   }
-  using GetString = const unsigned char* (*)(unsigned int);
-  const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-  if (getString == nullptr) return false;
-  constexpr unsigned int kGlRenderer = 0x1F01;
-  const unsigned char* name = getString(kGlRenderer);
-  if (name == nullptr) return false;
-  const std::string text(reinterpret_cast<const char*>(name));
-  for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"}) {
-    if (text.find(soft) != std::string::npos) return true;
-  }
-  return false;
-#endif
 }
 
-// 1280x960 (each pixel 2 wide and 4.8 tall) when the desktop has room, else the largest 4:3
-// size that leaves a margin.
-void WindowSize(int& w, int& h) {
-  w = 1280;
-  h = 960;
-  SDL_Rect usable{};
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return;
-  if (usable.w >= w && usable.h >= h) return;
-  const double scale = std::min(usable.w * 0.9 / w, usable.h * 0.9 / h);
-  w = std::max(320, static_cast<int>(w * scale));
-  h = w * 3 / 4;
+// The remembered position when the window's top left lies on a display, else centred.
+void WindowPlace(const WindowSettings& settings, int& x, int& y) {
+  x = static_cast<int>(SDL_WINDOWPOS_CENTERED);
+  y = static_cast<int>(SDL_WINDOWPOS_CENTERED);
+  if (!settings.placed) return;
+  const int displays = SDL_GetNumVideoDisplays();
+  for (int d = 0; d < displays; ++d) {
+    SDL_Rect b{};
+    if (SDL_GetDisplayBounds(d, &b) != 0) continue;
+    const SDL_Point p{settings.x, settings.y};
+    if (SDL_PointInRect(&p, &b)) {
+      x = settings.x;
+      y = settings.y;
+      return;
+    }
+  }
 }
 
 }  // namespace
 
-WindowParts OpenWindow() {
+WindowParts OpenWindow(const WindowSettings& settings) {
   WindowParts parts;
   const bool driverChosen = std::getenv("SDL_VIDEODRIVER") != nullptr;
 #ifdef __linux__
@@ -84,36 +79,30 @@ WindowParts OpenWindow() {
     SDL_Quit();
     throw PlatformError(kNoDisplay);
   }
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  // On X11 the window's memory is then shared with the display server directly; by default
+  // SDL would load the whole 3D stack to show it, many times the game's memory.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver != nullptr && std::strcmp(driver, "x11") == 0) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
   int w = 0;
   int h = 0;
-  WindowSize(w, h);
-  parts.window = SDL_CreateWindow("Kelvane", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                                  SDL_WINDOW_RESIZABLE);
-  if (parts.window != nullptr) parts.renderer = SDL_CreateRenderer(parts.window, -1, 0);
-  if (parts.renderer != nullptr && std::getenv("SDL_RENDER_DRIVER") == nullptr &&
-      OpenGlInSoftware(parts.renderer)) {
-    SDL_DestroyRenderer(parts.renderer);
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    parts.renderer = SDL_CreateRenderer(parts.window, -1, SDL_RENDERER_SOFTWARE);
-  }
-  if (parts.renderer != nullptr) {
-    parts.texture =
-        SDL_CreateTexture(parts.renderer, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
-                          VirtualPC::kWidth, VirtualPC::kHeight);
-  }
-  if (parts.texture == nullptr) {
+  WindowSize(settings, w, h);
+  int x = 0;
+  int y = 0;
+  WindowPlace(settings, x, y);
+  parts.window = SDL_CreateWindow("Kelvane", x, y, w, h, SDL_WINDOW_RESIZABLE);
+  if (parts.window != nullptr) SetWindowIcon(parts.window);
+  if (parts.window == nullptr || SDL_GetWindowSurface(parts.window) == nullptr) {
     const std::string why = SDL_GetError();
     CloseWindow(parts);
     throw PlatformError("cannot open the window: " + why);
   }
-  SDL_SetTextureScaleMode(parts.texture, SDL_ScaleModeNearest);
+  SDL_SetWindowMinimumSize(parts.window, 320, 240);
   return parts;
 }
 
 void CloseWindow(WindowParts& parts) {
-  if (parts.texture != nullptr) SDL_DestroyTexture(parts.texture);
-  if (parts.renderer != nullptr) SDL_DestroyRenderer(parts.renderer);
   if (parts.window != nullptr) SDL_DestroyWindow(parts.window);
   parts = WindowParts{};
   SDL_Quit();

@@ -70,6 +70,13 @@ class Backend {
   // for that pass).
   virtual void RacePassBegun(int raceClock) { (void)raceClock; }
 
+  // The game is about to look at the keyboard buffer for the `poll`-th time (from 1) in the
+  // race pass with the race clock at `raceClock` (a script types the keys held for this look).
+  virtual void RacePoll(int raceClock, int poll) {
+    (void)raceClock;
+    (void)poll;
+  }
+
   // The race has ended (the first step of the race end): keys held for passes that never came
   // are dropped.
   virtual void RaceEnded() {}

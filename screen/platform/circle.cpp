@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "screen/platform/elementary.h"
 #include "screen/platform/numbers.h"
 #include "screen/platform/pixel_coord.h"
 #include "screen/platform/virtual_pc.h"
@@ -91,7 +92,7 @@ std::vector<Offset> EllipseOutline(double rx, double ry) {
 double OutlineAngle(Offset p, double rx, double ry) {
   if (ry <= 0.0) return p.dx >= 0 ? 0.0 : kTwoPi / 2;
   if (rx <= 0.0) return p.dy <= 0 ? kTwoPi / 4 : 3 * kTwoPi / 4;
-  double t = std::atan2(-static_cast<double>(p.dy) * rx, static_cast<double>(p.dx) * ry);
+  double t = Atan2(-static_cast<double>(p.dy) * rx, static_cast<double>(p.dx) * ry);
   if (t < 0) t += kTwoPi;
   return t;
 }
@@ -186,6 +187,7 @@ ArcRuns RunsOnArc(const std::vector<double>& angles, double start, double end) {
 
 void VirtualPC::Circle(double x, double y, double radius, int colour, std::optional<double> start,
                        std::optional<double> end, std::optional<double> aspect) {
+  GraphicsColour(colour, "CIRCLE");
   const double a = aspect.value_or(kDefaultAspect);
   if (!(a > 0.0)) throw IllegalFunctionCall("CIRCLE aspect " + std::to_string(a));
   // The radius given is the horizontal one; the vertical one is the radius times the aspect,
@@ -210,7 +212,7 @@ void VirtualPC::Circle(double x, double y, double radius, int colour, std::optio
     }
   };
   auto arcEnd = [&](double t) {
-    return Offset{RoundOutline(rx * std::cos(t)), RoundOutline(-ry * std::sin(t))};
+    return Offset{RoundOutline(rx * Cos(t)), RoundOutline(-ry * Sin(t))};
   };
 
   const EllipseShape& shape = Shape(rx, ry, arc);

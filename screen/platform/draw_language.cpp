@@ -65,7 +65,7 @@ class DrawParser {
           op.a = InRange(Number(), 1, 255);
           break;
         case 'C':
-          op.a = InRange(Number(), 0, 255);
+          op.a = InRange(Number(), 0, 1);  // the graphics screen's two colours
           break;
         default:
           Fail();

@@ -163,6 +163,7 @@ void VirtualPC::ClippedPixelLine(long x1, long y1, long x2, long y2, int colour)
 }
 
 void VirtualPC::Line(double x1, double y1, double x2, double y2, int colour) {
+  GraphicsColour(colour, "LINE");
   PixelLine(PixelCoord(x1), PixelCoord(y1), PixelCoord(x2), PixelCoord(y2), colour);
   lastX_ = x2;
   lastY_ = y2;
@@ -173,6 +174,7 @@ void VirtualPC::LineTo(double x2, double y2, int colour) {
 }
 
 void VirtualPC::Box(double x1, double y1, double x2, double y2, int colour) {
+  GraphicsColour(colour, "LINE");
   const long ax = PixelCoord(x1), ay = PixelCoord(y1);
   const long bx = PixelCoord(x2), by = PixelCoord(y2);
   PixelLine(ax, ay, bx, ay, colour);
@@ -184,6 +186,7 @@ void VirtualPC::Box(double x1, double y1, double x2, double y2, int colour) {
 }
 
 void VirtualPC::FilledBox(double x1, double y1, double x2, double y2, int colour) {
+  GraphicsColour(colour, "LINE");
   const long left = std::max(0L, std::min(PixelCoord(x1), PixelCoord(x2)));
   const long right = std::min<long>(kWidth - 1, std::max(PixelCoord(x1), PixelCoord(x2)));
   const long top = std::max(0L, std::min(PixelCoord(y1), PixelCoord(y2)));
@@ -201,6 +204,7 @@ void VirtualPC::FilledBox(double x1, double y1, double x2, double y2, int colour
 }
 
 void VirtualPC::Plot(double x, double y, int colour) {
+  GraphicsColour(colour, "PSET");
   const long px = PixelCoord(x), py = PixelCoord(y);
   PixelLine(px, py, px, py, colour);
   lastX_ = x;
@@ -208,12 +212,14 @@ void VirtualPC::Plot(double x, double y, int colour) {
 }
 
 void VirtualPC::Paint(double x, double y, int fill, int border) {
+  GraphicsColour(fill, "PAINT");
+  GraphicsColour(border, "PAINT border");
   const long sx = PixelCoord(x), sy = PixelCoord(y);
   lastX_ = x;
   lastY_ = y;
   if (sx < 0 || sx >= kWidth || sy < 0 || sy >= kHeight) return;
-  const uint8_t edge = border != 0 ? 1 : 0;
-  const uint8_t paint = fill != 0 ? 1 : 0;
+  const auto edge = static_cast<uint8_t>(border);
+  const auto paint = static_cast<uint8_t>(fill);
   // On a screen of two colours the region is every pixel that is not the border colour; when
   // the fill differs from the border, that region already has the fill's colour.
   if (paint != edge) return;

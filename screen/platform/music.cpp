@@ -20,6 +20,9 @@ constexpr int kOctaveSix[12] = {4186, 4435, 4699, 4978, 5274, 5588,
 // Semitone of the natural notes A..G within their octave.
 constexpr int kNaturalSemitone[7] = {9, 11, 0, 2, 4, 5, 7};
 
+// Twelve dots already make a note longer than any tune; more are an illegal function call.
+constexpr int kMaxDots = 12;
+
 struct Sound {
   int frequency;  // 0 is a silence
   long units;
@@ -50,9 +53,13 @@ class Reader {
     }
     return value;
   }
-  int Dots() {
+  // The dots after a note or pause; nothing longer than kMaxDots is taken.
+  std::optional<int> Dots() {
     int dots = 0;
-    while (Peek() == '.') Take(), ++dots;
+    while (Peek() == '.') {
+      Take();
+      if (++dots > kMaxDots) return std::nullopt;
+    }
     return dots;
   }
 
@@ -96,6 +103,11 @@ void MusicPlayer::Play(const std::string& commands, double now, SoundQueue& queu
     }
     return static_cast<int>(*n);
   };
+  const auto dots = [&] {
+    const std::optional<int> n = in.Dots();
+    if (!n) throw fail("more than " + std::to_string(kMaxDots) + " dots");
+    return *n;
+  };
   // A sounding note of `units`, shaped by the articulation: the tone, then its gap.
   const auto note = [&](int frequency, long units) {
     if (next.articulation_ == Articulation::kLegato) {
@@ -124,20 +136,10 @@ void MusicPlayer::Play(const std::string& commands, double now, SoundQueue& queu
       }
       int length = next.length_;
       if (in.Peek() >= '0' && in.Peek() <= '9') length = value(c, 1, 64);
-      const int dots = in.Dots();
-      note(NoteFrequency(next.octave_, semitone), NoteUnits(next.tempo_, length, dots));
-    } else if (c == 'N') {
-      // Note number 1..84 counts the semitones up from C of octave 0; 0 is a rest.
-      const int number = value(c, 0, 84);
-      const long units = NoteUnits(next.tempo_, next.length_, in.Dots());
-      if (number == 0) {
-        sounds.push_back({0, units});
-      } else {
-        note(NoteFrequency((number - 1) / 12, (number - 1) % 12), units);
-      }
+      note(NoteFrequency(next.octave_, semitone), NoteUnits(next.tempo_, length, dots()));
     } else if (c == 'P') {
       const int length = value(c, 1, 64);
-      sounds.push_back({0, NoteUnits(next.tempo_, length, in.Dots())});
+      sounds.push_back({0, NoteUnits(next.tempo_, length, dots())});
     } else if (c == 'L') {
       next.length_ = value(c, 1, 64);
     } else if (c == 'O') {

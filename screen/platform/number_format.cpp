@@ -28,11 +28,34 @@ struct Decimal {
   int pointPos = 0;
 };
 
+// Whether |v| is exactly digits x 10^exponent, for a whole number `digits` of at most 8 digits
+// that ends in 5. Such a value is a dyadic fraction only when it has few enough fives, so the
+// question is settled in exact integer and power-of-two arithmetic.
+bool IsExactly(double v, long long digits, int exponent) {
+  constexpr long long kMantissaLimit = 1LL << 53;
+  if (exponent >= 0) {
+    // digits x 5^e x 2^e: exact only while digits x 5^e fits a double's mantissa.
+    long long odd = digits;
+    for (int i = 0; i < exponent; ++i) {
+      if (odd > kMantissaLimit / 5) return false;
+      odd *= 5;
+    }
+    return odd < kMantissaLimit && std::fabs(v) == std::ldexp(static_cast<double>(odd), exponent);
+  }
+  // digits / (5^k x 2^k): exact only when 5^k divides the digits.
+  long long rest = digits;
+  for (int i = 0; i < -exponent; ++i) {
+    if (rest % 5 != 0) return false;
+    rest /= 5;
+  }
+  return std::fabs(v) == std::ldexp(static_cast<double>(rest), exponent);
+}
+
 __extension__ typedef unsigned __int128 Wide;
 
-// The seven significant digits of a > 0 correctly rounded (ties to even, as the C library
-// prints), worked out exactly in whole numbers: a = m 2^e, so a 10^p = m 10^p / 2^-e. Only
-// for a from 1E-5 to below 1E7, where that quotient fits; false for any other value.
+// The seven significant digits of a > 0, rounded halves away from zero, worked out exactly in
+// whole numbers: a = m 2^e, so a 10^p = m 10^p / 2^-e. Only for a from 1E-5 to below 1E7,
+// where that quotient fits; false for any other value.
 bool SevenDigits(double a, uint32_t& digits, int& exponent) {
   if (!(a >= 1e-5 && a < 1e7)) return false;
   int binary = 0;
@@ -44,7 +67,8 @@ bool SevenDigits(double a, uint32_t& digits, int& exponent) {
       10000000, 100000000, 1000000000, 10000000000, 100000000000, 1000000000000};
   // The first guess at the decimal exponent may be one out either way; the whole part of
   // a 10^(6 - e) must have seven digits.
-  int e = static_cast<int>(std::floor(std::log10(a)));
+  // a lies in [2^(binary - 1), 2^binary), so its decimal exponent is about (binary - 1) log 2.
+  int e = static_cast<int>(std::floor((binary - 1) * 0.30102999566398120));
   for (int tries = 0; tries < 3; ++tries) {
     const int p = 6 - e;
     if (p < 0 || p > 12) return false;
@@ -61,7 +85,7 @@ bool SevenDigits(double a, uint32_t& digits, int& exponent) {
     const Wide rest = scaled - (whole << shift);
     const Wide half = static_cast<Wide>(1) << (shift - 1);
     uint64_t q = static_cast<uint64_t>(whole);
-    if (rest > half || (rest == half && (q & 1) != 0)) ++q;
+    if (rest >= half) ++q;
     if (q == kTen[7]) {
       q = kTen[6];
       ++e;
@@ -73,7 +97,19 @@ bool SevenDigits(double a, uint32_t& digits, int& exponent) {
   return false;
 }
 
-// The value rounded to 7 significant digits, trailing zeros dropped.
+// |v| correctly rounded to `places` digits after the first, as "d.ddde+XX" (in `buffer`);
+// `exponent` is the XX.
+std::string_view Scientific(double v, int places, char (&buffer)[40], int& exponent) {
+  const std::to_chars_result written = std::to_chars(
+      buffer, buffer + sizeof buffer, std::fabs(v), std::chars_format::scientific, places);
+  const std::string_view text(buffer, static_cast<std::size_t>(written.ptr - buffer));
+  const std::size_t e = text.find('e');
+  std::from_chars(text.data() + e + (text[e + 1] == '+' ? 2 : 1), text.data() + text.size(),
+                  exponent);
+  return text.substr(0, e);
+}
+
+// The value rounded to 7 significant digits, halves away from zero, trailing zeros dropped.
 Decimal ToDecimal(double v) {
   Decimal d;
   if (std::isnan(v)) v = 0;
@@ -90,19 +126,37 @@ Decimal ToDecimal(double v) {
     while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
     return d;
   }
-  // Correctly rounded, as "d.dddddde+XX".
   char buffer[40];
-  const std::to_chars_result written =
-      std::to_chars(buffer, buffer + sizeof buffer, std::fabs(v), std::chars_format::scientific,
-                    kSignificantDigits - 1);
-  const std::string_view text(buffer, static_cast<std::size_t>(written.ptr - buffer));
-  const std::size_t e = text.find('e');
-  d.digits.assign(1, text[0]);
-  d.digits.append(text.substr(2, e - 2));
+  // Correct rounding takes an exact half to even; a value that is exactly the 7 digits and a
+  // half of the next is rounded away from zero here instead.
   int exponent = 0;
-  std::from_chars(text.data() + e + (text[e + 1] == '+' ? 2 : 1), text.data() + text.size(),
-                  exponent);
-  d.pointPos = exponent + 1;
+  const std::string_view text = Scientific(v, kSignificantDigits, buffer, exponent);
+  // "d.ddddddd": one digit more than is kept
+  const std::string eight = std::string(text.substr(0, 1)).append(text.substr(2));
+  bool halfUp = false;
+  if (eight.back() == '5') {
+    halfUp = IsExactly(v, std::atoll(eight.c_str()), exponent - kSignificantDigits);
+  }
+  if (halfUp) {
+    d.digits = eight.substr(0, kSignificantDigits);
+    d.pointPos = exponent + 1;
+    int i = kSignificantDigits - 1;
+    while (i >= 0 && d.digits[static_cast<std::size_t>(i)] == '9') {
+      d.digits[static_cast<std::size_t>(i--)] = '0';
+    }
+    if (i >= 0) {
+      ++d.digits[static_cast<std::size_t>(i)];
+    } else {
+      d.digits.insert(d.digits.begin(), '1');
+      d.digits.pop_back();
+      ++d.pointPos;
+    }
+  } else {
+    int rounded = 0;
+    const std::string_view six = Scientific(v, kSignificantDigits - 1, buffer, rounded);
+    d.digits = std::string(six.substr(0, 1)).append(six.substr(2));  // "d.dddddd"
+    d.pointPos = rounded + 1;
+  }
   while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
   return d;
 }
@@ -151,7 +205,7 @@ std::string FractionDigits(const Decimal& d, int places) {
 // Mantissa and exponent form: "1E+07", "1.5E-08", "3.402823E+38".
 std::string ExponentForm(const Decimal& d) {
   std::string s(1, d.digits[0]);
-  if (d.digits.size() > 1) s += "." + d.digits.substr(1);
+  if (d.digits.size() > 1) s.append(1, '.').append(d.digits, 1);
   const int exponent = d.pointPos - 1;
   s += 'E';
   s += exponent < 0 ? '-' : '+';
@@ -202,17 +256,27 @@ std::string FormatNumber(const std::string& format, double v) {
   RoundToPlaces(d, after);
   const bool negative = d.negative && !d.digits.empty();
   std::string whole = IntegerDigits(d);
-  if (whole.empty() && before > 0) whole = "0";
+  if (whole.empty() && before > 0) whole.assign(1, '0');
   std::string sign = plus ? (negative ? "-" : "+") : (negative ? "-" : "");
   std::string body = sign + whole;
   // The sign of a "+" format has a place of its own; a "-" otherwise takes a digit position.
   const int room = before + (plus ? 1 : 0);
-  std::string tail = point ? "." + FractionDigits(d, after) : "";
+  std::string tail;
+  if (point) tail.append(1, '.').append(FractionDigits(d, after));
   if (static_cast<int>(body.size()) > room) return "%" + body + tail;
   return std::string(room - body.size(), ' ') + body + tail;
 }
 
-double NumericValue(const std::string& text) {
+namespace {
+
+// Where the number that leads `text` begins and ends, by the rules of NumericValue: leading
+// blanks skipped; begin == end when the text does not begin with a number.
+struct NumberSpan {
+  std::size_t begin = 0;
+  std::size_t end = 0;
+};
+
+NumberSpan LeadingNumber(const std::string& text) {
   std::size_t i = 0;
   while (i < text.size() && text[i] == ' ') ++i;
   const std::size_t begin = i;
@@ -226,7 +290,7 @@ double NumericValue(const std::string& text) {
     ++i;
     while (digitAt(i)) ++i, anyDigit = true;
   }
-  if (!anyDigit) return 0;
+  if (!anyDigit) return NumberSpan{begin, begin};
   std::size_t end = i;
   // An exponent counts only when it has digits: "1E" is 1.
   if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
@@ -237,6 +301,21 @@ double NumericValue(const std::string& text) {
       end = k;
     }
   }
+  return NumberSpan{begin, end};
+}
+
+}  // namespace
+
+bool IsNumberWrittenOut(const std::string& text) {
+  const NumberSpan span = LeadingNumber(text);
+  return span.end > span.begin && span.end == text.size();
+}
+
+double NumericValue(const std::string& text) {
+  const NumberSpan span = LeadingNumber(text);
+  if (span.end == span.begin) return 0;
+  const std::size_t begin = span.begin;
+  const std::size_t end = span.end;
   const std::string number = text.substr(begin, end - begin);
   double value = std::strtod(number.c_str(), nullptr);
   if (std::isinf(value) || std::fabs(value) > FLT_MAX) value = value < 0 ? -FLT_MAX : FLT_MAX;

@@ -24,4 +24,8 @@ std::string FormatNumber(const std::string& format, double v);
 // largest single of its sign.
 double NumericValue(const std::string& text);
 
+// True when all of `text` is the number NumericValue reads (leading blanks allowed): nothing
+// before it or after it that the reading would skip or stop at.
+bool IsNumberWrittenOut(const std::string& text);
+
 }  // namespace kelvane

@@ -46,7 +46,8 @@ std::vector<uint8_t> EncodePicture(const VirtualPC& pc) {
 }
 
 void VirtualPC::LoadPicture(const std::string& name) {
-  const std::optional<std::string> file = ReadDataFile(options_.dataDir, name);
+  const std::optional<std::string> file =
+      ReadDataFile(options_.dataDir, name, kPictureMaximumFileBytes);
   if (!file) throw PlatformError(name + ": file not found");
   const std::string& bytes = *file;
   if (bytes.empty() || static_cast<uint8_t>(bytes[0]) != kPictureMark) {
@@ -57,21 +58,23 @@ void VirtualPC::LoadPicture(const std::string& name) {
   }
   const int lengthWord =
       static_cast<uint8_t>(bytes[5]) | (static_cast<int>(static_cast<uint8_t>(bytes[6])) << 8);
-  const int present = std::min(lengthWord, static_cast<int>(bytes.size()) - kPictureHeaderBytes);
-  if (present < kPictureMinimumBytes) {
-    throw PlatformError(name + ": picture file too short (" + std::to_string(present) +
+  const int held = static_cast<int>(bytes.size()) - kPictureHeaderBytes;
+  if (held < lengthWord) {
+    throw PlatformError(name + ": picture file truncated (" + std::to_string(held) +
+                        " bytes of picture, its header says " + std::to_string(lengthWord) + ")");
+  }
+  if (lengthWord < kPictureMinimumBytes) {
+    throw PlatformError(name + ": picture file too short (" + std::to_string(lengthWord) +
                         " bytes of picture, at least " + std::to_string(kPictureMinimumBytes) +
                         " needed)");
   }
-  // Memory the file does not reach shows black.
+  // Every pixel row lies within the bytes held; memory past the last row shows nothing.
   for (int y = 0; y < kHeight; ++y) {
     uint8_t* row = &pixels_[static_cast<std::size_t>(y * kWidth)];
     for (int xb = 0; xb < kBytesPerRow; ++xb) {
       const int at = RowOffset(y) + xb;
-      const uint8_t b =
-          at < present
-              ? static_cast<uint8_t>(bytes[static_cast<std::size_t>(kPictureHeaderBytes + at)])
-              : 0;
+      const auto b =
+          static_cast<uint8_t>(bytes[static_cast<std::size_t>(kPictureHeaderBytes + at)]);
       SpreadPixelByte(b, row + 8 * xb);
     }
   }

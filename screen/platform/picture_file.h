@@ -14,8 +14,10 @@ class VirtualPC;
 constexpr uint8_t kPictureMark = 253;
 constexpr int kPictureHeaderBytes = 7;
 constexpr int kPictureMemoryBytes = 16384;
-// The shortest picture accepted: enough memory to hold the rows that carry the picture.
-constexpr int kPictureMinimumBytes = 16000;
+// The shortest picture accepted: the last odd pixel row ends at byte 8192 + 100 x 80.
+constexpr int kPictureMinimumBytes = 16192;
+// The longest picture file: the header and as many bytes as its length word can say.
+constexpr int kPictureMaximumFileBytes = kPictureHeaderBytes + 65535;
 
 // The graphics screen of `pc` as a picture file, with the full 16384 bytes of memory.
 std::vector<uint8_t> EncodePicture(const VirtualPC& pc);

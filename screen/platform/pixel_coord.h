@@ -1,7 +1,8 @@
-// Turning a real coordinate into a pixel position.
+// Turning a real coordinate into a pixel position, and checking a colour of the graphics screen.
 #pragma once
 
 #include <cmath>
+#include <string>
 
 #include "screen/platform/numbers.h"
 #include "screen/platform/platform_error.h"
@@ -24,6 +25,14 @@ inline long PixelCoord(double v) {
   }
   if (std::isnan(v)) RefuseNotANumberCoordinate();
   return v < 0 ? -static_cast<long>(kFar) : static_cast<long>(kFar);
+}
+
+// The graphics screen has the colours 0 (black) and 1 (white); any other is refused.
+inline int GraphicsColour(int colour, const char* service) {
+  if (colour != 0 && colour != 1) {
+    throw IllegalFunctionCall(std::string(service) + " colour " + std::to_string(colour));
+  }
+  return colour;
 }
 
 }  // namespace kelvane

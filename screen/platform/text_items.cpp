@@ -1,26 +1,16 @@
 // Sequential text files: items separated by commas or line ends, quoted items taken whole.
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <cstddef>
 
 #include "screen/platform/data_file.h"
 #include "screen/platform/virtual_pc.h"
 
 namespace kelvane {
 
-std::optional<std::string> ReadDataFile(const std::string& dir, const std::string& name) {
-  std::ifstream in(std::filesystem::path(dir) / name, std::ios::binary);
-  if (!in) return std::nullopt;
-  // Read in blocks: whatever the file holds, however long it turns out to be.
-  std::string bytes;
-  char block[16384];
-  while (in.read(block, sizeof block) || in.gcount() > 0) {
-    bytes.append(block, static_cast<std::size_t>(in.gcount()));
-  }
-  return bytes;
-}
-
 namespace {
+
+// The longest text file read: far beyond any font (95 drawing strings of at most 255
+// characters each), so a wrong file is refused before it fills the memory.
+constexpr std::size_t kMaxTextFileBytes = 1 << 20;
 
 // Splits the text into items. An item starts after any blanks; one that opens with a double
 // quote runs to the closing quote, commas and all, and the rest of it up to the separator is
@@ -68,7 +58,7 @@ std::vector<std::string> SplitItems(const std::string& text) {
 }  // namespace
 
 std::vector<std::string> VirtualPC::ReadTextItems(const std::string& name, int n) {
-  const std::optional<std::string> text = ReadDataFile(options_.dataDir, name);
+  const std::optional<std::string> text = ReadDataFile(options_.dataDir, name, kMaxTextFileBytes);
   if (!text) throw PlatformError(name + ": file not found");
   std::vector<std::string> items = SplitItems(*text);
   if (static_cast<int>(items.size()) < n) {

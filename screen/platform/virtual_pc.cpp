@@ -2,7 +2,6 @@
 // drawing language and the files live in their own files.
 #include "screen/platform/virtual_pc.h"
 
-
 #include "screen/platform/numbers.h"
 
 namespace kelvane {
@@ -27,6 +26,7 @@ float VirtualPC::Random() {
 
 std::string VirtualPC::TimeText() {
   long t = backend_.SecondsOfDay() % 86400;
+  if (observer_ != nullptr) observer_->ClockRead(t < 0 ? t + 86400 : t);
   if (t < 0) t += 86400;
   const long hours = t / 3600;
   const long minutes = t / 60 % 60;
@@ -53,6 +53,8 @@ void VirtualPC::Pause(double seconds) {
 
 void VirtualPC::BeginRacePass(int raceClock) {
   Pause(0.2);
+  raceClock_ = raceClock;
+  racePoll_ = 0;
   backend_.RacePassBegun(raceClock);
   if (options_.maxPasses && *options_.maxPasses == raceClock) throw ProgramExit{3};
 }
@@ -65,22 +67,43 @@ void VirtualPC::SetRaceActive(bool active) {
 
 // --- Keyboard ---
 
-std::string VirtualPC::ReadKey() {
-  if (keys_.Empty()) {
-    if (raceActive_) {
-      backend_.Poll();
+std::string VirtualPC::TakeKey() {
+  std::string key = keys_.Pop();
+  if (observer_ != nullptr) {
+    if (key.empty()) {
+      observer_->NoKeyFound();
     } else {
-      backend_.KeyWanted(false);
+      observer_->KeyRead(key);
     }
   }
-  return keys_.Pop();
+  return key;
+}
+
+void VirtualPC::AnswerGiven(const std::string& typed) {
+  if (observer_ == nullptr) return;
+  for (char c : typed) observer_->KeyRead(std::string(1, c));
+}
+
+std::string VirtualPC::ReadKey() {
+  if (raceActive_) {
+    ++racePoll_;
+    backend_.RacePoll(raceClock_, racePoll_);
+    if (keys_.Empty()) backend_.Poll();
+    std::string key = keys_.Pop();
+    if (observer_ != nullptr && !key.empty()) {
+      observer_->RaceKeyRead(key, raceClock_, racePoll_);
+    }
+    return key;
+  }
+  if (keys_.Empty()) backend_.KeyWanted(false);
+  return TakeKey();
 }
 
 std::string VirtualPC::WaitKeys(int n) {
   std::string typed;
   for (int i = 0; i < n; ++i) {
     while (keys_.Empty()) backend_.KeyWanted(true);
-    typed += keys_.Pop();
+    typed += TakeKey();
   }
   return typed;
 }
@@ -91,7 +114,7 @@ std::string VirtualPC::InputLine(const std::string& prompt) {
   std::string line;
   for (;;) {
     while (keys_.Empty()) backend_.KeyWanted(true);
-    const std::string key = keys_.Pop();
+    const std::string key = TakeKey();
     if (key == keys::kEnter) break;
     if (key == keys::kBackspace) {
       if (!line.empty()) {
@@ -100,12 +123,14 @@ std::string VirtualPC::InputLine(const std::string& prompt) {
       }
       continue;
     }
-    if (key.size() == 1 && key[0] >= 32 && key[0] < 127) {
+    // The old machine's line holds 255 characters; further keys are ignored.
+    if (key.size() == 1 && key[0] >= 32 && key[0] < 127 && line.size() < kMaxInputLine) {
       line += key;
       PrintText(key);
     }
   }
   PrintNewLine();
+  ShowCursor(false);  // the line is taken: no cursor blinks on through what follows
   return line;
 }
 

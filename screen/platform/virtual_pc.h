@@ -3,12 +3,14 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "screen/platform/backend.h"
+#include "screen/platform/key_observer.h"
 #include "screen/platform/keyboard.h"
 #include "screen/platform/music.h"
 #include "screen/platform/number_format.h"
@@ -40,6 +42,8 @@ class VirtualPC {
   static constexpr double kDefaultAspect = 107.0 / 256.0;
   // One busy-wait count at normal speed, in seconds.
   static constexpr double kSecondsPerCount = 50e-6;
+  // The longest line InputLine takes.
+  static constexpr std::size_t kMaxInputLine = 255;
 
   VirtualPC(Backend& backend, PlatformOptions options = {});
 
@@ -84,11 +88,18 @@ class VirtualPC {
   // --- Keyboard: key texts of the old machine ---
   // Printable keys as themselves, Ctrl+letter codes 1..26, Escape 27, Backspace 8, Enter 13,
   // function and cursor keys two characters with code 0 first (see keyboard.h).
-  std::string ReadKey();                             // next key or "" without waiting
-  std::string WaitKeys(int n);                       // waits for n keys, no echo
-  std::string InputLine(const std::string& prompt);  // prompt + "? ", echo, Backspace, Enter
+  std::string ReadKey();        // next key or "" without waiting
+  std::string WaitKeys(int n);  // waits for n keys, no echo
+  // prompt + "? ", echo, Backspace, Enter; at most kMaxInputLine characters, the cursor shown
+  // while typing and hidden once the line is taken.
+  std::string InputLine(const std::string& prompt);
   void FlushKeyboardBuffer();          // throws away keys typed ahead (never a script key to come)
   KeyBuffer& Keys() { return keys_; }  // backends push keys here
+  // An answer given in advance (on the command line) stands where the game would have taken
+  // these keys, one a character: the observer sees them as keys taken.
+  void AnswerGiven(const std::string& typed);
+  // Follows every key the game takes and every reading of the clock (nullptr: none).
+  void SetKeyObserver(KeyObserver* observer) { observer_ = observer; }
 
   // --- Sound ---
   void Tone(double frequency, double ticks);  // 37..32767 Hz, ticks of 1/18.2 s
@@ -169,6 +180,11 @@ class VirtualPC {
   int drawColour_ = 1;
 
   KeyBuffer keys_;
+  KeyObserver* observer_ = nullptr;
+  int raceClock_ = 0;  // of the race pass under way
+  int racePoll_ = 0;   // looks at the keyboard buffer so far in that pass
+  // Takes the oldest key for a read outside a race and tells the observer.
+  std::string TakeKey();
   SoundQueue sound_;
   MusicPlayer music_;
   RandomGenerator random_;

@@ -1,0 +1,16 @@
+// Runs the chart program that sits beside the game (kelvane-chart), so that cairo is loaded
+// only by a run that draws a chart.
+#pragma once
+
+#include <string>
+
+namespace kelvane {
+
+// Draws the chart of match `match` (1 the first; 0 the last that ended) of the trace at
+// `tracePath` into `chartPath`. False, after one line on standard error, when it failed.
+bool DrawChart(const std::string& chartPath, const std::string& tracePath, int match = 0);
+
+// The chart file of the n-th match of a run: the name given for the first, "NAME-n.ext" after.
+std::string ChartPathOfMatch(const std::string& chartPath, int n);
+
+}  // namespace kelvane

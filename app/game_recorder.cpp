@@ -1,0 +1,82 @@
+#include "app/game_recorder.h"
+
+#include <optional>
+
+#include "backends/headless/key_script.h"
+
+namespace kelvane {
+
+namespace {
+
+std::string KeyText(const std::string& key) {
+  // Every key a backend delivers has a script name (the tests hold every backend's keys to
+  // it); a key text without one could not be written and is left out.
+  const std::optional<std::string> text = ScriptTextOfKey(key);
+  return text ? *text : std::string();
+}
+
+void EndLine(std::string& text) {
+  if (!text.empty() && text.back() != '\n') text += '\n';
+}
+
+}  // namespace
+
+void GameRecorder::WriteSkips() {
+  if (skips_ == 0) return;
+  EndLine(text_);
+  text_ += "{skip " + std::to_string(skips_) + "}\n";
+  skips_ = 0;
+}
+
+void GameRecorder::ToPlain() {
+  if (inRace_) {
+    EndLine(text_);
+    text_ += "{wait}\n";
+    inRace_ = false;
+  }
+  WriteSkips();
+}
+
+void GameRecorder::ClockRead(long secondsOfDay) {
+  ToPlain();
+  EndLine(text_);
+  text_ += "{clock " + ClockText(secondsOfDay) + "}\n";
+}
+
+void GameRecorder::KeyRead(const std::string& key) {
+  ToPlain();
+  text_ += KeyText(key);
+  // One answer a line: a typed line ends with Enter.
+  if (key == "\r") text_ += '\n';
+}
+
+void GameRecorder::NoKeyFound() {
+  if (inRace_) ToPlain();
+  ++skips_;
+}
+
+void GameRecorder::RaceKeyRead(const std::string& key, int raceClock, int poll) {
+  // Skips cannot come between race keys: looks without a key are counted outside a race.
+  const bool follows = inRace_ && raceClock == lastPass_ && poll == lastPoll_ + 1;
+  if (!follows) {
+    WriteSkips();
+    EndLine(text_);
+    text_ += "{poll " + std::to_string(raceClock) + " " + std::to_string(poll) + "}";
+  }
+  text_ += KeyText(key);
+  inRace_ = true;
+  lastPass_ = raceClock;
+  lastPoll_ = poll;
+}
+
+std::string GameRecorder::Script() const {
+  std::string text = text_;
+  if (skips_ > 0) {
+    EndLine(text);
+    text += "{wait}{skip " + std::to_string(skips_) + "}";
+  }
+  EndLine(text);
+  return text;
+}
+
+}  // namespace kelvane

@@ -1,0 +1,36 @@
+// Records a game as a key script that plays it again: every reading of the time of day as
+// {clock HH:MM:SS}, every key the game took where it took it (keys taken outside a race typed
+// on request, race keys stamped {poll N P} with the pass and the look at the keyboard buffer
+// that took them), and looks without a key outside a race as {skip N}. Keys a flush threw
+// away were never taken and are not recorded.
+#pragma once
+
+#include <string>
+
+#include "screen/platform/key_observer.h"
+
+namespace kelvane {
+
+class GameRecorder : public KeyObserver {
+ public:
+  void ClockRead(long secondsOfDay) override;
+  void KeyRead(const std::string& key) override;
+  void NoKeyFound() override;
+  void RaceKeyRead(const std::string& key, int raceClock, int poll) override;
+
+  // The script so far, ending in a line end.
+  std::string Script() const;
+
+ private:
+  // Before something typed on request: back from race keys, and the looks without a key.
+  void ToPlain();
+  void WriteSkips();
+
+  std::string text_;
+  bool inRace_ = false;  // the last thing written was a race key
+  int lastPass_ = 0;
+  int lastPoll_ = 0;
+  long skips_ = 0;  // looks without a key not yet written
+};
+
+}  // namespace kelvane

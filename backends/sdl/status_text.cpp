@@ -1,0 +1,27 @@
+#include "backends/sdl/status_text.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace kelvane {
+
+std::string SpeedText(double speed) {
+  char text[32];
+  // At most two decimals, without trailing zeros.
+  std::snprintf(text, sizeof text, "%.2f", std::round(speed * 100) / 100);
+  std::string s = text;
+  while (!s.empty() && s.back() == '0') s.pop_back();
+  if (!s.empty() && s.back() == '.') s.pop_back();
+  return s + "x";
+}
+
+std::vector<std::string> StatusItems(const WindowStatus& status) {
+  std::vector<std::string> items;
+  if (status.muted) items.push_back("muted");
+  if (status.paused) items.push_back("paused");
+  if (std::fabs(status.speed - 1) > 1e-9) items.push_back("speed " + SpeedText(status.speed));
+  if (status.keyWanted && !status.paused) items.push_back("press a key");
+  return items;
+}
+
+}  // namespace kelvane

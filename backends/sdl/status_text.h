@@ -1,0 +1,24 @@
+// What the status strip says: the states of the window a player cannot see in the picture.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace kelvane {
+
+struct WindowStatus {
+  bool muted = false;
+  bool paused = false;
+  double speed = 1;        // game seconds a real second
+  bool keyWanted = false;  // the game waits for a key
+  bool operator==(const WindowStatus&) const = default;
+};
+
+// The strip's items in order: "muted", "paused", "speed 4x" (when the speed is not 1) and
+// "press a key" (while the game waits for one and is not paused).
+std::vector<std::string> StatusItems(const WindowStatus& status);
+
+// A pace as the strip writes it: "4x", "0.5x", "1.25x".
+std::string SpeedText(double speed);
+
+}  // namespace kelvane

@@ -1,0 +1,60 @@
+#include "backends/sdl/window_layout.h"
+
+#include <algorithm>
+
+namespace kelvane {
+
+int TextScaleFor(int windowWidth) {
+  return std::clamp(windowWidth / 640, 1, 4);
+}
+
+WindowLayout LayOutWindow(int windowWidth, int windowHeight, bool fullScreen) {
+  WindowLayout layout;
+  const int w = std::max(windowWidth, 0);
+  const int h = std::max(windowHeight, 0);
+  layout.textScale = TextScaleFor(w);
+  const int stripH = kStripHeight * layout.textScale;
+  if (!fullScreen) {
+    const int above = std::max(h - stripH, 0);
+    layout.picture = FitScreenBox(w, above);
+    layout.strip = ScreenBox{0, above, w, h - above};
+    layout.place = StripPlace::kBelow;
+    return layout;
+  }
+  layout.picture = FitScreenBox(w, h);
+  const ScreenBox& p = layout.picture;
+  const int below = h - (p.y + p.h);
+  if (below >= stripH) {
+    layout.strip = ScreenBox{0, h - stripH, w, stripH};
+    layout.place = StripPlace::kBelow;
+    return layout;
+  }
+  // The side margin, with smaller text if need be.
+  for (int s = layout.textScale; s >= 1; --s) {
+    if (p.x >= (kLongestStatusItem * 8 + 4) * s) {
+      layout.strip = ScreenBox{0, 0, p.x, h};
+      layout.place = StripPlace::kMargin;
+      layout.textScale = s;
+      return layout;
+    }
+  }
+  {
+    layout.strip = p;
+    layout.place = StripPlace::kCorner;
+  }
+  return layout;
+}
+
+void DefaultWindowSize(int desktopWidth, int desktopHeight, int& w, int& h) {
+  w = 1280;
+  auto heightFor = [](int width) { return width * 3 / 4 + kStripHeight * TextScaleFor(width); };
+  h = heightFor(w);
+  if (desktopWidth <= 0 || desktopHeight <= 0) return;
+  if (desktopWidth >= w && desktopHeight >= h) return;
+  // The largest width that leaves a tenth of the desktop free around it.
+  const double scale = std::min(desktopWidth * 0.9 / w, desktopHeight * 0.9 / h);
+  w = std::max(320, static_cast<int>(w * scale));
+  h = heightFor(w);
+}
+
+}  // namespace kelvane

@@ -1,0 +1,37 @@
+// Where the window puts the 640x200 picture and the status strip.
+#pragma once
+
+#include "backends/sdl/frame.h"
+
+namespace kelvane {
+
+enum class StripPlace {
+  kBelow,   // a line across the window under the picture (or in the bottom letterbox margin)
+  kMargin,  // the items one above the other, at the foot of the left letterbox margin
+  kCorner,  // over the picture's bottom left corner, for a few seconds after a change
+};
+
+struct WindowLayout {
+  ScreenBox picture;  // the 4:3 box the picture fills
+  ScreenBox strip;    // kBelow and kMargin: the strip's area; kCorner: the picture's box
+  StripPlace place = StripPlace::kBelow;
+  int textScale = 1;  // each pixel of the 8x8 font drawn as textScale x textScale
+};
+
+// Pixels of the strip's height at a text scale of 1: one row of text with a margin.
+constexpr int kStripHeight = 12;
+// Characters of the longest strip item ("press a key", "speed 0.25x").
+constexpr int kLongestStatusItem = 11;
+
+// The text scale for a window of this width: 1 up to 1279 pixels, 2 from 1280, at most 4.
+int TextScaleFor(int windowWidth);
+
+// The layout of a window of the given size: a window keeps the strip under the picture; full
+// screen puts it in a letterbox margin where there is room, else over the picture's corner.
+WindowLayout LayOutWindow(int windowWidth, int windowHeight, bool fullScreen);
+
+// The default size of a window that fits in a desktop of the given usable size (0 x 0 when
+// not known): 1280 wide with the 4:3 picture and the strip under it, smaller if need be.
+void DefaultWindowSize(int desktopWidth, int desktopHeight, int& w, int& h);
+
+}  // namespace kelvane

@@ -1,0 +1,59 @@
+# Installing the game: the program, its data in share/kelvane (where the program looks,
+# ../share/kelvane from its own folder), the desktop entry and icons, the manual page, the
+# licence, the changelog and the keyboard overlay. Packaged by cmake/package.cmake.
+
+set(KELVANE_INSTALL_BINDIR games CACHE STRING
+    "Where the program goes under the install prefix: games (as Debian does) or bin")
+set(KELVANE_DOC_DIR share/doc/kelvane)
+
+# Every program file of the game; a backend built as a loadable module joins this list and
+# lands in lib/kelvane.
+set(KELVANE_INSTALL_TARGETS kelvane)
+if(TARGET kelvane-chart)
+  list(APPEND KELVANE_INSTALL_TARGETS kelvane-chart)
+endif()
+if(TARGET ${KELVANE_WINDOW_MODULE_TARGET})
+  list(APPEND KELVANE_INSTALL_TARGETS ${KELVANE_WINDOW_MODULE_TARGET})
+endif()
+install(TARGETS ${KELVANE_INSTALL_TARGETS}
+  RUNTIME DESTINATION ${KELVANE_INSTALL_BINDIR}
+  LIBRARY DESTINATION ${KELVANE_WINDOW_MODULE_INSTALL_DIR})
+# The program finds the window module from its own folder, or where it was meant to go.
+file(RELATIVE_PATH KELVANE_WINDOW_MODULE_FROM_BIN ${CMAKE_INSTALL_PREFIX}/${KELVANE_INSTALL_BINDIR}
+  ${CMAKE_INSTALL_PREFIX}/${KELVANE_WINDOW_MODULE_INSTALL_DIR})
+target_compile_definitions(kelvane_app PRIVATE
+  KELVANE_WINDOW_MODULE_FROM_BIN="${KELVANE_WINDOW_MODULE_FROM_BIN}"
+  KELVANE_WINDOW_MODULE_INSTALLED="${CMAKE_INSTALL_PREFIX}/${KELVANE_WINDOW_MODULE_INSTALL_DIR}")
+
+install(FILES assets/ASCS11.GRP assets/PAGE1.HVN assets/PAGE3.HVN DESTINATION share/kelvane)
+
+install(FILES desktop/kelvane.desktop DESTINATION share/applications)
+foreach(size 16 22 24 32 48 64 128 256)
+  install(FILES desktop/icons/kelvane-${size}.png
+    DESTINATION share/icons/hicolor/${size}x${size}/apps RENAME kelvane.png)
+endforeach()
+install(FILES desktop/icons/kelvane.svg DESTINATION share/icons/hicolor/scalable/apps)
+
+# The changelog, compressed as Debian keeps them.
+add_custom_command(OUTPUT changelog.gz
+  COMMAND gzip -9 -n -c ${CMAKE_SOURCE_DIR}/packaging/changelog > changelog.gz
+  DEPENDS ${CMAKE_SOURCE_DIR}/packaging/changelog VERBATIM)
+add_custom_target(kelvane_changelog ALL DEPENDS changelog.gz)
+install(FILES ${CMAKE_BINARY_DIR}/changelog.gz packaging/copyright LICENSE README.md
+  docs/keyboard-overlay.pdf docs/keyboard-overlay.png DESTINATION ${KELVANE_DOC_DIR})
+
+# The manual page, made from --help and --version.
+find_program(HELP2MAN help2man)
+if(HELP2MAN)
+  add_custom_command(OUTPUT kelvane.6.gz
+    COMMAND ${HELP2MAN} --no-info --section=6 --source=Kelvane
+      "--name=a match race between two yachts" --output=kelvane.6 $<TARGET_FILE:kelvane>
+    COMMAND gzip -9 -n -f kelvane.6
+    DEPENDS kelvane VERBATIM)
+  add_custom_target(kelvane_man ALL DEPENDS kelvane.6.gz)
+  install(FILES ${CMAKE_BINARY_DIR}/kelvane.6.gz DESTINATION share/man/man6)
+else()
+  message(STATUS "help2man not found: no manual page (scripts/install-deps.sh --with-package)")
+endif()
+
+include(${CMAKE_CURRENT_LIST_DIR}/package.cmake)

@@ -1,0 +1,23 @@
+# cpack -G DEB: a Debian package of what cmake/install.cmake installs, its dependencies found
+# by dpkg-shlibdeps from the libraries the program links.
+
+set(CPACK_PACKAGE_NAME kelvane)
+set(CPACK_PACKAGE_VENDOR "the Kelvane developers")
+set(CPACK_PACKAGE_CONTACT "the Kelvane developers <kelvane@invalid>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "match race between two sailing yachts")
+set(CPACK_PACKAGE_DESCRIPTION
+  "A match race between two yachts round a course of three buoys, on a retro\n\
+640x200 black-and-white screen: for one player against the computer, two\n\
+players at one keyboard, or to watch while the computer sails both. Wind\n\
+shifts, wind shadow, right of way, protests and capsizes included.")
+set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+
+include(CPack)

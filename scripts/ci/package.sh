@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# Builds the Debian package (cpack -G DEB), installs it with apt-get in a fresh Debian 12 root
+# made by debootstrap, so that apt must resolve its dependencies, and runs the installed game
+# headless from another folder: it must find its data and end on the same screen as the build.
+#
+# Run as root (debootstrap and chroot need it). KELVANE_ROOT_CACHE=FILE.tar keeps the fresh
+# root between local runs (made once, unpacked afresh each run); CI leaves it unset.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+if [ "$(id -u)" -ne 0 ]; then
+  echo "Package test skipped: making and entering a Debian root needs root." >&2
+  exit 0
+fi
+scripts/install-deps.sh --with-package
+
+build=build-package
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DKELVANE_TESTS=OFF >/dev/null
+cmake --build "$build" -j"$(nproc)" >"$build/build.log" 2>&1 ||
+  { tail -n 30 "$build/build.log" >&2; exit 1; }
+rm -f "$build"/kelvane_*.deb
+(cd "$build" && cpack -G DEB >/dev/null)
+deb=$(ls "$build"/kelvane_*.deb)
+echo "Package: $deb"
+dpkg-deb --field "$deb" Depends
+desktop-file-validate desktop/kelvane.desktop
+contents=$(dpkg-deb --contents "$deb")
+for f in ./usr/games/kelvane ./usr/share/kelvane/ASCS11.GRP ./usr/share/kelvane/PAGE1.HVN \
+         ./usr/share/kelvane/PAGE3.HVN ./usr/share/man/man6/kelvane.6.gz \
+         ./usr/share/applications/kelvane.desktop ./usr/share/doc/kelvane/copyright \
+         ./usr/share/doc/kelvane/changelog.gz ./usr/share/doc/kelvane/keyboard-overlay.pdf \
+         ./usr/share/icons/hicolor/48x48/apps/kelvane.png; do
+  grep -q " $f\$" <<<"$contents" || { echo "package lacks $f" >&2; exit 1; }
+done
+
+zcat "$build/kelvane.6.gz" | grep -q 'show the version' || { echo "manual page lacks --version" >&2; exit 1; }
+# The committed overlay is what the key maps draw today.
+mkdir -p "$build/overlay"
+"$build/make_key_overlay" "$build/overlay"
+cmp "$build/overlay/keyboard-overlay.pdf" docs/keyboard-overlay.pdf ||
+  { echo "docs/keyboard-overlay.pdf is out of date: build/make_key_overlay docs" >&2; exit 1; }
+
+# The mirror apt uses here, else Debian's own.
+mirror=$(grep -hoE '^(URIs:|deb) +https?://[^ ]+/debian/?( |$)' \
+           /etc/apt/sources.list /etc/apt/sources.list.d/* 2>/dev/null |
+         grep -oE 'https?://[^ ]+' | head -n1 || true)
+mirror=${mirror:-http://deb.debian.org/debian}
+
+work=$(mktemp -d /tmp/kelvane-package.XXXXXX)
+root="$work/root"
+cleanup() {
+  mountpoint -q "$root/proc" && umount "$root/proc"
+  rm -rf --one-file-system "$work"
+}
+trap cleanup EXIT
+
+if [ -n "${KELVANE_ROOT_CACHE:-}" ] && [ -f "$KELVANE_ROOT_CACHE" ]; then
+  mkdir -p "$root"
+  tar -xf "$KELVANE_ROOT_CACHE" -C "$root"
+else
+  echo "Making a fresh Debian 12 root from $mirror"
+  debootstrap --variant=minbase bookworm "$root" "$mirror" >"$work/debootstrap.log" 2>&1 ||
+    { tail -n 20 "$work/debootstrap.log" >&2; exit 1; }
+  if [ -n "${KELVANE_ROOT_CACHE:-}" ]; then tar -cf "$KELVANE_ROOT_CACHE" -C "$root" .; fi
+fi
+cp /etc/resolv.conf "$root/etc/resolv.conf"
+mount -t proc proc "$root/proc"
+cp "$deb" "$root/tmp/"
+in_root() { chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root \
+              DEBIAN_FRONTEND=noninteractive "$@"; }
+in_root apt-get update -qq
+in_root sh -c "cd /tmp && apt-get install -y -qq ./$(basename "$deb")" >"$work/apt.log" 2>&1 ||
+  { tail -n 20 "$work/apt.log" >&2; exit 1; }
+
+# The same watch race, by the build and by the installed game from an unrelated folder.
+race=(--headless --seed 1 --mode 2 --length 0 --difficulty 9 --no-instructions --type " ")
+"$build/kelvane" "${race[@]}" --text-dump "$work/built.txt" --screenshot "$work/built.png"
+in_root sh -c 'mkdir -p /root/elsewhere && cd /root/elsewhere && exec /usr/games/kelvane "$@" \
+  --text-dump race.txt --screenshot race.png' kelvane "${race[@]}"
+in_root /usr/games/kelvane --version
+cmp "$work/built.txt" "$root/root/elsewhere/race.txt"
+cmp "$work/built.png" "$root/root/elsewhere/race.png"
+grep -q "TIME BREAKDOWN" "$work/built.txt"
+echo "The package installs in a fresh Debian 12 and plays the same race as the build."

@@ -1,0 +1,175 @@
+// The race chart: what it reads from a trace, and the chart program run by the game.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "chart/race_summary.h"
+#include "chart/race_trace.h"
+
+namespace kelvane::chart {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Turn(int clock, int boat, double x, double y, int leg, double wind = -1.5707963) {
+  std::ostringstream s;
+  s << "{\"raceClock\":" << clock << ",\"boat\":" << boat << ",\"posX\":" << x << ",\"posY\":" << y
+    << ",\"heading\":1.5,\"speed\":3,\"heelAngle\":0,\"boomAngle\":0,"
+    << "\"sailTension\":0.7,\"sailPlan\":1,\"rudderAngle\":0,\"legStatus\":" << leg
+    << ",\"windDirection\":" << wind << ",\"windSpeed\":16,\"playMode\":1}\n";
+  return s.str();
+}
+
+std::string Leg(int clock, int boat, int from, int to) {
+  return "{\"event\":\"legStatus\",\"raceClock\":" + std::to_string(clock) +
+         ",\"boat\":" + std::to_string(boat) + ",\"from\":" + std::to_string(from) +
+         ",\"to\":" + std::to_string(to) + "}\n";
+}
+
+const std::string kOptions =
+    "{\"event\":\"options\",\"seed\":25000,\"playMode\":1,\"timeScale\":1.5,\"paceDelay\":0,"
+    "\"clockAtSetup\":-29}\n";
+
+std::vector<MatchTrace> Read(const std::string& text) {
+  std::istringstream in(text);
+  return ReadTrace(in);
+}
+
+// A short match: boat 1 starts early and re-starts, both start and round mark 1, boat 2
+// gains on the first leg; then they collide.
+std::string CollisionMatch() {
+  return kOptions + Turn(-2, 1, 300, 310, 0) + Leg(-1, 1, 0, -1) + Turn(-1, 1, 300, 298, -1) +
+         Turn(-1, 2, 320, 310, 0) + Leg(0, 1, -1, 0) + Turn(0, 1, 300, 302, 0) +
+         Turn(0, 2, 320, 305, 0) + Leg(1, 2, 0, 1) + Turn(1, 2, 322, 299, 1) + Leg(2, 1, 0, 1) +
+         Turn(2, 1, 301, 298, 1) + Leg(9, 2, 21, 2) + Turn(9, 2, 340, 95, 2) + Leg(12, 1, 21, 2) +
+         Turn(12, 1, 345, 96, 2) + Turn(13, 1, 330, 100, 2) + Turn(13, 2, 334, 104, 2) +
+         "{\"event\":\"matchEnd\",\"outcomeCode\":12,\"markTime\":[[2,12,0,0,0,0,0],"
+         "[1,9,0,0,0,0,0]]}\n";
+}
+
+TEST(ChartSummary, PointsLeadsAndGainsComeFromTheLegChanges) {
+  const std::vector<MatchTrace> matches = Read(CollisionMatch());
+  ASSERT_EQ(matches.size(), 1u);
+  const RaceSummary s = Summarise(matches[0]);
+  ASSERT_TRUE(s.points[0][0] && s.points[1][0] && s.points[0][1] && s.points[1][1]);
+  EXPECT_EQ(s.points[0][0]->raceClock, 2);
+  EXPECT_DOUBLE_EQ(s.points[0][0]->x, 301);  // where the yacht was at the end of that turn
+  EXPECT_EQ(s.points[1][1]->raceClock, 9);
+  EXPECT_FALSE(s.points[0][2]);
+  // Lead in passes: positive when boat 1 is ahead.
+  EXPECT_EQ(s.table[0].lead, -1);
+  EXPECT_EQ(s.table[1].lead, -3);
+  EXPECT_EQ(s.table[1].gain, -2);
+  EXPECT_FALSE(s.table[2].lead);
+  ASSERT_EQ(s.earlyStarts[0].size(), 1u);
+  EXPECT_DOUBLE_EQ(s.earlyStarts[0][0].y, 298);  // at the end of the turn it happened in
+  ASSERT_EQ(s.restarts[0].size(), 1u);
+  EXPECT_DOUBLE_EQ(s.restarts[0][0].y, 302);
+  EXPECT_TRUE(s.earlyStarts[1].empty());
+}
+
+TEST(ChartSummary, TheIncidentIsPlacedWhereItHappened) {
+  struct Case {
+    int code;
+    IncidentKind kind;
+    int boat;
+    double x, y;
+    const char* title;
+  };
+  const Case cases[] = {
+      {12, IncidentKind::kCollision, 0, 332, 102, "LIBERTY won by BOAT COLLISION PROTEST"},
+      // 22: boat 1 ran off, so boat 2 wins; 21: boat 2 ran off.
+      {22, IncidentKind::kRunOff, 1, 330, 100, "LIBERTY won by COURSE BOUNDARY PROTEST"},
+      {21, IncidentKind::kRunOff, 2, 334, 104, "AUSTRALIA II won by COURSE BOUNDARY PROTEST"},
+      {31, IncidentKind::kCapsize, 2, 334, 104, "AUSTRALIA II won by the other VESSEL SINKING"},
+      {2, IncidentKind::kNone, 0, 0, 0, "LIBERTY won, first to finish"},
+  };
+  for (const Case& c : cases) {
+    std::string text = CollisionMatch();
+    text.replace(text.find("\"outcomeCode\":12"), 16, "\"outcomeCode\":" + std::to_string(c.code));
+    const RaceSummary s = Summarise(Read(text)[0]);
+    EXPECT_EQ(s.incident.kind, c.kind) << c.code;
+    EXPECT_EQ(s.incident.boat, c.boat) << c.code;
+    EXPECT_DOUBLE_EQ(s.incident.x, c.x) << c.code;
+    EXPECT_DOUBLE_EQ(s.incident.y, c.y) << c.code;
+    EXPECT_NE(s.title.find(c.title), std::string::npos) << s.title;
+    EXPECT_NE(s.title.find("seed 25000"), std::string::npos);
+    EXPECT_NE(s.title.find("length 9, difficulty 9"), std::string::npos) << s.title;
+  }
+}
+
+TEST(ChartTrace, MatchesOfARaceAgainAreSplitAndBadLinesNamed) {
+  const std::vector<MatchTrace> two = Read(CollisionMatch() + CollisionMatch());
+  EXPECT_EQ(two.size(), 2u);
+  const std::string bad[] = {"{\"raceClock\":1}\n", "not json\n", "{\"event\":\"wind\"}\n",
+                             "{\"event\":\"matchEnd\",\"outcomeCode\":1,\"markTime\":[[1]]}\n"};
+  for (const std::string& line : bad) {
+    try {
+      Read(kOptions + line);
+      ADD_FAILURE() << "accepted " << line;
+    } catch (const TraceError& e) {
+      EXPECT_NE(std::string(e.what()).find("trace line 2"), std::string::npos) << e.what();
+    }
+  }
+  EXPECT_EQ(RaceTime(-4), "-1:00");
+  EXPECT_EQ(RaceTime(9), "2:15");
+}
+
+class ChartProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("kelvane_chart_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  int Run(const std::string& args) {
+    const std::string command =
+        "cd '" + dir_.string() + "' && '" KELVANE_BINARY "' " + args + " 2>err.txt";
+    const int raw = std::system(command.c_str());
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  }
+  std::string Head(const std::string& name, std::size_t n) {
+    std::ifstream in(dir_ / name, std::ios::binary);
+    std::string s(n, '\0');
+    in.read(s.data(), static_cast<std::streamsize>(n));
+    return s.substr(0, static_cast<std::size_t>(in.gcount()));
+  }
+  fs::path dir_;
+};
+
+TEST_F(ChartProgram, AWatchRaceLeavesItsChartAndATraceDrawsOneLater) {
+  const std::string race =
+      "--headless --seed 2 --mode 2 --length 0 --difficulty 9 --no-instructions --type ' ' ";
+  ASSERT_EQ(Run(race + "--chart race.png --trace t.jsonl"), 0);
+  EXPECT_EQ(Head("race.png", 8), "\x89PNG\r\n\x1a\n");
+  ASSERT_EQ(Run("--chart later.svg --from-trace t.jsonl"), 0);
+  EXPECT_NE(Head("later.svg", 200).find("<svg"), std::string::npos);
+  ASSERT_EQ(Run("--chart later.pdf --from-trace t.jsonl"), 0);
+  EXPECT_EQ(Head("later.pdf", 5), "%PDF-");
+  // Without --trace the run keeps its trace to itself.
+  ASSERT_EQ(Run(race + "--chart alone.pdf"), 0);
+  EXPECT_EQ(Head("alone.pdf", 5), "%PDF-");
+}
+
+TEST_F(ChartProgram, BadChartRequestsAreRefused) {
+  EXPECT_EQ(Run("--chart race.jpg --from-trace t.jsonl"), 2);
+  EXPECT_EQ(Run("--from-trace t.jsonl"), 2);
+  EXPECT_EQ(Run("--chart race.png --from-trace missing.jsonl"), 1);
+  std::ofstream(dir_ / "bad.jsonl") << "{\"event\":\"options\"}\n";
+  EXPECT_EQ(Run("--chart race.png --from-trace bad.jsonl"), 1);
+  std::ifstream err(dir_ / "err.txt");
+  std::string line;
+  std::getline(err, line);
+  EXPECT_NE(line.find("trace line 1"), std::string::npos) << line;
+}
+
+}  // namespace
+}  // namespace kelvane::chart

@@ -1,0 +1,141 @@
+// Whole games run in-process on the headless backend: what the backend is told is showing, and
+// what a second game after "race again" asks for.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "backends/headless/headless_backend.h"
+#include "backends/headless/key_script.h"
+#include "flow/game.h"
+#include "flow/program.h"
+#include "flow/trace.h"
+#include "screen/platform/virtual_pc.h"
+
+namespace kelvane {
+
+void PrintTo(const ShowingInfo& info, std::ostream* os) {
+  *os << "{screen " << static_cast<int>(info.screen) << ", playMode " << info.playMode << "}";
+}
+
+namespace {
+
+// A headless run that remembers every report of what is showing.
+class RecordingBackend : public HeadlessBackend {
+ public:
+  using HeadlessBackend::HeadlessBackend;
+  void Shown(const ShowingInfo& info) override { seen.push_back(info); }
+  std::vector<ShowingInfo> seen;
+};
+
+struct Outcome {
+  std::vector<ShowingInfo> seen;
+  int status = -1;
+  std::string trace;
+  std::string row15;
+};
+
+// Runs the program on `script` with the answers given, ending as a headless run ends.
+Outcome Play(const std::string& script, GameAnswers answers, std::optional<int> maxPasses = {}) {
+  RecordingBackend backend(ParseKeyScript(script));
+  PlatformOptions options;
+  options.dataDir = KELVANE_DATA_DIR;
+  options.maxPasses = maxPasses;
+  VirtualPC pc(backend, options);
+  std::ostringstream traceText;
+  TraceWriter trace(traceText);
+  Game game(pc, std::move(answers), &trace);
+  Outcome run;
+  try {
+    RunProgram(game);
+    run.status = 0;
+  } catch (const ProgramExit& end) {
+    run.status = end.status;
+  }
+  run.seen = backend.seen;
+  run.trace = traceText.str();
+  run.row15 = pc.TextRow(15);
+  return run;
+}
+
+int Count(const std::string& text, const std::string& part) {
+  int n = 0;
+  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+using S = Showing;
+
+TEST(WhatIsShowing, AWatchRaceToTheSecondGamesSeedQuestion) {
+  // The answers come from the command line; " " ends the taunt and "y" asks for another race.
+  const Outcome run = Play(" y", GameAnswers{std::string("1"), 2, 0, 9, true});
+  EXPECT_EQ(run.status, 0);
+  const std::vector<ShowingInfo> expected = {
+      {S::kTitle},
+      {S::kSeedQuestion},
+      {S::kSeedInput},
+      {S::kCourseMap},
+      {S::kInstructionsQuestion},
+      {S::kPlayModeQuestion},
+      {S::kLengthQuestion, 1},
+      {S::kDifficultyQuestion, 1},
+      {S::kRace, 1},
+      {S::kRaceEnd, 1},
+      {S::kRaceAgainQuestion, 1},
+      // A new game: nothing is answered for it, so it stops at its first question.
+      {S::kTitle},
+      {S::kSeedQuestion},
+  };
+  EXPECT_EQ(run.seen, expected);
+  EXPECT_NE(run.row15.find("DO YOU WANT TO SEED THE RANDOM NUMBER GENERATOR"), std::string::npos);
+  EXPECT_EQ(Count(run.trace, "\"event\":\"options\""), 1);
+  EXPECT_EQ(Count(run.trace, "\"event\":\"matchEnd\""), 1);
+}
+
+TEST(WhatIsShowing, TypedAnswersThePagesAndAChangeOfPlayInTheRace) {
+  // A seed from the clock, the eight pages of instructions, two players, then Ctrl-D twice
+  // during the count-down: two players, then one against the computer, then watching.
+  const Outcome run = Play("nYabcdefgh309{pass -20}{Ctrl-D}{pass -18}{Ctrl-D}", GameAnswers{}, -16);
+  EXPECT_EQ(run.status, 3);
+  const std::vector<ShowingInfo> expected = {
+      {S::kTitle},
+      {S::kSeedQuestion},
+      {S::kCourseMap},
+      {S::kInstructionsQuestion},
+      {S::kInstructions},
+      {S::kPlayModeQuestion},
+      {S::kLengthQuestion, 2},
+      {S::kDifficultyQuestion, 2},
+      {S::kRace, 2},
+      {S::kRace, 0},
+      {S::kRace, 1},
+  };
+  EXPECT_EQ(run.seen, expected);
+}
+
+TEST(WhatIsShowing, ASecondGameAsksEveryQuestionAgain) {
+  // The first game's answers come from the command line; the second game's are typed: "Y" and
+  // a seed, "N" to the instructions, then way of play 1 and its length, where the script ends.
+  const Outcome run = Play(" yY7{Enter}N19", GameAnswers{std::string("1"), 2, 0, 9, true});
+  EXPECT_EQ(run.status, 0);
+  ASSERT_GE(run.seen.size(), 11u);
+  const std::vector<ShowingInfo> second(run.seen.begin() + 11, run.seen.end());
+  const std::vector<ShowingInfo> expected = {
+      {S::kTitle},
+      {S::kSeedQuestion},
+      {S::kSeedInput},
+      {S::kCourseMap},
+      {S::kInstructionsQuestion},
+      {S::kPlayModeQuestion},
+      {S::kLengthQuestion, 0},
+      {S::kDifficultyQuestion, 0},
+  };
+  EXPECT_EQ(second, expected);
+  EXPECT_EQ(Count(run.trace, "\"event\":\"options\""), 1);  // the second game is still asking
+}
+
+}  // namespace
+}  // namespace kelvane

@@ -1,0 +1,314 @@
+// The window's pieces that need no display: the pace clock, the status text, the layout of the
+// picture and the strip, the settings file, the picture's scaling and the help's lines.
+#include <gtest/gtest.h>
+
+#ifdef KELVANE_HAVE_WINDOW
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "backends/sdl/canvas.h"
+#include "backends/sdl/game_clock.h"
+#include "backends/sdl/help_overlay.h"
+#include "backends/sdl/picture_scaler.h"
+#include "backends/sdl/status_strip.h"
+#include "backends/sdl/status_text.h"
+#include "backends/sdl/window_layout.h"
+#include "backends/sdl/window_settings.h"
+#include "screen/key_legend.h"
+
+namespace kelvane {
+namespace {
+
+TEST(GameClockTest, StopsAndChangesPaceWithoutAJump) {
+  GameClock clock;
+  EXPECT_DOUBLE_EQ(clock.Now(2.0), 2.0);
+  clock.SetStopped(true, 2.0);
+  EXPECT_DOUBLE_EQ(clock.Now(7.0), 2.0);  // five real seconds paused
+  EXPECT_GT(clock.RealSecondsUntil(2.5, 7.0), 1e6);
+  clock.SetStopped(false, 7.0);
+  EXPECT_DOUBLE_EQ(clock.Now(8.0), 3.0);
+  clock.SetRate(4.0, 8.0);
+  EXPECT_DOUBLE_EQ(clock.Now(8.5), 5.0);
+  EXPECT_DOUBLE_EQ(clock.RealSecondsUntil(7.0, 8.5), 0.5);
+  EXPECT_DOUBLE_EQ(clock.RealSecondsUntil(4.0, 8.5), 0.0);
+  clock.SetRate(1.0, 9.0);
+  EXPECT_DOUBLE_EQ(clock.Now(9.0), 7.0);
+  EXPECT_DOUBLE_EQ(clock.Now(10.0), 8.0);
+}
+
+TEST(StatusTextTest, ItemsInOrder) {
+  struct Case {
+    WindowStatus status;
+    std::vector<std::string> items;
+  };
+  const std::vector<Case> cases = {
+      {{}, {}},
+      {{true, false, 1, false}, {"muted"}},
+      {{false, true, 1, true}, {"paused"}},  // a paused game asks for nothing
+      {{false, false, 4, false}, {"speed 4x"}},
+      {{false, false, 1, true}, {"press a key"}},
+      {{true, true, 0.5, false}, {"muted", "paused", "speed 0.5x"}},
+      {{true, false, 8, true}, {"muted", "speed 8x", "press a key"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(StatusItems(c.status), c.items);
+  EXPECT_EQ(SpeedText(1.25), "1.25x");
+  EXPECT_EQ(SpeedText(2), "2x");
+  EXPECT_EQ(SpeedText(0.333), "0.33x");
+}
+
+struct LayoutCase {
+  int w, h;
+  bool full;
+  ScreenBox picture;
+  StripPlace place;
+  ScreenBox strip;
+  int scale;
+};
+
+class WindowLayoutTest : public ::testing::TestWithParam<LayoutCase> {};
+
+TEST_P(WindowLayoutTest, PictureAndStrip) {
+  const LayoutCase& c = GetParam();
+  const WindowLayout l = LayOutWindow(c.w, c.h, c.full);
+  auto same = [](const ScreenBox& a, const ScreenBox& b) {
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+  };
+  EXPECT_TRUE(same(l.picture, c.picture))
+      << l.picture.x << "," << l.picture.y << " " << l.picture.w << "x" << l.picture.h;
+  EXPECT_EQ(l.place, c.place);
+  EXPECT_TRUE(same(l.strip, c.strip))
+      << l.strip.x << "," << l.strip.y << " " << l.strip.w << "x" << l.strip.h;
+  EXPECT_EQ(l.textScale, c.scale);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, WindowLayoutTest,
+    ::testing::Values(
+        // The default window: the picture 2x wide and 4.8x tall, the strip under it.
+        LayoutCase{1280, 984, false, {0, 0, 1280, 960}, StripPlace::kBelow, {0, 960, 1280, 24}, 2},
+        LayoutCase{800, 1000, false, {0, 194, 800, 600}, StripPlace::kBelow, {0, 988, 800, 12}, 1},
+        LayoutCase{
+            1600, 984, false, {160, 0, 1280, 960}, StripPlace::kBelow, {0, 960, 1600, 24}, 2},
+        // Full screen: a bottom margin, side margins (the text smaller to fit), none at all.
+        LayoutCase{
+            1280, 1024, true, {0, 32, 1280, 960}, StripPlace::kBelow, {0, 1000, 1280, 24}, 2},
+        LayoutCase{
+            1920, 1080, true, {240, 0, 1440, 1080}, StripPlace::kMargin, {0, 0, 240, 1080}, 2},
+        LayoutCase{
+            1600, 1200, true, {0, 0, 1600, 1200}, StripPlace::kCorner, {0, 0, 1600, 1200}, 2},
+        LayoutCase{0, 0, false, {0, 0, 0, 0}, StripPlace::kBelow, {0, 0, 0, 0}, 1}));
+
+TEST(WindowLayoutTest, DefaultSizeFitsTheDesktop) {
+  struct Case {
+    int dw, dh, w, h;
+  };
+  for (const Case& c : {Case{0, 0, 1280, 984}, Case{1920, 1080, 1280, 984},
+                        Case{1600, 1200, 1280, 984}, Case{1024, 768, 899, 686}}) {
+    int w = 0;
+    int h = 0;
+    DefaultWindowSize(c.dw, c.dh, w, h);
+    EXPECT_EQ(w, c.w) << c.dw << "x" << c.dh;
+    EXPECT_EQ(h, c.h) << c.dw << "x" << c.dh;
+    EXPECT_LE(w, c.dw > 0 ? c.dw : w);
+    EXPECT_LE(h, c.dh > 0 ? c.dh : h);
+  }
+}
+
+TEST(WindowSettingsTest, ReadsWhatItWrites) {
+  WindowSettings s;
+  s.muted = true;
+  s.fullScreen = true;
+  s.width = 1000;
+  s.height = 780;
+  s.placed = true;
+  s.x = -20;
+  s.y = 40;
+  EXPECT_EQ(ParseWindowSettings(FormatWindowSettings(s)), s);
+  EXPECT_EQ(ParseWindowSettings(FormatWindowSettings(WindowSettings{})), WindowSettings{});
+  // Comments, blank lines and line ends of another system are no damage.
+  const auto crlf = ParseWindowSettings("# mine\r\n\r\nmuted=1\r\nwidth=800\r\nheight=600\r\n");
+  ASSERT_TRUE(crlf.has_value());
+  EXPECT_TRUE(crlf->muted);
+  EXPECT_EQ(crlf->width, 800);
+}
+
+TEST(WindowSettingsTest, ADamagedFileIsNoSettings) {
+  for (const char* text :
+       {"muted=2\n", "muted\n", "volume=3\n", "width=800\n", "x=10\n", "width=80\nheight=60\n",
+        "width=99999\nheight=600\n", "width=800x\nheight=600\n", "width=\nheight=600\n",
+        "x=70000\ny=0\n", " muted=1\n", "muted=1 \n"}) {
+    EXPECT_FALSE(ParseWindowSettings(text).has_value()) << text;
+  }
+}
+
+class WindowSettingsFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string dir = ::testing::TempDir() + "kelvane_settings_XXXXXX";
+    ASSERT_NE(mkdtemp(dir.data()), nullptr);
+    dir_ = dir;
+  }
+  void TearDown() override {
+    std::remove((dir_ + "/kelvane/window.conf").c_str());
+    std::remove((dir_ + "/kelvane").c_str());
+    std::remove(dir_.c_str());
+  }
+  std::string dir_;
+};
+
+TEST_F(WindowSettingsFileTest, SavedThroughARenameAndLoadedAgain) {
+  const std::string path = dir_ + "/kelvane/window.conf";
+  EXPECT_EQ(LoadWindowSettings(path), WindowSettings{});  // none yet: the defaults, quietly
+  WindowSettings s;
+  s.muted = true;
+  ASSERT_TRUE(SaveWindowSettings(path, s));
+  EXPECT_EQ(LoadWindowSettings(path), s);
+  s.fullScreen = true;
+  ASSERT_TRUE(SaveWindowSettings(path, s));
+  EXPECT_EQ(LoadWindowSettings(path), s);
+  // Nothing is left beside the file.
+  EXPECT_EQ(std::remove((dir_ + "/kelvane/window.conf").c_str()), 0);
+  EXPECT_EQ(std::remove((dir_ + "/kelvane").c_str()), 0);
+}
+
+TEST_F(WindowSettingsFileTest, ADamagedFileIsIgnoredWithOneLine) {
+  const std::string path = dir_ + "/window.conf";
+  std::ofstream(path) << "muted=1\nwidth=lots\n";
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(LoadWindowSettings(path), WindowSettings{});
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "kelvane: ignoring the damaged window settings in " + path + "\n");
+  std::remove(path.c_str());
+}
+
+TEST(WindowSettingsTest, PathUnderTheConfigurationFolder) {
+  const char* savedXdg = std::getenv("XDG_CONFIG_HOME");
+  const char* savedHome = std::getenv("HOME");
+  const std::string xdg = savedXdg ? savedXdg : "";
+  const std::string home = savedHome ? savedHome : "";
+  setenv("XDG_CONFIG_HOME", "/tmp/cfg", 1);
+  setenv("HOME", "/home/sam", 1);
+  EXPECT_EQ(WindowSettingsPath(), "/tmp/cfg/kelvane/window.conf");
+  setenv("XDG_CONFIG_HOME", "relative/cfg", 1);  // not absolute: not used
+  EXPECT_EQ(WindowSettingsPath(), "/home/sam/.config/kelvane/window.conf");
+  unsetenv("XDG_CONFIG_HOME");
+  EXPECT_EQ(WindowSettingsPath(), "/home/sam/.config/kelvane/window.conf");
+  unsetenv("HOME");
+  EXPECT_EQ(WindowSettingsPath(), "");
+  if (savedXdg) setenv("XDG_CONFIG_HOME", xdg.c_str(), 1);
+  if (savedHome) setenv("HOME", home.c_str(), 1);
+}
+
+// A 640x200 picture, each pixel's red its column / 3 and green its row.
+std::vector<uint8_t> Picture() {
+  std::vector<uint8_t> rgb(640 * 200 * 3);
+  for (int y = 0; y < 200; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      uint8_t* p = &rgb[(static_cast<std::size_t>(y) * 640 + x) * 3];
+      p[0] = static_cast<uint8_t>(x / 3);
+      p[1] = static_cast<uint8_t>(y);
+      p[2] = 7;
+    }
+  }
+  return rgb;
+}
+
+TEST(PictureScalerTest, NearestPixelsAndOnlyTheRowsThatChanged) {
+  std::vector<uint32_t> pixels(1300 * 970, 0xDEADBEEF);
+  Canvas canvas(pixels.data(), 1300, 970, 1300 * 4);
+  const ScreenBox box{10, 5, 1280, 960};
+  PictureScaler scaler;
+  std::vector<uint8_t> rgb = Picture();
+  const std::vector<ScreenBox> all = scaler.Draw(rgb, canvas, box, false);
+  ASSERT_EQ(all.size(), 1u);
+  EXPECT_EQ(all[0].y, 5);
+  EXPECT_EQ(all[0].h, 960);
+  for (int y = 0; y < 970; ++y) {
+    for (int x = 0; x < 1300; ++x) {
+      const bool inside = x >= 10 && x < 1290 && y >= 5 && y < 965;
+      const uint32_t want = inside ? canvas.Pack(static_cast<uint8_t>((x - 10) / 2 / 3),
+                                                 static_cast<uint8_t>((y - 5) * 200 / 960), 7)
+                                   : 0xDEADBEEF;
+      ASSERT_EQ(canvas.At(x, y), want) << x << "," << y;
+    }
+  }
+  EXPECT_TRUE(scaler.Draw(rgb, canvas, box, false).empty());
+  rgb[(100 * 640 + 320) * 3] = 255;  // one pixel of row 100
+  const std::vector<ScreenBox> one = scaler.Draw(rgb, canvas, box, false);
+  ASSERT_EQ(one.size(), 1u);
+  EXPECT_EQ(one[0].y, 5 + 480);
+  EXPECT_EQ(one[0].h, 5);  // rows 480..484 of the box show row 100
+  EXPECT_EQ(canvas.At(10 + 640, 5 + 482), canvas.Pack(255, 100, 7));
+}
+
+TEST(HelpOverlayTest, TheKeysOfTheWayOfPlay) {
+  auto has = [](const std::vector<std::string>& lines, const std::string& text) {
+    for (const std::string& l : lines) {
+      if (l.find(text) != std::string::npos) return true;
+    }
+    return false;
+  };
+  const std::vector<std::string> solo = HelpLines(0);
+  const std::vector<std::string> pair = HelpLines(2);
+  const std::vector<std::string> any = HelpLines(-1);
+  EXPECT_TRUE(has(solo, "1 player"));
+  EXPECT_FALSE(has(solo, "Boat 2"));
+  EXPECT_FALSE(has(solo, "Backspace"));  // no boat 2 to clear
+  EXPECT_FALSE(has(pair, "1 player"));
+  EXPECT_TRUE(has(pair, "Backspace"));
+  for (const auto* lines : {&solo, &pair, &any}) {
+    for (const char* key : {"Ctrl+D", "Escape", "F1 ", "Pause or F9", "F10", "F11", "F12"}) {
+      EXPECT_TRUE(has(*lines, key)) << key;
+    }
+    for (const std::string& l : *lines) EXPECT_LE(l.size(), 78u) << l;
+  }
+  // Every command's keys, from the race's own maps, on the command's line.
+  for (const CommandKeys& c : CommandKeyTable()) {
+    std::string line;
+    for (const std::string& l : any) {
+      if (l.rfind(c.meaning, 0) == 0) line = l;
+    }
+    ASSERT_FALSE(line.empty()) << c.meaning;
+    for (char k : {c.solo, c.soloAlt, c.left, c.leftAlt, c.right, c.rightAlt}) {
+      EXPECT_NE(line.find(k, 31), std::string::npos) << c.meaning << " " << k;
+    }
+  }
+}
+
+TEST(HelpOverlayTest, DrawnOnlyOverThePicture) {
+  std::vector<uint32_t> pixels(700 * 500, 0x00808080);
+  Canvas canvas(pixels.data(), 700, 500, 700 * 4);  // grey: neither the ink nor dimmed
+  const ScreenBox box{30, 10, 640, 480};
+  DrawHelp(canvas, box, HelpLines(-1));
+  std::size_t changed = 0;
+  for (int y = 0; y < 500; ++y) {
+    for (int x = 0; x < 700; ++x) {
+      const bool inside = x >= 30 && x < 670 && y >= 10 && y < 490;
+      if (!inside) {
+        ASSERT_EQ(canvas.At(x, y), 0x00808080u) << x << "," << y;
+      }
+      changed += canvas.At(x, y) != 0x00808080u;
+    }
+  }
+  EXPECT_EQ(changed, 640u * 480u);  // dimmed or covered everywhere inside
+}
+
+TEST(StatusStripTest, ACornerStripCoversOnlyItsItems) {
+  const WindowLayout l = LayOutWindow(1600, 1200, true);
+  EXPECT_EQ(StripArea(l, {}).w, 0);
+  const ScreenBox a = StripArea(l, {"paused"});
+  EXPECT_EQ(a.x, 0);
+  EXPECT_EQ(a.y + a.h, 1200);
+  EXPECT_EQ(a.w, (6 * 8 + 4) * 2);
+}
+
+}  // namespace
+}  // namespace kelvane
+
+#endif  // KELVANE_HAVE_WINDOW
