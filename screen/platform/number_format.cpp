@@ -100,8 +100,8 @@ bool SevenDigits(double a, uint32_t& digits, int& exponent) {
 // |v| correctly rounded to `places` digits after the first, as "d.ddde+XX" (in `buffer`);
 // `exponent` is the XX.
 std::string_view Scientific(double v, int places, char (&buffer)[40], int& exponent) {
-  const std::to_chars_result written = std::to_chars(
-      buffer, buffer + sizeof buffer, std::fabs(v), std::chars_format::scientific, places);
+  const std::to_chars_result written = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(v),
+                                                     std::chars_format::scientific, places);
   const std::string_view text(buffer, static_cast<std::size_t>(written.ptr - buffer));
   const std::size_t e = text.find('e');
   std::from_chars(text.data() + e + (text[e + 1] == '+' ? 2 : 1), text.data() + text.size(),
