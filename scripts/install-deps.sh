@@ -21,6 +21,12 @@ fi
 if [ "${1:-}" = "--play" ]; then
   packages=(cmake g++ make libsdl2-dev libpng-dev)
 fi
+# The web build and its browser test: Debian's emscripten, node, a browser, a static server.
+if [ "${1:-}" = "--with-web" ]; then
+  packages=(emscripten nodejs chromium python3 cmake make)
+  # npm comes as its own package on Debian, but inside node's package where node is newer.
+  command -v npm >/dev/null 2>&1 || packages+=(npm)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
