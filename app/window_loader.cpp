@@ -1,3 +1,5 @@
+// Only a build with a window has a window module to load.
+#ifdef KELVANE_HAVE_WINDOW
 #include "app/window_loader.h"
 
 #include <dlfcn.h>
@@ -62,3 +64,5 @@ std::unique_ptr<Backend> MakeWindowBackend(double speed, std::vector<KeySegment>
 }
 
 }  // namespace kelvane
+
+#endif  // KELVANE_HAVE_WINDOW

@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string_view>
 
@@ -98,11 +99,17 @@ bool SevenDigits(double a, uint32_t& digits, int& exponent) {
 }
 
 // |v| correctly rounded to `places` digits after the first, as "d.ddde+XX" (in `buffer`);
-// `exponent` is the XX.
+// `exponent` is the XX. A C++ library without floating-point to_chars (the web build's)
+// prints it instead, to the same digits.
 std::string_view Scientific(double v, int places, char (&buffer)[40], int& exponent) {
+#if defined(__cpp_lib_to_chars)
   const std::to_chars_result written = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(v),
                                                      std::chars_format::scientific, places);
   const std::string_view text(buffer, static_cast<std::size_t>(written.ptr - buffer));
+#else
+  const int length = std::snprintf(buffer, sizeof buffer, "%.*e", places, std::fabs(v));
+  const std::string_view text(buffer, static_cast<std::size_t>(length));
+#endif
   const std::size_t e = text.find('e');
   std::from_chars(text.data() + e + (text[e + 1] == '+' ? 2 : 1), text.data() + text.size(),
                   exponent);
