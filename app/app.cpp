@@ -16,6 +16,7 @@
 #include "app/command_line.h"
 #include "app/data_dir.h"
 #include "app/game_recorder.h"
+#include "app/printable_text.h"
 #include "backends/headless/dumps.h"
 #include "backends/headless/headless_backend.h"
 #include "backends/headless/key_script.h"
@@ -32,7 +33,7 @@ namespace kelvane {
 namespace {
 
 void Report(const std::string& message) {
-  std::cerr << "kelvane: " << message << std::endl;
+  std::cerr << "kelvane: " << PrintableText(message) << std::endl;
 }
 
 std::unique_ptr<Backend> MakeBackend(const CommandLine& cl, std::vector<KeySegment> script) {

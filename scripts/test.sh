@@ -21,4 +21,6 @@ scripts/ci/package.sh
 scripts/ci/headless-only.sh
 scripts/ci/play-without-root.sh
 scripts/ci/web.sh
+scripts/ci/fuzz.sh
+scripts/ci/soak.sh
 echo "All tests passed, plain and under the sanitizers."

@@ -99,7 +99,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"--max-passes 1.5", "--max-passes"}, BadLine{"--speed 0", "--speed"},
                       BadLine{"--speed fast", "--speed"}, BadLine{"--trace", "--trace"},
                       BadLine{"--keys no-such-script.txt", "no-such-script.txt"},
-                      BadLine{"--type 'Y{Entr}'", "{Entr}"}, BadLine{"--type '{pass}'", "{pass}"}));
+                      BadLine{"--type 'Y{Entr}'", "{Entr}"}, BadLine{"--type '{pass}'", "{pass}"},
+                      // Control characters of an argument are quoted, never sent as they are.
+                      BadLine{"\"$(printf 'bad\\nline')\"", "\"bad\\x0aline\""},
+                      BadLine{"--type \"$(printf '{Esc\\033[2J}')\"", "{Esc\\x1b[2J}"}));
 
 TEST_F(CliTest, HelpListsTheOptionsAndExitsWithZero) {
   const Outcome run = Kelvane("--help");

@@ -107,9 +107,9 @@ TEST(WebAnswers, BadValuesAreNamedAndTheirQuestionsAsked) {
       {"length", "10", "length must be 0..9"},
       {"difficulty", "-1", "difficulty must be 0..9"},
       {"difficulty", "5.0", "difficulty needs a whole number"},
-      {"seed", "abc", "seed needs a number, not \"abc\""},
-      {"seed", "inf", "seed needs a number"},
-      {"seed", "", "seed needs a number"},
+      {"seed", "abc", "seed needs a number written out"},
+      {"seed", "inf", "seed needs a number written out"},
+      {"seed", "", "seed needs a number written out"},
       {"instructions", "yes", "instructions can only be \"no\""},
       {"speed", "2", "no answer of the game"},
   };

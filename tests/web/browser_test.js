@@ -159,6 +159,10 @@ async function startUpQuestions(browser) {
         'seed question: canvas equals the headless screenshot');
   await page.keyboard.type('Y5');
   await page.keyboard.press('Enter');
+  // Keys typed before a question is asked are thrown away, as a player's would be: answer the
+  // instructions question once it shows (after the course map).
+  await until('the instructions question',
+              async () => (await status(page)).screen === 'instructions question', 30000);
   await page.keyboard.type('N');
   check((await canvasDiffers(page, headlessScreenshot([], 'Y5{Enter}N'), 30000)) === 0,
         'options screen after Y 5 Enter N: canvas equals the headless screenshot');
