@@ -28,9 +28,13 @@ inline long PixelCoord(double v) {
 }
 
 // The graphics screen has the colours 0 (black) and 1 (white); any other is refused.
+[[noreturn, gnu::noinline, gnu::cold]] inline void RefuseGraphicsColour(int colour,
+                                                                        const char* service) {
+  throw IllegalFunctionCall(std::string(service) + " colour " + std::to_string(colour));
+}
 inline int GraphicsColour(int colour, const char* service) {
-  if (colour != 0 && colour != 1) {
-    throw IllegalFunctionCall(std::string(service) + " colour " + std::to_string(colour));
+  if (colour != 0 && colour != 1) [[unlikely]] {
+    RefuseGraphicsColour(colour, service);
   }
   return colour;
 }
