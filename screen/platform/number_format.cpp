@@ -5,12 +5,15 @@
 
 #include <cctype>
 #include <cfloat>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
+#include <version>
+#if defined(__cpp_lib_to_chars)
+#include <charconv>  // floating-point to_chars
+#endif
 
 #include "screen/platform/platform_error.h"
 
@@ -111,8 +114,9 @@ std::string_view Scientific(double v, int places, char (&buffer)[40], int& expon
   const std::string_view text(buffer, static_cast<std::size_t>(length));
 #endif
   const std::size_t e = text.find('e');
-  std::from_chars(text.data() + e + (text[e + 1] == '+' ? 2 : 1), text.data() + text.size(),
-                  exponent);
+  exponent = 0;
+  for (std::size_t i = e + 2; i < text.size(); ++i) exponent = 10 * exponent + (text[i] - '0');
+  if (text[e + 1] == '-') exponent = -exponent;
   return text.substr(0, e);
 }
 
