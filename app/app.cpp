@@ -25,7 +25,7 @@
 #include "flow/trace.h"
 #include "screen/platform/virtual_pc.h"
 #ifdef KELVANE_HAVE_WINDOW
-#include "backends/sdl/sdl_backend.h"
+#include "app/window_loader.h"
 #endif
 
 namespace kelvane {
@@ -39,7 +39,7 @@ void Report(const std::string& message) {
 std::unique_ptr<Backend> MakeBackend(const CommandLine& cl, std::vector<KeySegment> script) {
   if (cl.headless) return std::make_unique<HeadlessBackend>(std::move(script));
 #ifdef KELVANE_HAVE_WINDOW
-  return std::make_unique<SdlBackend>(cl.speed, std::move(script));
+  return MakeWindowBackend(cl.speed, std::move(script));
 #else
   throw PlatformError("this build has no window; run with --headless");
 #endif

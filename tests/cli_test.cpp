@@ -126,6 +126,33 @@ TEST_F(CliTest, WindowWithoutADisplayFailsWithOneClearLine) {
   EXPECT_EQ(run.err,
             "kelvane: no display available; run with --headless for a run without a window\n");
 }
+
+// A copy of the program with no window module beside it still runs headless, and asked for
+// a window says in one line what is missing.
+TEST_F(CliTest, WithoutTheWindowModuleHeadlessStillRunsAndAWindowIsRefused) {
+  fs::create_directories(dir_ / "alone");
+  fs::copy_file(KELVANE_BINARY, dir_ / "alone" / "kelvane");
+  auto run = [&](const std::string& args) {
+    const std::string command = "cd '" + dir_.string() + "' && env -u DISPLAY ./alone/kelvane " +
+                                args + " >stdout.txt 2>stderr.txt";
+    const int raw = std::system(command.c_str());
+    Outcome outcome;
+    outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    outcome.err = ReadAll(dir_ / "stderr.txt");
+    return outcome;
+  };
+  const Outcome headless = run("--headless --seed 1 --mode 2 --length 0 --no-instructions");
+  EXPECT_EQ(headless.status, 0) << headless.err;
+  EXPECT_EQ(headless.err, "");
+
+  const Outcome window = run("--no-instructions");
+  EXPECT_EQ(window.status, 1);
+  const std::vector<std::string> lines = Lines(window.err);
+  ASSERT_EQ(lines.size(), 1u) << window.err;
+  EXPECT_NE(lines[0].find("no window module"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[0].find("kelvane-window.so"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[0].find("--headless"), std::string::npos) << lines[0];
+}
 #endif
 
 TEST_F(CliTest, MissingDataEndsWithOneAndNamesTheFileButStillDumps) {
