@@ -16,6 +16,7 @@
 #include "app/command_line.h"
 #include "app/data_dir.h"
 #include "app/game_recorder.h"
+#include "app/printable_text.h"
 #include "app/replay_check.h"
 #include "backends/headless/dumps.h"
 #include "backends/headless/headless_backend.h"
@@ -25,7 +26,7 @@
 #include "flow/trace.h"
 #include "screen/platform/virtual_pc.h"
 #ifdef KELVANE_HAVE_WINDOW
-#include "backends/sdl/sdl_backend.h"
+#include "app/window_loader.h"
 #endif
 
 namespace kelvane {
@@ -33,15 +34,13 @@ namespace kelvane {
 namespace {
 
 void Report(const std::string& message) {
-  std::cerr << "kelvane: " << message << std::endl;
+  std::cerr << "kelvane: " << PrintableText(message) << std::endl;
 }
 
 std::unique_ptr<Backend> MakeBackend(const CommandLine& cl, std::vector<KeySegment> script) {
   if (cl.headless) return std::make_unique<HeadlessBackend>(std::move(script));
 #ifdef KELVANE_HAVE_WINDOW
-  auto window = std::make_unique<SdlBackend>(cl.speed, std::move(script));
-  if (cl.replayPath) window->StartReplay();
-  return window;
+  return MakeWindowBackend(cl.speed, std::move(script));
 #else
   throw PlatformError("this build has no window; run with --headless");
 #endif
@@ -60,16 +59,6 @@ bool WriteDumps(const CommandLine& cl, VirtualPC& pc) {
   if (cl.textDumpPath) check(WriteTextDump(pc, *cl.textDumpPath), *cl.textDumpPath);
   if (cl.wavPath) check(WriteSound(pc, *cl.wavPath), *cl.wavPath);
   return ok;
-}
-
-// The player left a replay in the window before its recording was used up.
-bool ReplayLeftEarly([[maybe_unused]] Backend& backend) {
-#ifdef KELVANE_HAVE_WINDOW
-  if (const auto* window = dynamic_cast<const SdlBackend*>(&backend)) {
-    return window->ReplayLeftEarly();
-  }
-#endif
-  return false;
 }
 
 bool WriteRecording(const std::string& path, const GameRecorder& recorder) {
@@ -145,7 +134,7 @@ int Play(const CommandLine& cl, Backend& backend, std::vector<RecordedKey> recor
     status = 1;
   }
   // A replay that ran to its end must have shown the recorded game: every key read.
-  if (cl.replayPath && status == 0 && !ReplayLeftEarly(backend)) {
+  if (cl.replayPath && status == 0 && !backend.ReplayLeftEarly()) {
     if (const std::optional<std::string> unread = replay.Unread()) {
       Report("--replay " + *cl.replayPath + ": " + *unread);
       status = 1;
@@ -200,6 +189,7 @@ int RunKelvane(int argc, char** argv) {
 
   try {
     std::unique_ptr<Backend> backend = MakeBackend(cl, std::move(script));
+    if (cl.replayPath) backend->StartReplay();
     std::optional<TemporaryTrace> temporary;
     std::optional<std::string> tracePath = cl.tracePath;
     if (!tracePath && cl.chartPath) {

@@ -10,13 +10,14 @@
 #include "backends/headless/key_script.h"
 #include "screen/platform/backend.h"
 #include "screen/platform/number_format.h"
+#include "app/printable_text.h"
 
 namespace kelvane {
 
 namespace {
 
 [[noreturn]] void Fail(const std::string& message) {
-  throw CommandLineError(message + " (see --help)");
+  throw CommandLineError(PrintableText(message) + " (see --help)");
 }
 
 long WholeNumber(const std::string& option, const std::string& text) {

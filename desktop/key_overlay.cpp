@@ -24,7 +24,9 @@ std::vector<KeyCap> BuildKeyboard() {
   add("Esc", 27, 27, 0, 0, 1);
   for (int f = 1; f <= 12; ++f) {
     const double x = 2 + (f - 1) + ((f - 1) / 4) * 0.5;
-    add("F" + std::to_string(f), 0, 0, x, 0, 1);
+    std::string label = "F";
+    label += std::to_string(f);
+    add(label, 0, 0, x, 0, 1);
   }
   const Row rows[] = {
       {0, "`1234567890-=", "~!@#$%^&*()_+"},
@@ -82,7 +84,11 @@ KeyUse CapUse(const KeyCap& cap, KeyUse (*use)(char)) {
 // The keys of one map column for a command, as the cell of a table: "`M`", "`1` `!`".
 std::string Cell(char key, char alt) {
   auto code = [](char c) {
-    return c == '`' ? std::string("`` ` ``") : "`" + std::string(1, c) + "`";
+    std::string text = "`";
+    if (c == '`') return std::string("`` ` ``");
+    text += c;
+    text += '`';
+    return text;
   };
   const bool sameKey = key == alt || (std::isalpha(static_cast<unsigned char>(key)) &&
                                       std::tolower(static_cast<unsigned char>(key)) ==
@@ -150,8 +156,9 @@ std::string KeyTableMarkdown() {
       "| Command | What it does | One player | Two players: boat 1 | Two players: boat 2 |\n"
       "|---|---|---|---|---|\n";
   for (const CommandKeys& c : CommandKeyTable()) {
-    const std::string name = c.command == '<' || c.command == '>' ? "\\" + std::string(1, c.command)
-                                                                  : std::string(1, c.command);
+    std::string name;
+    if (c.command == '<' || c.command == '>') name += '\\';
+    name += c.command;
     out += "| " + name + " | " + c.meaning + " | " + Cell(c.solo, c.soloAlt) + " | " +
            Cell(c.left, c.leftAlt) + " | " + Cell(c.right, c.rightAlt) + " |\n";
   }

@@ -21,6 +21,16 @@ fi
 if [ "${1:-}" = "--play" ]; then
   packages=(cmake g++ make libsdl2-dev libpng-dev)
 fi
+# The web build and its browser test: Debian's emscripten, node, a browser, a static server.
+if [ "${1:-}" = "--with-web" ]; then
+  packages=(emscripten nodejs chromium python3 cmake make)
+  # npm comes as its own package on Debian, but inside node's package where node is newer.
+  command -v npm >/dev/null 2>&1 || packages+=(npm)
+fi
+# The fuzz targets and the soak: clang with its fuzzing and sanitizer runtimes, python3.
+if [ "${1:-}" = "--with-fuzz" ]; then
+  packages+=(clang libclang-rt-14-dev python3)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

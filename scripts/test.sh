@@ -20,4 +20,7 @@ scripts/ci/release-build.sh
 scripts/ci/package.sh
 scripts/ci/headless-only.sh
 scripts/ci/play-without-root.sh
+scripts/ci/web.sh
+scripts/ci/fuzz.sh
+scripts/ci/soak.sh
 echo "All tests passed, plain and under the sanitizers."

@@ -99,7 +99,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"--max-passes 1.5", "--max-passes"}, BadLine{"--speed 0", "--speed"},
                       BadLine{"--speed fast", "--speed"}, BadLine{"--trace", "--trace"},
                       BadLine{"--keys no-such-script.txt", "no-such-script.txt"},
-                      BadLine{"--type 'Y{Entr}'", "{Entr}"}, BadLine{"--type '{pass}'", "{pass}"}));
+                      BadLine{"--type 'Y{Entr}'", "{Entr}"}, BadLine{"--type '{pass}'", "{pass}"},
+                      // Control characters of an argument are quoted, never sent as they are.
+                      BadLine{"\"$(printf 'bad\\nline')\"", "\"bad\\x0aline\""},
+                      BadLine{"--type \"$(printf '{Esc\\033[2J}')\"", "{Esc\\x1b[2J}"}));
 
 TEST_F(CliTest, HelpListsTheOptionsAndExitsWithZero) {
   const Outcome run = Kelvane("--help");
@@ -122,6 +125,33 @@ TEST_F(CliTest, WindowWithoutADisplayFailsWithOneClearLine) {
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err,
             "kelvane: no display available; run with --headless for a run without a window\n");
+}
+
+// A copy of the program with no window module beside it still runs headless, and asked for
+// a window says in one line what is missing.
+TEST_F(CliTest, WithoutTheWindowModuleHeadlessStillRunsAndAWindowIsRefused) {
+  fs::create_directories(dir_ / "alone");
+  fs::copy_file(KELVANE_BINARY, dir_ / "alone" / "kelvane");
+  auto run = [&](const std::string& args) {
+    const std::string command = "cd '" + dir_.string() + "' && env -u DISPLAY ./alone/kelvane " +
+                                args + " >stdout.txt 2>stderr.txt";
+    const int raw = std::system(command.c_str());
+    Outcome outcome;
+    outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    outcome.err = ReadAll(dir_ / "stderr.txt");
+    return outcome;
+  };
+  const Outcome headless = run("--headless --seed 1 --mode 2 --length 0 --no-instructions");
+  EXPECT_EQ(headless.status, 0) << headless.err;
+  EXPECT_EQ(headless.err, "");
+
+  const Outcome window = run("--no-instructions");
+  EXPECT_EQ(window.status, 1);
+  const std::vector<std::string> lines = Lines(window.err);
+  ASSERT_EQ(lines.size(), 1u) << window.err;
+  EXPECT_NE(lines[0].find("no window module"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[0].find("kelvane-window.so"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[0].find("--headless"), std::string::npos) << lines[0];
 }
 #endif
 

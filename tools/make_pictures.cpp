@@ -29,7 +29,6 @@ class SilentBackend : public Backend {
   void KeyWanted(bool) override { throw PlatformError("make_pictures reads no keys"); }
 };
 
-constexpr double kPi = 3.14159265358979;
 constexpr int kAdvance = 6;  // every glyph of the font moves the pen 6 units on
 
 class Painter {

@@ -1,6 +1,8 @@
 #include "backends/headless/dumps.h"
 
+#ifndef KELVANE_NO_PNG
 #include <png.h>
+#endif
 
 #include <cstdint>
 #include <cstdio>
@@ -18,6 +20,12 @@ struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
+#ifdef KELVANE_NO_PNG
+// A build without libpng (the WebAssembly one) writes no pictures.
+bool WritePng(const std::string&, int, int, const std::vector<uint8_t>&) {
+  return false;
+}
+#else
 bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb) {
   std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
   if (!file) return false;
@@ -47,6 +55,7 @@ bool WritePng(const std::string& path, int width, int height, const std::vector<
   png_destroy_write_struct(&png, &info);
   return std::fflush(file.get()) == 0;
 }
+#endif
 
 }  // namespace
 

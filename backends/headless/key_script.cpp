@@ -138,10 +138,20 @@ std::optional<std::string> ScriptTextOfKey(const std::string& key) {
     return std::nullopt;
   }
   for (int n = 1; n <= 10; ++n) {
-    if (key == keys::Function(n)) return "{F" + std::to_string(n) + "}";
+    if (key == keys::Function(n)) {
+      std::string name = "{F";
+      name += std::to_string(n);
+      name += '}';
+      return name;
+    }
   }
   for (const auto& [name, make] : kExtendedNames) {
-    if (key == make()) return "{" + std::string(name) + "}";
+    if (key == make()) {
+      std::string text = "{";
+      text += name;
+      text += '}';
+      return text;
+    }
   }
   return std::nullopt;
 }

@@ -51,9 +51,9 @@ class SdlBackend : public Backend {
 
   // From now on the script is a recorded game that supplies every key of the game, and the
   // keyboard drives the replay (see replay_controls.h).
-  void StartReplay();
+  void StartReplay() override;
   // The player quit or closed the window before the recording was used up.
-  bool ReplayLeftEarly() const { return replay_ && replay_->LeftEarly(); }
+  bool ReplayLeftEarly() const override { return replay_ && replay_->LeftEarly(); }
 
   // What the strip shows now.
   WindowStatus Status();

@@ -80,6 +80,12 @@ class Backend {
   // The race has ended (the first step of the race end): keys held for passes that never came
   // are dropped.
   virtual void RaceEnded() {}
+
+  // The key script is a recorded game played again (--replay): it supplies every key of the
+  // game, and a window's keyboard drives the replay instead (headless changes nothing).
+  virtual void StartReplay() {}
+  // The player left the replay before its recording was used up (a window quit or closed).
+  virtual bool ReplayLeftEarly() const { return false; }
 };
 
 }  // namespace kelvane

@@ -1,6 +1,9 @@
 // Circles, ellipses and arcs. The screen's pixels are taller than wide, so a circle that
 // looks round has a vertical radius of about 107/256 of its horizontal one.
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -94,17 +97,90 @@ double OutlineAngle(Offset p, double rx, double ry) {
   return t;
 }
 
-bool OnArc(double t, double start, double end) {
-  if (start <= end) return (t >= start && t <= end) || t + kTwoPi <= end;
-  return t >= start || t <= end;  // the arc passes through angle 0
-}
-
 double ArcAngle(double value) {
   double a = std::fabs(value);
   if (a > kTwoPi + kAngleSlack) {
     throw IllegalFunctionCall("CIRCLE angle " + std::to_string(value));
   }
   return std::min(a, kTwoPi);
+}
+
+// The outline of one ellipse with the angles of its points, worked out when first asked for.
+struct EllipseShape {
+  double rx = -1, ry = -1;
+  std::vector<Offset> points;
+  std::vector<long> steps;      // each point as an offset in the screen's memory
+  long reachX = 0, reachY = 0;  // how far the points reach from the centre
+  std::vector<double> angles;   // empty until an arc of this ellipse is drawn
+};
+
+// The game draws the same few ellipses over and over (the consoles' hulls, the marks), so the
+// last few outlines are kept, each with the angles of its points.
+EllipseShape& Shape(double rx, double ry, bool withAngles) {
+  constexpr std::size_t kKept = 8;
+  thread_local std::array<EllipseShape, kKept> kept;
+  thread_local std::size_t next = 0;
+  EllipseShape* shape = nullptr;
+  for (EllipseShape& s : kept) {
+    if (s.rx == rx && s.ry == ry) shape = &s;
+  }
+  if (shape == nullptr) {
+    shape = &kept[next];
+    next = (next + 1) % kKept;
+    shape->rx = rx;
+    shape->ry = ry;
+    shape->points = EllipseOutline(rx, ry);
+    shape->steps.clear();
+    shape->reachX = shape->reachY = 0;
+    for (const Offset& p : shape->points) {
+      shape->steps.push_back(p.dy * VirtualPC::kWidth + p.dx);
+      shape->reachX = std::max(shape->reachX, std::labs(p.dx));
+      shape->reachY = std::max(shape->reachY, std::labs(p.dy));
+    }
+    shape->angles.clear();
+  }
+  if (withAngles && shape->angles.size() != shape->points.size()) {
+    // The points in order of angle, so that an arc is one or two runs of them.
+    std::vector<std::pair<double, std::size_t>> order;
+    for (std::size_t i = 0; i < shape->points.size(); ++i) {
+      order.emplace_back(OutlineAngle(shape->points[i], rx, ry), i);
+    }
+    std::sort(order.begin(), order.end());
+    std::vector<Offset> points;
+    std::vector<long> steps;
+    shape->angles.clear();
+    for (const auto& [angle, i] : order) {
+      shape->angles.push_back(angle);
+      points.push_back(shape->points[i]);
+      steps.push_back(shape->steps[i]);
+    }
+    shape->points = std::move(points);
+    shape->steps = std::move(steps);
+  }
+  return *shape;
+}
+
+// The points of an arc from `start` to `end` as runs [first, second) of a shape's points in
+// order of angle. A point at angle t is on the arc when start <= t <= end, or t + 2 pi <= end;
+// when start > end the arc passes through angle 0: t >= start or t <= end.
+struct ArcRuns {
+  std::array<std::pair<std::size_t, std::size_t>, 2> runs{};
+};
+ArcRuns RunsOnArc(const std::vector<double>& angles, double start, double end) {
+  auto firstWhere = [&](auto stillBefore) {
+    return static_cast<std::size_t>(
+        std::partition_point(angles.begin(), angles.end(), stillBefore) - angles.begin());
+  };
+  const std::size_t fromStart = firstWhere([&](double t) { return t < start; });
+  const std::size_t pastEnd = firstWhere([&](double t) { return t <= end; });
+  ArcRuns arc;
+  if (start <= end) {
+    const std::size_t wrapped = firstWhere([&](double t) { return t + kTwoPi <= end; });
+    arc.runs = {{{fromStart, std::max(fromStart, pastEnd)}, {0, wrapped}}};
+  } else {
+    arc.runs = {{{fromStart, angles.size()}, {0, pastEnd}}};
+  }
+  return arc;
 }
 
 }  // namespace
@@ -130,13 +206,40 @@ void VirtualPC::Circle(double x, double y, double radius, int colour, std::optio
   const bool arc = start.has_value() || end.has_value();
   const double s = start ? ArcAngle(*start) : 0.0;
   const double e = end ? ArcAngle(*end) : kTwoPi;
-  auto plot = [&](long px, long py) { PixelLine(px, py, px, py, colour); };
+  auto plot = [&](long px, long py) {
+    if (px >= 0 && px < kWidth && py >= 0 && py < kHeight) {
+      SetPixel(static_cast<int>(px), static_cast<int>(py), colour);
+    }
+  };
   auto arcEnd = [&](double t) {
     return Offset{RoundOutline(rx * Cos(t)), RoundOutline(-ry * Sin(t))};
   };
 
-  for (const Offset& p : EllipseOutline(rx, ry)) {
-    if (!arc || OnArc(OutlineAngle(p, rx, ry), s, e)) plot(cx + p.dx, cy + p.dy);
+  const EllipseShape& shape = Shape(rx, ry, arc);
+  const ArcRuns runs =
+      arc ? RunsOnArc(shape.angles, s, e) : ArcRuns{{{{0, shape.points.size()}, {0, 0}}}};
+  if (cx - shape.reachX >= 0 && cx + shape.reachX < kWidth && cy - shape.reachY >= 0 &&
+      cy + shape.reachY < kHeight) {
+    // The whole outline is on the screen: no clipping point by point.
+    uint8_t* centre = &pixels_[static_cast<std::size_t>(cy * kWidth + cx)];
+    const uint8_t v = colour != 0 ? 1 : 0;
+    // Pixels are looked at only until the first one that changes.
+    bool changed = false;
+    for (const auto& [first, last] : runs.runs) {
+      std::size_t i = first;
+      if (!changed) {
+        while (i < last && centre[shape.steps[i]] == v) ++i;
+        changed = i < last;
+      }
+      for (; i < last; ++i) centre[shape.steps[i]] = v;
+    }
+    if (changed) Touch();
+  } else {
+    for (const auto& [first, last] : runs.runs) {
+      for (std::size_t i = first; i < last; ++i) {
+        plot(cx + shape.points[i].dx, cy + shape.points[i].dy);
+      }
+    }
   }
   if (!arc) return;
   // The two ends of the arc are drawn exactly, so that the radii meet them.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "screen/platform/numbers.h"
 #include "screen/platform/pixel_coord.h"
@@ -44,17 +45,50 @@ bool ClipSegment(double& x1, double& y1, double& x2, double& y2, double lo, doub
   return true;
 }
 
-}  // namespace
+// Sets n pixels from p on. Kept out of line: knowing how short a run of the screen is, the
+// compiler would fill it with a string instruction, which is slow to start for runs this short.
+[[gnu::noinline]] void FillRun(uint8_t* p, uint8_t v, std::size_t n) {
+  std::memset(p, v, n);
+}
 
-void VirtualPC::SetPixel(int x, int y, int colour) {
-  if (x < 0 || x >= kWidth || y < 0 || y >= kHeight) return;
-  uint8_t& p = pixels_[static_cast<std::size_t>(y * kWidth + x)];
-  const uint8_t v = colour != 0 ? 1 : 0;
-  if (p != v) {
-    p = v;
-    Touch();
+// Walks a line that lies wholly on the screen from its left end `at`, setting `v`, with the
+// steps of Bresenham's walk (dx, dy = -|y2 - y1|, err as set up for it). Walked from the
+// left, the walk steps along its longer axis on every pixel (`kAlongX`: x is the longer),
+// `length` steps in all. Pixels are looked at only until the first one that changes; true
+// when one did.
+template <bool kAlongX>
+bool WalkOnScreen(uint8_t* at, long length, long dx, long dy, long err, long rowStep, uint8_t v) {
+  auto step = [&]() {
+    const long e2 = 2 * err;
+    if constexpr (kAlongX) {
+      err += dy;
+      ++at;
+      if (e2 <= dx) {
+        err += dx;
+        at += rowStep;
+      }
+    } else {
+      err += dx;
+      at += rowStep;
+      if (e2 >= dy) {
+        err += dy;
+        ++at;
+      }
+    }
+  };
+  long i = 0;
+  for (; *at == v; ++i) {
+    if (i == length) return false;
+    step();
+  }
+  for (;; ++i) {
+    *at = v;
+    if (i == length) return true;
+    step();
   }
 }
+
+}  // namespace
 
 int VirtualPC::Pixel(int x, int y) const {
   if (x < 0 || x >= kWidth || y < 0 || y >= kHeight) return 0;
@@ -62,6 +96,38 @@ int VirtualPC::Pixel(int x, int y) const {
 }
 
 void VirtualPC::PixelLine(long x1, long y1, long x2, long y2, int colour) {
+  if (std::min(x1, x2) < 0 || std::max(x1, x2) >= kWidth || std::min(y1, y2) < 0 ||
+      std::max(y1, y2) >= kHeight) {
+    ClippedPixelLine(x1, y1, x2, y2, colour);
+    return;
+  }
+  // Always walk from the same end, so that a line drawn backwards (as when a figure is
+  // erased) lights exactly the same pixels.
+  if (x1 > x2 || (x1 == x2 && y1 > y2)) {
+    std::swap(x1, x2);
+    std::swap(y1, y2);
+  }
+  const uint8_t v = colour != 0 ? 1 : 0;
+  if (y1 == y2) {  // a row: one run of pixels
+    uint8_t* run = &pixels_[static_cast<std::size_t>(y1 * kWidth + x1)];
+    const std::size_t n = static_cast<std::size_t>(x2 - x1 + 1);
+    // Pixels are 0 or 1: the first one that differs is the first of the other colour.
+    if (std::memchr(run, v ^ 1, n) != nullptr) {
+      std::memset(run, v, n);
+      Touch();
+    }
+    return;
+  }
+  // Bresenham's walk: one pixel per step along the longer axis, both ends drawn.
+  const long dx = x2 - x1, dy = -std::labs(y2 - y1);
+  uint8_t* at = &pixels_[static_cast<std::size_t>(y1 * kWidth + x1)];
+  const long rowStep = y1 < y2 ? kWidth : -kWidth;
+  const bool changed = dx >= -dy ? WalkOnScreen<true>(at, dx, dx, dy, dx + dy, rowStep, v)
+                                 : WalkOnScreen<false>(at, -dy, dx, dy, dx + dy, rowStep, v);
+  if (changed) Touch();
+}
+
+void VirtualPC::ClippedPixelLine(long x1, long y1, long x2, long y2, int colour) {
   if (std::max(std::labs(x2 - x1), std::labs(y2 - y1)) > kLongLine) {
     double ax = static_cast<double>(x1), ay = static_cast<double>(y1);
     double bx = static_cast<double>(x2), by = static_cast<double>(y2);
@@ -71,13 +137,11 @@ void VirtualPC::PixelLine(long x1, long y1, long x2, long y2, int colour) {
     x2 = RoundNearest(bx);
     y2 = RoundNearest(by);
   }
-  // Always walk from the same end, so that a line drawn backwards (as when a figure is
-  // erased) lights exactly the same pixels.
   if (x1 > x2 || (x1 == x2 && y1 > y2)) {
     std::swap(x1, x2);
     std::swap(y1, y2);
   }
-  // Bresenham's walk: one pixel per step along the longer axis, both ends drawn.
+  // Bresenham's walk, each pixel clipped on its own.
   const long dx = std::labs(x2 - x1), dy = -std::labs(y2 - y1);
   const long sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
   long err = dx + dy;
@@ -127,11 +191,14 @@ void VirtualPC::FilledBox(double x1, double y1, double x2, double y2, int colour
   const long right = std::min<long>(kWidth - 1, std::max(PixelCoord(x1), PixelCoord(x2)));
   const long top = std::max(0L, std::min(PixelCoord(y1), PixelCoord(y2)));
   const long bottom = std::min<long>(kHeight - 1, std::max(PixelCoord(y1), PixelCoord(y2)));
-  const auto v = static_cast<uint8_t>(colour);
-  for (long y = top; y <= bottom; ++y) {
-    for (long x = left; x <= right; ++x) pixels_[static_cast<std::size_t>(y * kWidth + x)] = v;
+  const uint8_t v = colour != 0 ? 1 : 0;
+  if (left <= right && top <= bottom) {
+    for (long y = top; y <= bottom; ++y) {
+      uint8_t* row = &pixels_[static_cast<std::size_t>(y * kWidth)];
+      FillRun(row + left, v, static_cast<std::size_t>(right - left + 1));
+    }
+    Touch();
   }
-  if (left <= right && top <= bottom) Touch();
   lastX_ = x2;
   lastY_ = y2;
 }

@@ -6,8 +6,14 @@
 #include <cctype>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
+#include <version>
+#if defined(__cpp_lib_to_chars)
+#include <charconv>  // floating-point to_chars
+#endif
 
 #include "screen/platform/platform_error.h"
 
@@ -49,6 +55,71 @@ bool IsExactly(double v, long long digits, int exponent) {
   return std::fabs(v) == std::ldexp(static_cast<double>(rest), exponent);
 }
 
+__extension__ typedef unsigned __int128 Wide;
+
+// The seven significant digits of a > 0, rounded halves away from zero, worked out exactly in
+// whole numbers: a = m 2^e, so a 10^p = m 10^p / 2^-e. Only for a from 1E-5 to below 1E7,
+// where that quotient fits; false for any other value.
+bool SevenDigits(double a, uint32_t& digits, int& exponent) {
+  if (!(a >= 1e-5 && a < 1e7)) return false;
+  int binary = 0;
+  const double fraction = std::frexp(a, &binary);  // a = fraction 2^binary, fraction in [.5, 1)
+  const uint64_t m = static_cast<uint64_t>(std::ldexp(fraction, 53));
+  const int shift = 53 - binary;  // a = m / 2^shift, shift from 29 to 69
+  static constexpr uint64_t kTen[] = {
+      1,        10,        100,        1000,        10000,        100000,       1000000,
+      10000000, 100000000, 1000000000, 10000000000, 100000000000, 1000000000000};
+  // The first guess at the decimal exponent may be one out either way; the whole part of
+  // a 10^(6 - e) must have seven digits.
+  // a lies in [2^(binary - 1), 2^binary), so its decimal exponent is about (binary - 1) log 2.
+  int e = static_cast<int>(std::floor((binary - 1) * 0.30102999566398120));
+  for (int tries = 0; tries < 3; ++tries) {
+    const int p = 6 - e;
+    if (p < 0 || p > 12) return false;
+    const Wide scaled = static_cast<Wide>(m) * kTen[p];
+    const Wide whole = scaled >> shift;
+    if (whole < kTen[6]) {
+      --e;
+      continue;
+    }
+    if (whole >= kTen[7]) {
+      ++e;
+      continue;
+    }
+    const Wide rest = scaled - (whole << shift);
+    const Wide half = static_cast<Wide>(1) << (shift - 1);
+    uint64_t q = static_cast<uint64_t>(whole);
+    if (rest >= half) ++q;
+    if (q == kTen[7]) {
+      q = kTen[6];
+      ++e;
+    }
+    digits = static_cast<uint32_t>(q);
+    exponent = e;
+    return true;
+  }
+  return false;
+}
+
+// |v| correctly rounded to `places` digits after the first, as "d.ddde+XX" (in `buffer`);
+// `exponent` is the XX. A C++ library without floating-point to_chars (the web build's)
+// prints it instead, to the same digits.
+std::string_view Scientific(double v, int places, char (&buffer)[40], int& exponent) {
+#if defined(__cpp_lib_to_chars)
+  const std::to_chars_result written = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(v),
+                                                     std::chars_format::scientific, places);
+  const std::string_view text(buffer, static_cast<std::size_t>(written.ptr - buffer));
+#else
+  const int length = std::snprintf(buffer, sizeof buffer, "%.*e", places, std::fabs(v));
+  const std::string_view text(buffer, static_cast<std::size_t>(length));
+#endif
+  const std::size_t e = text.find('e');
+  exponent = 0;
+  for (std::size_t i = e + 2; i < text.size(); ++i) exponent = 10 * exponent + (text[i] - '0');
+  if (text[e + 1] == '-') exponent = -exponent;
+  return text.substr(0, e);
+}
+
 // The value rounded to 7 significant digits, halves away from zero, trailing zeros dropped.
 Decimal ToDecimal(double v) {
   Decimal d;
@@ -56,14 +127,23 @@ Decimal ToDecimal(double v) {
   if (std::isinf(v)) v = v > 0 ? FLT_MAX : -FLT_MAX;
   if (v == 0) return d;
   d.negative = v < 0;
+  uint32_t seven = 0;
+  int tens = 0;
+  if (SevenDigits(std::fabs(v), seven, tens)) {
+    char text[7];
+    for (int i = 6; i >= 0; --i, seven /= 10) text[i] = static_cast<char>('0' + seven % 10);
+    d.digits.assign(text, 7);
+    d.pointPos = tens + 1;
+    while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
+    return d;
+  }
   char buffer[40];
-  // The printer rounds an exact half to even; a value that is exactly the 7 digits and a
+  // Correct rounding takes an exact half to even; a value that is exactly the 7 digits and a
   // half of the next is rounded away from zero here instead.
-  std::snprintf(buffer, sizeof buffer, "%.*e", kSignificantDigits, std::fabs(v));
-  std::string text(buffer);  // "d.ddddddde+XX": one digit more than is kept
-  std::size_t e = text.find('e');
-  const std::string eight = text.substr(0, 1) + text.substr(2, e - 2);
-  const int exponent = std::atoi(text.c_str() + e + 1);
+  int exponent = 0;
+  const std::string_view text = Scientific(v, kSignificantDigits, buffer, exponent);
+  // "d.ddddddd": one digit more than is kept
+  const std::string eight = std::string(text.substr(0, 1)).append(text.substr(2));
   bool halfUp = false;
   if (eight.back() == '5') {
     halfUp = IsExactly(v, std::atoll(eight.c_str()), exponent - kSignificantDigits);
@@ -83,11 +163,10 @@ Decimal ToDecimal(double v) {
       ++d.pointPos;
     }
   } else {
-    std::snprintf(buffer, sizeof buffer, "%.*e", kSignificantDigits - 1, std::fabs(v));
-    text = buffer;  // "d.dddddde+XX"
-    e = text.find('e');
-    d.digits = text.substr(0, 1) + text.substr(2, e - 2);
-    d.pointPos = std::atoi(text.c_str() + e + 1) + 1;
+    int rounded = 0;
+    const std::string_view six = Scientific(v, kSignificantDigits - 1, buffer, rounded);
+    d.digits = std::string(six.substr(0, 1)).append(six.substr(2));  // "d.dddddd"
+    d.pointPos = rounded + 1;
   }
   while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
   return d;
@@ -139,9 +218,11 @@ std::string ExponentForm(const Decimal& d) {
   std::string s(1, d.digits[0]);
   if (d.digits.size() > 1) s.append(1, '.').append(d.digits, 1);
   const int exponent = d.pointPos - 1;
-  char buffer[16];
-  std::snprintf(buffer, sizeof buffer, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
-  return s + buffer;
+  s += 'E';
+  s += exponent < 0 ? '-' : '+';
+  const int size = std::abs(exponent);
+  if (size < 10) s += '0';
+  return s + std::to_string(size);
 }
 
 }  // namespace

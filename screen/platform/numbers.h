@@ -11,12 +11,23 @@
 
 namespace kelvane {
 
-// Nearest integer, halves away from zero (2.5 -> 3, -2.5 -> -3).
+// Nearest integer, halves away from zero (2.5 -> 3, -2.5 -> -3). Worked out inline, as
+// std::round would give it: below 2^52 the fraction a whole part leaves is exact, and from
+// there on every double is already whole.
+inline double RoundHalfAway(double v) {
+  constexpr double kAllWhole = 4503599627370496.0;  // 2^52
+  if (!(std::fabs(v) < kAllWhole)) return v;
+  const double whole = static_cast<double>(static_cast<int64_t>(v));
+  const double fraction = v - whole;
+  if (fraction >= 0.5) return whole + 1.0;
+  if (fraction <= -0.5) return whole - 1.0;
+  return whole == 0.0 ? std::copysign(0.0, v) : whole;
+}
 inline long RoundNearest(double v) {
-  return static_cast<long>(std::round(v));
+  return static_cast<long>(RoundHalfAway(v));
 }
 inline int RoundToInt(double v) {
-  return static_cast<int>(std::round(v));
+  return static_cast<int>(RoundHalfAway(v));
 }
 
 // The whole part of a value: rounded down.

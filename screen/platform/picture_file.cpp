@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "screen/platform/data_file.h"
+#include "screen/platform/pixel_bytes.h"
 #include "screen/platform/virtual_pc.h"
 
 namespace kelvane {
@@ -69,13 +70,12 @@ void VirtualPC::LoadPicture(const std::string& name) {
   }
   // Every pixel row lies within the bytes held; memory past the last row shows nothing.
   for (int y = 0; y < kHeight; ++y) {
+    uint8_t* row = &pixels_[static_cast<std::size_t>(y * kWidth)];
     for (int xb = 0; xb < kBytesPerRow; ++xb) {
       const int at = RowOffset(y) + xb;
       const auto b =
           static_cast<uint8_t>(bytes[static_cast<std::size_t>(kPictureHeaderBytes + at)]);
-      for (int bit = 0; bit < 8; ++bit) {
-        pixels_[static_cast<std::size_t>(y * kWidth + xb * 8 + bit)] = (b >> (7 - bit)) & 1u;
-      }
+      SpreadPixelByte(b, row + 8 * xb);
     }
   }
   Touch();

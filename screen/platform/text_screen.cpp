@@ -1,9 +1,12 @@
 // The screens and the 80x25 text grid. In graphics each character is also drawn into the
 // pixels of its 8x8 cell, white on black; in text mode the grid with its colours is the screen.
+#include <array>
+#include <cstring>
 #include <stdexcept>
 
 #include "screen/platform/bitmap_font.h"
 #include "screen/platform/number_format.h"
+#include "screen/platform/pixel_bytes.h"
 #include "screen/platform/virtual_pc.h"
 
 namespace kelvane {
@@ -125,14 +128,28 @@ void VirtualPC::ScrollUp() {
   Touch();
 }
 
+namespace {
+
+// Every character's 8x8 cell spread out to pixel bytes, a row of eight at a time.
+using CellPixels = std::array<std::array<uint8_t, 8>, 8>;
+const CellPixels& GlyphPixels(char c) {
+  static const std::array<CellPixels, 256> cells = [] {
+    std::array<CellPixels, 256> all{};
+    for (int code = 0; code < 256; ++code) {
+      const GlyphBits& bits = BitmapGlyph(static_cast<char>(code));
+      for (int dy = 0; dy < 8; ++dy) all[code][dy] = kPixelBytes[bits[dy]];
+    }
+    return all;
+  }();
+  return cells[static_cast<unsigned char>(c)];
+}
+
+}  // namespace
+
 void VirtualPC::DrawCellGlyph(int row, int col) {
-  const GlyphBits& bits = BitmapGlyph(CellAt(row, col).ch);
-  const int x0 = (col - 1) * 8;
-  const int y0 = (row - 1) * 8;
-  for (int dy = 0; dy < 8; ++dy) {
-    uint8_t* line = &pixels_[static_cast<std::size_t>((y0 + dy) * kWidth + x0)];
-    for (int dx = 0; dx < 8; ++dx) line[dx] = (bits[dy] >> (7 - dx)) & 1u;
-  }
+  const CellPixels& glyph = GlyphPixels(CellAt(row, col).ch);
+  uint8_t* line = &pixels_[static_cast<std::size_t>(((row - 1) * kWidth + (col - 1)) * 8)];
+  for (int dy = 0; dy < 8; ++dy, line += kWidth) std::memcpy(line, glyph[dy].data(), 8);
 }
 
 std::string VirtualPC::TextRow(int row) const {

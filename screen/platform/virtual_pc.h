@@ -138,7 +138,15 @@ class VirtualPC {
   const PlatformOptions& Options() const { return options_; }
 
  private:
-  void SetPixel(int x, int y, int colour);
+  void SetPixel(int x, int y, int colour) {  // nothing outside the screen
+    if (x < 0 || x >= kWidth || y < 0 || y >= kHeight) return;
+    uint8_t& p = pixels_[static_cast<std::size_t>(y * kWidth + x)];
+    const uint8_t v = colour != 0 ? 1 : 0;
+    if (p != v) {
+      p = v;
+      Touch();
+    }
+  }
   void PutChar(char c);
   void ScrollUp();
   void DrawCellGlyph(int row, int col);
@@ -146,6 +154,7 @@ class VirtualPC {
   TextCell& CellAt(int row, int col) { return cells_[(row - 1) * kCols + (col - 1)]; }
   // A line between two whole pixel positions, both ends drawn, clipped to the screen.
   void PixelLine(long x1, long y1, long x2, long y2, int colour);
+  void ClippedPixelLine(long x1, long y1, long x2, long y2, int colour);  // one off the screen
   // The drawing language's pen moves by (dx, dy) pixels, drawing unless `blind`.
   void PenMove(double toX, double toY, bool blind, bool returnAfter);
   void Touch() { ++screenVersion_; }

@@ -1,0 +1,16 @@
+// Loads the window module beside the program (or where it is installed) and makes the window
+// backend with it.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "backends/headless/key_script.h"
+#include "screen/platform/backend.h"
+
+namespace kelvane {
+
+// Throws PlatformError when the module cannot be found or loaded, or no window can be opened.
+std::unique_ptr<Backend> MakeWindowBackend(double speed, std::vector<KeySegment> script);
+
+}  // namespace kelvane

@@ -1,0 +1,413 @@
+// The page around the game: the canvas, keys, sound, full screen, on-screen keys, key maps and
+// the read-only status object `window.kelvane`. The game's backend (web_backend.cpp) calls the
+// functions of `KelvanePage`; everything here is the page's own and never draws into the game's
+// screen.
+'use strict';
+
+const KelvanePage = (() => {
+  const $ = (id) => document.getElementById(id);
+  const canvas = $('screen');
+  const screenBox = $('screen-box');
+  const context2d = canvas.getContext('2d');
+  const image = context2d.createImageData(canvas.width, canvas.height);
+
+  const state = {
+    screen: 'title',
+    playMode: -1,
+    raceClock: null,
+    waiting: false,
+    ended: false,
+    firstFrameMs: null,
+    titleMs: null,
+    tones: 0,
+    problems: [],
+  };
+  const wayNames = ['one player', 'watch', 'two players'];
+
+  // --- Time: the game's clock stands still while the tab is hidden ---
+  const startMs = performance.now();
+  let hiddenTotal = 0;
+  let hiddenSince = document.hidden ? startMs : null;
+  function gameMs() {
+    const now = performance.now();
+    return now - startMs - hiddenTotal - (hiddenSince !== null ? now - hiddenSince : 0);
+  }
+
+  // --- Waits: resolved by a timeout, a key, or the tab being shown again ---
+  let wake = null;
+  const channel = new MessageChannel();
+  let channelResolve = null;
+  channel.port1.onmessage = () => {
+    const r = channelResolve;
+    channelResolve = null;
+    if (r) r();
+  };
+  function wakeUp() {
+    if (wake) {
+      const w = wake;
+      wake = null;
+      w();
+    }
+  }
+  function wait(ms) {
+    return new Promise((resolve) => {
+      let timer = null;
+      let done = false;
+      const finish = () => {
+        if (done) return;
+        done = true;
+        if (timer !== null) clearTimeout(timer);
+        wake = null;
+        resolve();
+      };
+      wake = finish;
+      if (document.hidden) return;  // until the tab is shown again
+      if (ms <= 0) {
+        channelResolve = finish;
+        channel.port2.postMessage(0);
+      } else {
+        timer = setTimeout(finish, ms);
+      }
+    });
+  }
+
+  // --- Sound: square waves at their start times, once the browser allows sound ---
+  // A running audio context costs CPU even when silent, so it is suspended when no tone has
+  // been due for a while and resumed for the next one (its clock stands still meanwhile, so
+  // tones keep their spacing).
+  let audio = null;
+  let master = null;
+  let muted = false;
+  let allowed = false;  // the browser has let the context run once
+  let idleTimer = null;
+  let busyUntil = 0;  // the context's time when the last tone ends
+  const volume = 0.12;
+  const idleSeconds = 2;
+  function unlockAudio() {
+    const AudioContextClass = window.AudioContext || window.webkitAudioContext;
+    if (!AudioContextClass) return;
+    if (!audio) {
+      audio = new AudioContextClass();
+      master = audio.createGain();
+      master.gain.value = muted ? 0 : volume;
+      master.connect(audio.destination);
+      audio.onstatechange = () => {
+        if (audio.state === 'running' && !allowed) {
+          allowed = true;
+          idleLater();
+        }
+        showSoundState();
+      };
+    }
+    if (audio.state === 'suspended' && !document.hidden && !allowed) audio.resume().catch(() => {});
+  }
+  function idleLater() {
+    if (idleTimer !== null) clearTimeout(idleTimer);
+    const wait = Math.max(0, busyUntil - audio.currentTime) + idleSeconds;
+    idleTimer = setTimeout(() => {
+      idleTimer = null;
+      if (audio.currentTime >= busyUntil && audio.state === 'running') audio.suspend();
+    }, wait * 1000);
+  }
+  function soundOn() {
+    return allowed && !muted;
+  }
+  function showSoundState() {
+    $('sound-hint').hidden = allowed;
+    $('mute').textContent = muted ? 'Sound: off' : 'Sound: on';
+    $('mute').setAttribute('aria-pressed', muted ? 'true' : 'false');
+  }
+  function tone(delay, duration, frequency) {
+    if (!allowed || muted || document.hidden) return;
+    if (audio.state === 'suspended') audio.resume().catch(() => {});
+    const at = audio.currentTime + Math.max(0, delay);
+    const oscillator = audio.createOscillator();
+    oscillator.type = 'square';
+    oscillator.frequency.value = frequency;
+    oscillator.connect(master);
+    oscillator.start(at);
+    oscillator.stop(at + duration);
+    busyUntil = Math.max(busyUntil, at + duration);
+    state.tones++;
+    idleLater();
+  }
+
+  // --- Keys: the game's key-downs, and the on-screen keys, go into one queue ---
+  const keyQueue = [];
+  let namedKeys = new Set(['Enter', 'Escape', 'Backspace']);
+  function pushKey(ctrl, alt, key) {
+    keyQueue.push((ctrl ? '1' : '0') + (alt ? '1' : '0') + ' ' + key);
+    wakeUp();
+  }
+  function gameTakes(e) {
+    if (e.key.length === 1) {
+      const code = e.key.charCodeAt(0);
+      if (code < 32 || code > 126) return false;
+      if (e.ctrlKey && !e.altKey) return /^[a-zA-Z]$/.test(e.key);
+      return true;
+    }
+    return namedKeys.has(e.key);
+  }
+  window.addEventListener('keydown', (e) => {
+    unlockAudio();
+    if (e.metaKey || e.isComposing || state.ended) return;
+    if (!gameTakes(e)) return;
+    e.preventDefault();
+    pushKey(e.ctrlKey, e.altKey, e.key);
+  });
+  window.addEventListener('pointerdown', unlockAudio);
+
+  // --- The canvas: the largest 4:3 box that fits ---
+  function fit() {
+    let width;
+    let height;
+    if (document.fullscreenElement === screenBox) {
+      width = window.innerWidth;
+      height = window.innerHeight - ($('fs-note').offsetHeight || 0);
+    } else {
+      width = $('game').clientWidth;
+      const touchHeight = $('touch').hidden ? 0 : $('touch').offsetHeight;
+      height = window.innerHeight - screenBox.getBoundingClientRect().top - window.scrollY -
+               touchHeight - 24;
+    }
+    width = Math.max(160, Math.min(width, height * 4 / 3));
+    canvas.style.width = Math.floor(width) + 'px';
+    canvas.style.height = Math.floor(width * 3 / 4) + 'px';
+  }
+  window.addEventListener('resize', fit);
+
+  function present(rgba, width, height) {
+    image.data.set(rgba);
+    context2d.putImageData(image, 0, 0);
+    const now = performance.now();
+    if (state.firstFrameMs === null) state.firstFrameMs = now;
+    if (state.titleMs === null) {
+      for (let i = 0; i < rgba.length; i += 4) {
+        if (rgba[i] !== 0 || rgba[i + 1] !== 0 || rgba[i + 2] !== 0) {
+          state.titleMs = now;
+          break;
+        }
+      }
+    }
+  }
+
+  // --- Hidden tab: time, waits and sound stop; all go on when it is shown again ---
+  document.addEventListener('visibilitychange', () => {
+    const now = performance.now();
+    if (document.hidden) {
+      if (hiddenSince === null) hiddenSince = now;
+      if (audio && audio.state === 'running') audio.suspend();
+    } else {
+      if (hiddenSince !== null) hiddenTotal += now - hiddenSince;
+      hiddenSince = null;
+      if (audio && allowed && audio.currentTime < busyUntil) audio.resume().catch(() => {});
+      wakeUp();
+    }
+  });
+
+  // --- Full screen, with Escape held for the game where the browser allows it ---
+  $('fullscreen').addEventListener('click', async (e) => {
+    e.currentTarget.blur();
+    unlockAudio();
+    if (document.fullscreenElement) {
+      await document.exitFullscreen();
+      return;
+    }
+    try {
+      await screenBox.requestFullscreen({navigationUI: 'hide'});
+      if (navigator.keyboard && navigator.keyboard.lock) await navigator.keyboard.lock(['Escape']);
+    } catch (error) {
+      // Full screen refused (an iframe without permission): the page stays as it is.
+    }
+  });
+  document.addEventListener('fullscreenchange', () => {
+    const full = document.fullscreenElement === screenBox;
+    $('fs-note').hidden = !full;
+    if (!full && navigator.keyboard && navigator.keyboard.unlock) navigator.keyboard.unlock();
+    fit();
+  });
+
+  $('mute').addEventListener('click', (e) => {
+    e.currentTarget.blur();
+    muted = !muted;
+    unlockAudio();
+    if (master) master.gain.value = muted ? 0 : volume;
+    showSoundState();
+  });
+
+  // --- Embedded in another page: a click gives the game the keys ---
+  const embedded = window.self !== window.top;
+  function showFocusHint() {
+    $('focus-hint').hidden = !(embedded && !document.hasFocus());
+  }
+  window.addEventListener('focus', showFocusHint);
+  window.addEventListener('blur', showFocusHint);
+  canvas.addEventListener('pointerdown', () => {
+    window.focus();
+    showFocusHint();
+  });
+
+  // --- Key maps and on-screen keys, from the game's own tables ---
+  let tables = null;
+  const touchCapable = navigator.maxTouchPoints > 0 || 'ontouchstart' in window ||
+                       (window.matchMedia && window.matchMedia('(pointer: coarse)').matches);
+  $('touch').hidden = !touchCapable;
+  $('touch-toggle').addEventListener('click', (e) => {
+    e.currentTarget.blur();
+    $('touch').hidden = !$('touch').hidden;
+    fit();
+  });
+
+  function keyName(key) {
+    return (tables && tables.names[key]) || key;
+  }
+  function element(tag, text, className) {
+    const el = document.createElement(tag);
+    if (text !== undefined) el.textContent = text;
+    if (className) el.className = className;
+    return el;
+  }
+  function table(caption, headings, rows) {
+    const t = element('table');
+    t.appendChild(element('caption', caption));
+    const head = element('tr');
+    for (const h of headings) head.appendChild(element('th', h));
+    t.appendChild(head);
+    for (const row of rows) {
+      const tr = element('tr');
+      for (const cell of row) tr.appendChild(element('td', cell));
+      t.appendChild(tr);
+    }
+    return t;
+  }
+  function buildLegend() {
+    const legend = $('legend');
+    legend.replaceChildren();
+    const both = (a, b) => (a === b ? keyName(a) : keyName(a) + ' ' + keyName(b));
+    legend.appendChild(table('Keys in a race', ['Does', 'One player', 'Boat 1', 'Boat 2'],
+        tables.commands.map((c) => [c.meaning, both(c.solo, c.soloAlt), both(c.left, c.leftAlt),
+                                    both(c.right, c.rightAlt)])));
+    const note = element('p', 'Boat 1 and Boat 2: two players at one keyboard.', 'legend-note');
+    legend.appendChild(note);
+    legend.appendChild(table('Any time in a race', ['Does', 'Key'],
+        tables.special.map((s) => [s.meaning, s.key])));
+  }
+
+  function touchKey(label, title, ctrl, key) {
+    const b = element('button', label, 'touch-key');
+    b.type = 'button';
+    b.tabIndex = -1;
+    b.title = title;
+    b.dataset.key = ctrl ? 'Ctrl+' + key.toUpperCase() : key;
+    b.addEventListener('click', (e) => {
+      e.preventDefault();
+      unlockAudio();
+      pushKey(ctrl, false, key);
+    });
+    return b;
+  }
+  function touchRow(label, keys) {
+    const row = element('div', undefined, 'touch-row');
+    if (label) row.appendChild(element('span', label, 'touch-label'));
+    for (const k of keys) row.appendChild(k);
+    return row;
+  }
+  function buildTouch() {
+    const touch = $('touch');
+    touch.replaceChildren();
+    if (!tables) return;
+    const commandRow = (label, field) => touchRow(label, tables.commands.map(
+        (c) => touchKey(keyName(c[field]), c.meaning, false, c[field])));
+    if (state.playMode === 2) {
+      touch.appendChild(commandRow('Boat 1', 'left'));
+      touch.appendChild(commandRow('Boat 2', 'right'));
+    } else if (state.playMode !== 1) {
+      touch.appendChild(commandRow('Boat 1', 'solo'));
+    }
+    // The answers to the questions, less those that are already command keys above.
+    const shown = new Set([...touch.querySelectorAll('button')].map((b) => b.dataset.key));
+    const answers = ['Y', 'N', '0', '1', '2', '3', '4', '5', '6', '7', '8', '9', '.', '-'];
+    touch.appendChild(touchRow('', answers.filter((k) => !shown.has(k))
+        .map((k) => touchKey(k, 'types ' + k, false, k))));
+    touch.appendChild(touchRow('', [
+      touchKey('Enter', 'Enter', false, 'Enter'),
+      touchKey('Backspace', 'Backspace', false, 'Backspace'),
+      touchKey('Escape', 'Escape', false, 'Escape'),
+      touchKey('Ctrl+D', 'next way of play', true, 'd'),
+    ]));
+    fit();
+  }
+
+  // --- The status object, read-only, for tests and hints ---
+  const status = {};
+  const getters = {
+    screen: () => state.screen,
+    playMode: () => state.playMode,
+    wayOfPlay: () => (state.playMode >= 0 ? wayNames[state.playMode] : null),
+    raceClock: () => state.raceClock,
+    soundOn: () => soundOn(),
+    waiting: () => state.waiting,
+    ended: () => state.ended,
+    hidden: () => document.hidden,
+    gameTime: () => gameMs() / 1000,
+    firstFrameMs: () => state.firstFrameMs,
+    titleMs: () => state.titleMs,
+    tones: () => state.tones,
+    problems: () => state.problems.slice(),
+  };
+  for (const [name, get] of Object.entries(getters)) {
+    Object.defineProperty(status, name, {get, enumerable: true});
+  }
+  Object.defineProperty(window, 'kelvane', {value: Object.freeze(status), writable: false});
+
+  showSoundState();
+  showFocusHint();
+  fit();
+
+  return {
+    now: () => gameMs() / 1000,
+    secondsOfDay: () => {
+      const d = new Date();
+      return d.getHours() * 3600 + d.getMinutes() * 60 + d.getSeconds();
+    },
+    takeKey: () => (keyQueue.length > 0 ? keyQueue.shift() : null),
+    wait,
+    present,
+    tone,
+    shown: (screen, playMode) => {
+      const modeChanged = playMode !== state.playMode;
+      state.screen = screen;
+      state.playMode = playMode;
+      if (modeChanged) buildTouch();
+    },
+    raceClock: (clock) => {
+      state.raceClock = clock;
+    },
+    waiting: (waiting) => {
+      state.waiting = waiting;
+    },
+    tables: (json) => {
+      tables = JSON.parse(json);
+      namedKeys = new Set(tables.namedKeys);
+      buildLegend();
+      buildTouch();
+    },
+    addressParams: () => {
+      const lines = [];
+      for (const [name, value] of new URLSearchParams(window.location.search)) {
+        if (!name.includes('\n') && !value.includes('\n')) lines.push(name + '=' + value);
+      }
+      return lines.join('\n');
+    },
+    problem: (line) => {
+      state.problems.push(line);
+      $('problems').appendChild(element('p', line, 'problem'));
+      fit();
+    },
+    ended: (code, message) => {
+      state.ended = true;
+      $('end-note').textContent = message;
+      $('end-note').hidden = false;
+    },
+  };
+})();

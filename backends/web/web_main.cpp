@@ -1,0 +1,78 @@
+// The game in a web page: the answers from the page's address, the game on the browser
+// backend, and a last word on the page when the program ends.
+#include <emscripten.h>
+
+#include <cstdlib>
+#include <exception>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "backends/web/page_tables.h"
+#include "backends/web/web_answers.h"
+#include "backends/web/web_backend.h"
+#include "flow/game.h"
+#include "flow/program.h"
+#include "screen/platform/virtual_pc.h"
+
+EM_JS(char*, kv_address_params, (), {
+  const text = KelvanePage.addressParams();
+  const size = lengthBytesUTF8(text) + 1;
+  const ptr = _malloc(size);
+  stringToUTF8(text, ptr, size);
+  return ptr;
+});
+EM_JS(void, kv_tables, (const char* json), { KelvanePage.tables(UTF8ToString(json)); });
+EM_JS(void, kv_problem, (const char* line), { KelvanePage.problem(UTF8ToString(line)); });
+EM_JS(void, kv_ended, (int status, const char* message),
+      { KelvanePage.ended(status, UTF8ToString(message)); });
+
+namespace {
+
+// The address's pairs come as lines "name=value" (each decoded, with no line end inside).
+std::vector<std::pair<std::string, std::string>> AddressParams() {
+  char* raw = kv_address_params();
+  const std::string text = raw;
+  std::free(raw);
+  std::vector<std::pair<std::string, std::string>> params;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string line = text.substr(start, end - start);
+    const std::size_t eq = line.find('=');
+    if (eq != std::string::npos) params.emplace_back(line.substr(0, eq), line.substr(eq + 1));
+    start = end + 1;
+  }
+  return params;
+}
+
+}  // namespace
+
+int main() {
+  using namespace kelvane;
+  kv_tables(PageTablesJson().c_str());
+  const AddressAnswers address = ReadAddressAnswers(AddressParams());
+  for (const std::string& line : address.problems) kv_problem(line.c_str());
+
+  WebBackend backend;
+  PlatformOptions options;
+  options.dataDir = "/data";
+  int status = 0;
+  std::string message = "The game has ended. Reload the page to play again.";
+  try {
+    VirtualPC pc(backend, options);
+    Game game(pc, address.answers);
+    RunProgram(game);
+  } catch (const ProgramExit& end) {
+    status = end.status;
+  } catch (const PlatformError& error) {
+    status = 1;
+    message = std::string("The game stopped: ") + error.what();
+  } catch (const std::exception& error) {
+    status = 1;
+    message = std::string("The game stopped on an internal error: ") + error.what();
+  }
+  kv_ended(status, message.c_str());
+  return status;
+}

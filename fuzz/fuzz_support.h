@@ -1,0 +1,82 @@
+// What the fuzz targets share: a property check that stops the run with a message, a private
+// data directory per process, a backend with virtual time and keys from the input, and a
+// reader of the input's bytes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <string>
+#include <string_view>
+
+#include "screen/platform/backend.h"
+#include "screen/platform/platform_error.h"
+#include "screen/platform/virtual_pc.h"
+
+namespace kelvane::fuzz {
+
+// A property that failed: the fuzzer keeps the input that broke it.
+#define KELVANE_FUZZ_CHECK(condition, what)                                            \
+  do {                                                                                 \
+    if (!(condition)) ::kelvane::fuzz::Broken(__FILE__, __LINE__, #condition, (what)); \
+  } while (0)
+
+[[noreturn]] inline void Broken(const char* file, int line, const char* condition,
+                                const std::string& what) {
+  std::fprintf(stderr, "%s:%d: property broken: %s\n  %s\n", file, line, condition, what.c_str());
+  std::abort();
+}
+
+// A data directory of this process alone, made on first use and removed at exit.
+const std::string& PrivateDataDir();
+// Writes `bytes` as the file `name` of the private data directory.
+void WriteDataFile(const std::string& name, std::string_view bytes);
+
+// Virtual time; keys asked for come from `keys`, and when none is left the run ends with
+// ProgramExit{0}, as a headless run does.
+class KeyFeedBackend : public Backend {
+ public:
+  void Attach(VirtualPC& pc) override { pc_ = &pc; }
+  double Now() override { return now_; }
+  void Sleep(double seconds) override {
+    if (seconds > 0) now_ += seconds;
+  }
+  void Poll() override {}
+  void KeyWanted(bool) override {
+    if (keys.empty()) throw ProgramExit{0};
+    pc_->Keys().Push(keys.front());
+    keys.pop_front();
+  }
+
+  std::deque<std::string> keys;
+
+ private:
+  VirtualPC* pc_ = nullptr;
+  double now_ = 0;
+};
+
+// Takes the input apart from the front: small numbers, then the rest.
+class ByteReader {
+ public:
+  ByteReader(const uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+  bool Empty() const { return pos_ >= size_; }
+  uint8_t Byte() { return pos_ < size_ ? data_[pos_++] : 0; }
+  std::string_view Rest() {
+    const std::string_view rest(reinterpret_cast<const char*>(data_) + pos_, size_ - pos_);
+    pos_ = size_;
+    return rest;
+  }
+
+ private:
+  const uint8_t* data_;
+  std::size_t size_;
+  std::size_t pos_ = 0;
+};
+
+// A key of the old machine from one byte: the printable keys as themselves, and a few
+// others (Enter, Backspace, Escape, Tab, Ctrl letters, function and cursor keys).
+std::string KeyFromByte(uint8_t b);
+
+}  // namespace kelvane::fuzz

@@ -1,0 +1,113 @@
+#!/usr/bin/env python3
+"""Writes the seed inputs of the fuzz targets into fuzz/corpus/<target>/: small inputs of our
+own, made from the game's own strings and files and a few hand-made cases."""
+import os
+import struct
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ASSETS = os.path.join(HERE, "..", "assets")
+OUT = os.path.join(HERE, "corpus")
+
+
+def write(target, name, data):
+    folder = os.path.join(OUT, target)
+    os.makedirs(folder, exist_ok=True)
+    if isinstance(data, str):
+        data = data.encode("latin-1")
+    with open(os.path.join(folder, name), "wb") as f:
+        f.write(data)
+
+
+def key_script():
+    for i, s in enumerate([
+        "", "y12{Enter}n2{Enter}3{Enter}5", "{pass -20}TTT{pass 3}mm{wait}xn",
+        "{{}}{Esc}{Bksp}{Ctrl-D}{F1}{F10}{Up}{PgDn}{Del}", "{pass 7}{Entr}", "{pass x}",
+        "{unterminated", "a\nb\r\n{Tab}{Home}{End}{Ins}", "{pass  12 }K;`7]890-=UIOP[N/,",
+    ]):
+        write("key_script", "seed%d" % i, s)
+
+
+def picture():
+    header = bytes([253, 0, 0xB8, 0, 0]) + struct.pack("<H", 16384)
+    write("picture", "blank", header + bytes(16384))
+    stripes = bytes((0xAA if (i // 80) % 2 else 0x0F) for i in range(16384))
+    write("picture", "stripes", header + stripes)
+    write("picture", "short", bytes([253, 0, 0xB8, 0, 0]) + struct.pack("<H", 16000) + bytes(16000))
+    write("picture", "notmark", bytes([0]) + header[1:] + bytes(64))
+    for name in ("PAGE1.HVN", "PAGE3.HVN"):
+        path = os.path.join(ASSETS, name)
+        if os.path.exists(path):
+            write("picture", name.lower(), open(path, "rb").read())
+
+
+def font():
+    font_path = os.path.join(ASSETS, "ASCS11.GRP")
+    if os.path.exists(font_path):
+        write("font", "ascs11", bytes([95]) + open(font_path, "rb").read())
+    write("font", "quoted", bytes([4]) + b'"a,b", c ,\n\n"unclosed\r\nlast,')
+    write("font", "short", bytes([3]) + b"one\ntwo")
+
+
+def draw():
+    for i, s in enumerate([
+        "BM10,10R5D5L5U5", "S8A1NE3NF3NG3NH3", "BM+5,-5C0R10C1M320,100", "A3S255U2000",
+        "S1BM639,199R10", "M-5,5;BR;BL", "C2R5", "A4", "S0", "M10", "Q",
+        "U\nD\nBM0,0\nM+32767,-32767",
+    ]):
+        write("draw", "seed%d" % i, s)
+
+
+def music():
+    for i, s in enumerate([
+        "MnMbT255L8O2", "L8O2C.FFD.B..O3C.FFD.B..",
+        "MsL15O3E....D.G.P10F.B......A.O4D.P10C.F......MnO2L8", "O0CO6BT32L64C#D-E+",
+        "MLMSMFMBMN", "P64P1.", "B#", "C-", "L65", "T31", "O7", "X", "N5", "MZ",
+        "C\nL16A\nO9",
+    ]):
+        write("music", "seed%d" % i, s)
+
+
+def numbers():
+    for i, (fmt, text) in enumerate([
+        ("+##.#", " 12.5"), ("##.#", "17.26"), ("#", "5"), ("###", "-70000"),
+        ("#.##", "1E+07"), ("+#", ".5e-8"), ("##", "abc"), ("#.#.#", "3"), ("", "  -0.25"),
+        (".###", "1.5E-08"), ("+", "3.402823E+38"), ("####", "1e39"),
+    ]):
+        write("numbers", "seed%d" % i, bytes([len(fmt)]) + fmt.encode() + text.encode())
+
+
+def input_line():
+    write("input_line", "seed", b"\x01" + b"12.5\x00")
+    write("input_line", "backspace", b"\x00" + b"ab\x03\x03\x03c\x00\x06x\x00")
+    write("input_line", "long", b"\x01" + b"W" * 70 + b"\x03" * 20 + b"\x00")
+
+
+def command_line():
+    for i, args in enumerate([
+        ["--headless", "--seed", "5", "--mode", "2", "--length", "3", "--difficulty", "4",
+         "--no-instructions"],
+        ["--type", "y12{Enter}", "--keys", "k", "--max-passes", "-20", "--trace", "t.jsonl"],
+        ["--speed", "2.5", "--screenshot", "s.png", "--text-dump", "t.txt", "--wav", "w.wav",
+         "--data", "assets"],
+        ["--help"], ["-h"], ["--mode", "4"], ["--seed", "0x10"], ["extra"], ["--speed"],
+        ["--keys", "missing"],
+    ]):
+        write("command_line", "seed%d" % i, "\0".join(args))
+
+
+def game():
+    # given-flags, then answers, then keys: 0xF0+ starts a held section, 0xEF {wait}.
+    watch = bytes([0x1F, 0, 5, 1, 3, 4])
+    write("game", "watch", watch + b"xy")
+    write("game", "one_player", bytes([0x1E, 0, 0, 9]) + b"n" +
+          bytes([0xF3, 1]) + b"TTTmm" + bytes([0xF5, 0]) + b"<<<p\x04" + bytes([0xEF]) + b"xn")
+    write("game", "two_players", bytes([0x1F, 1, 0, 2, 1, 0]) +
+          bytes([0xF2, 3]) + b"AD1Y;`K" + bytes([0xF4, 2]) + b"\x06\x03")
+    write("game", "asked", bytes([0]) + b"y123\x00n2\x005\x009" + bytes([0xEF]) + b"xyn")
+
+
+if __name__ == "__main__":
+    for make in (key_script, picture, font, draw, music, numbers, input_line, command_line, game):
+        make()
+    sys.exit(0)

@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# The game in the browser. Builds build-web/ (scripts/web.sh); runs the headless game built for
+# WebAssembly under node and the native build over watch races of every length and
+# difficulty and the recorded games in tests/recordings/, comparing each pair of traces byte
+# for byte; then runs the browser test against the served folder and the single file.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+scripts/install-deps.sh --with-web
+export NODE_PATH=/usr/share/nodejs
+
+native=${KELVANE_NATIVE:-build-test/kelvane}
+if [ ! -x "$native" ]; then
+  cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVANE_WERROR=ON >/dev/null
+  cmake --build build-test -j"$(nproc)" --target kelvane
+fi
+scripts/web.sh
+cmake --build build-web-obj -j"$(nproc)" --target kelvane_node >/dev/null
+work=build-web-test
+rm -rf "$work/traces" "$work/out"
+mkdir -p "$work/traces" "$work/out"
+
+# --- The same races under node as natively ---
+# 100 watch races: every length with every difficulty, each with a seed of its own.
+runs=$work/traces/runs.txt
+: > "$runs"
+for i in $(seq 0 99); do
+  echo "watch-$i --seed $((i * 37 + 11)) --mode 2 --length $((i % 10)) --difficulty $((i / 10)) --no-instructions --type {} --max-passes 3000" >> "$runs"
+done
+for keys in tests/recordings/*.keys; do
+  [ -e "$keys" ] || continue
+  echo "$(basename "$keys" .keys) --keys $keys --max-passes 20000" >> "$runs"
+done
+compare_one() {
+  local name=$1
+  shift
+  local args=("$@")
+  [ "${args[*]}" != "" ] && args=("${args[@]/#\{\}/}")
+  local t=$work/traces/$name
+  "$native" --headless "${args[@]}" --trace "$t.native.jsonl" >/dev/null 2>&1 || true
+  node --no-experimental-fetch build-web-obj/kelvane-node.js --headless "${args[@]}" \
+    --trace "$t.wasm.jsonl" >/dev/null 2>&1 || true
+  echo "$name: $(node tests/web/trace_diff.js "$t.native.jsonl" "$t.wasm.jsonl")"
+}
+export -f compare_one
+export native work
+xargs -P "$(nproc)" -L 1 bash -c 'compare_one "$@"' _ < "$runs" | sort -V > "$work/traces/results.txt"
+total=$(wc -l < "$work/traces/results.txt")
+equal=$(grep -c ': equal$' "$work/traces/results.txt" || true)
+echo "traces: $equal of $total races equal byte for byte between the native and the WebAssembly build"
+traces_ok=1
+if [ "$equal" -ne "$total" ]; then
+  traces_ok=0
+  grep -v ': equal$' "$work/traces/results.txt" | head -20 || true
+  lastdigits=$(grep -c 'differ from line .*: in the last digits' "$work/traces/results.txt" || true)
+  echo "of the $((total - equal)) that differ, $lastdigits first differ in the last digits of a number" \
+       "(the maths of the two C libraries); all results in $work/traces/results.txt"
+fi
+
+# --- The page in chromium ---
+(cd "$work" && [ -d node_modules/playwright-core ] ||
+  npm install --no-audit --no-fund --loglevel=error playwright-core@1.61 >/dev/null)
+export NODE_PATH=$PWD/$work/node_modules
+port=${KELVANE_WEB_PORT:-8741}
+python3 -m http.server "$port" --bind 127.0.0.1 --directory build-web >/dev/null 2>&1 &
+server=$!
+trap 'kill "$server" 2>/dev/null || true' EXIT
+for _ in $(seq 50); do
+  curl -sf -o /dev/null "http://127.0.0.1:$port/index.html" 2>/dev/null && break
+  python3 -c "import urllib.request; urllib.request.urlopen('http://127.0.0.1:$port/index.html')" \
+    2>/dev/null && break
+  sleep 0.1
+done
+node tests/web/browser_test.js --url "http://127.0.0.1:$port/" --native "$native" --out "$work/out"
+kill "$server"
+wait "$server" 2>/dev/null || true
+trap - EXIT
+node tests/web/browser_test.js --url "file://$PWD/build-web/kelvane.html" --native "$native" \
+  --out "$work/out"
+
+[ "$traces_ok" -eq 1 ] || { echo "web: the traces differ (see above)"; exit 1; }
+echo "web: traces equal, browser test passed (served and single file)"

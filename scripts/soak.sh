@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# The soak: N headless races back to back under AddressSanitizer and UndefinedBehaviorSanitizer
+# (watch races over many seeds and all ten game lengths, one- and two-player races with keys in
+# seeded random bursts, and games that race again in one process), many to a process.
+#   scripts/soak.sh --races N [--jobs J] [--seed S] [--max-passes P] [--chart-seed SEED]
+#                   [--build DIR]
+# Prints the endings by outcome code, the runs that reached the pass limit and the longest
+# race; exits 1 on any crash, hang, sanitizer report or growth of the heap from game to game.
+# --chart-seed draws the chart of that race at the end (or prints the command that plays it).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=build-soak
+args=()
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --build) build="$2"; shift 2 ;;
+    -h|--help) sed -n '2,10p' "$0"; exit 0 ;;
+    *) args+=("$1"); shift ;;
+  esac
+done
+# A folder of its own is built optimized; an existing one (CI's sanitizer build) keeps its type.
+type=()
+[ -f "$build/CMakeCache.txt" ] || type=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+mkdir -p "$build"
+if ! { cmake -S . -B "$build" "${type[@]}" -DKELVANE_SANITIZE=ON -DKELVANE_WERROR=ON &&
+       cmake --build "$build" -j"$(nproc)" --target kelvane kelvane_soak; } \
+       >"$build/soak-build.log" 2>&1; then
+  tail -30 "$build/soak-build.log" >&2
+  echo "soak.sh: the soak driver did not build" >&2
+  exit 1
+fi
+exec python3 tools/soak.py --driver "$build/kelvane_soak" --kelvane "$build/kelvane" \
+  --suppressions "$PWD/tests/lsan.supp" "${args[@]}"

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Builds the game for web browsers into build-web/: index.html with page.js, kelvane.js,
+# kelvane.wasm and kelvane.data for any static server, and kelvane.html, one file that opens
+# from disk. With --serve PORT it then serves build-web/ on 127.0.0.1:PORT.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+port=""
+case "${1:-}" in
+  --serve) port=${2:?"--serve needs a port"} ;;
+  "") ;;
+  *) echo "usage: scripts/web.sh [--serve PORT]" >&2; exit 2 ;;
+esac
+if [ -n "$port" ] && ! [[ "$port" =~ ^[0-9]+$ && "$port" -ge 1 && "$port" -le 65535 ]]; then
+  echo "scripts/web.sh: --serve needs a port 1..65535, not \"$port\"" >&2
+  exit 2
+fi
+scripts/install-deps.sh --with-web
+
+# Debian's emscripten finds its JavaScript tools (acorn, terser) only through NODE_PATH.
+export NODE_PATH=/usr/share/nodejs
+objects=build-web-obj
+out=build-web
+if [ ! -f "$objects/CMakeCache.txt" ]; then
+  emcmake cmake -S backends/web -B "$objects" -DCMAKE_BUILD_TYPE=Release >/dev/null
+fi
+cmake --build "$objects" -j"$(nproc)" --target kelvane_page kelvane_single
+
+rm -rf "$out"
+mkdir -p "$out"
+cp backends/web/index.html backends/web/page.js "$objects"/kelvane.js "$objects"/kelvane.wasm \
+  "$objects"/kelvane.data "$out"/
+node backends/web/inline_page.js backends/web/index.html backends/web/page.js \
+  "$objects"/kelvane-single.js "$out"/kelvane.html
+
+size() { stat -c %s "$1"; }
+total=0
+for f in index.html page.js kelvane.js kelvane.wasm kelvane.data; do
+  total=$((total + $(size "$out/$f")))
+done
+echo "build-web/: $total bytes (index.html, page.js, kelvane.js, kelvane.wasm, kelvane.data)"
+echo "build-web/kelvane.html: $(size "$out/kelvane.html") bytes, opens from disk"
+
+if [ -n "$port" ]; then
+  echo "Serving build-web/ at http://127.0.0.1:$port/ (Ctrl+C stops it)"
+  exec python3 -m http.server "$port" --bind 127.0.0.1 --directory "$out"
+fi

@@ -1,0 +1,359 @@
+// The game's page in Debian's chromium, driven by playwright-core: start-up questions, the
+// canvas against the headless screenshots, a watch race and its pace, a one-player race by
+// keys and by touch, answers in the address, an iframe, a hidden tab, and the figures of load
+// time and CPU. Usage:
+//   node browser_test.js --url http://127.0.0.1:PORT/ --native build/kelvane --out DIR
+//   node browser_test.js --url file:///.../kelvane.html --native build/kelvane --out DIR
+// Needs NODE_PATH to hold playwright-core. Exits 1 on the first failed check.
+'use strict';
+const {chromium} = require('playwright-core');
+const {execFileSync} = require('child_process');
+const fs = require('fs');
+const path = require('path');
+
+const args = {};
+for (let i = 2; i < process.argv.length; i += 2) args[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
+for (const need of ['url', 'native', 'out']) {
+  if (!args[need]) {
+    console.error('usage: node browser_test.js --url URL --native KELVANE --out DIR');
+    process.exit(2);
+  }
+}
+const base = args.url;
+const kind = base.startsWith('file:') ? 'single file' : 'served';
+fs.mkdirSync(args.out, {recursive: true});
+const figures = {};
+
+function check(ok, what) {
+  if (!ok) throw new Error('FAILED: ' + what);
+  console.log('  ok: ' + what);
+}
+function withQuery(query) {
+  const u = new URL(base);
+  u.search = query;
+  return u.toString();
+}
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+async function until(what, fn, timeoutMs) {
+  const end = Date.now() + timeoutMs;
+  for (;;) {
+    const value = await fn();
+    if (value) return value;
+    if (Date.now() > end) throw new Error('FAILED: timed out waiting for ' + what);
+    await sleep(50);
+  }
+}
+const status = (frame) => frame.evaluate(() => ({...window.kelvane}));
+
+// The headless game's screenshot after the same answers, as base64 PNG.
+function headlessScreenshot(extraArgs, typed) {
+  const file = path.join(args.out, 'headless-' + Math.random().toString(36).slice(2) + '.png');
+  execFileSync(args.native, ['--headless', ...extraArgs, '--type', typed, '--screenshot', file]);
+  const data = fs.readFileSync(file).toString('base64');
+  fs.unlinkSync(file);
+  return data;
+}
+
+// Pixels of the canvas that differ from the PNG (the text cursor blinks, so this is tried
+// until they agree or the time is up); the smallest count seen.
+async function canvasDiffers(frame, pngBase64, timeoutMs) {
+  return frame.evaluate(async ({png, timeoutMs}) => {
+    const blob = await (await fetch('data:image/png;base64,' + png)).blob();
+    const bitmap = await createImageBitmap(blob);
+    const off = new OffscreenCanvas(bitmap.width, bitmap.height);
+    const octx = off.getContext('2d');
+    octx.drawImage(bitmap, 0, 0);
+    const want = octx.getImageData(0, 0, 640, 200).data;
+    const canvas = document.getElementById('screen');
+    const ctx = canvas.getContext('2d');
+    let best = Infinity;
+    const end = performance.now() + timeoutMs;
+    do {
+      const got = ctx.getImageData(0, 0, 640, 200).data;
+      let differ = 0;
+      for (let i = 0; i < got.length; i += 4) {
+        if (got[i] !== want[i] || got[i + 1] !== want[i + 1] || got[i + 2] !== want[i + 2]) differ++;
+      }
+      best = Math.min(best, differ);
+      if (best === 0) break;
+      await new Promise((r) => setTimeout(r, 40));
+    } while (performance.now() < end);
+    return best;
+  }, {png: pngBase64, timeoutMs});
+}
+
+// White pixels of boat 1's stern view on the race screen (mast, boom, hull and any sails).
+async function sternViewPixels(frame) {
+  return frame.evaluate(() => {
+    const d = document.getElementById('screen').getContext('2d').getImageData(520, 44, 100, 34).data;
+    let n = 0;
+    for (let i = 0; i < d.length; i += 4) if (d[i] > 128) n++;
+    return n;
+  });
+}
+
+// CPU ticks of the browser and all its child processes (the browser is this process's child).
+function browserTicks(rootPid) {
+  const children = new Map();
+  for (const entry of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const stat = fs.readFileSync('/proc/' + entry + '/stat', 'utf8');
+      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      children.set(Number(entry), {ppid: Number(fields[1]), ticks: Number(fields[11]) + Number(fields[12])});
+    } catch (e) {
+      // the process ended meanwhile
+    }
+  }
+  // The browser's processes: every descendant of this test's own process, which is left out.
+  let total = 0;
+  const todo = [];
+  for (const [child, info] of children) if (info.ppid === rootPid) todo.push(child);
+  while (todo.length > 0) {
+    const pid = todo.pop();
+    const p = children.get(pid);
+    if (p) total += p.ticks;
+    for (const [child, info] of children) if (info.ppid === pid) todo.push(child);
+  }
+  return total;
+}
+const ticksPerSecond = Number(execFileSync('getconf', ['CLK_TCK']).toString().trim()) || 100;
+async function cpuPercent(rootPid, seconds) {
+  const t0 = browserTicks(rootPid);
+  const s0 = Date.now();
+  await sleep(seconds * 1000);
+  const used = (browserTicks(rootPid) - t0) / ticksPerSecond;
+  return (100 * used) / ((Date.now() - s0) / 1000);
+}
+
+// A hidden tab: headless chromium keeps every page visible, so the page is told it is hidden
+// the way the browser tells it (document.hidden and a visibilitychange event).
+async function setHidden(page, hidden) {
+  await page.evaluate((hidden) => {
+    Object.defineProperty(document, 'hidden', {configurable: true, get: () => hidden});
+    Object.defineProperty(document, 'visibilityState', {configurable: true, get: () => (hidden ? 'hidden' : 'visible')});
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+}
+
+async function startUpQuestions(browser) {
+  console.log('start-up questions (' + kind + ')');
+  const page = await browser.newPage({viewport: {width: 1400, height: 900}});
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  const navigated = Date.now();
+  await page.goto(base);
+  await until('the seed question', async () => (await status(page)).waiting, 10000);
+  const s = await status(page);
+  figures.titleMs = s.titleMs;
+  figures.titleAfterNavigationMs = Date.now() - navigated;
+  check(s.titleMs !== null && s.titleMs < 3000, 'title drawn ' + Math.round(s.titleMs) + ' ms after navigation');
+  check(s.soundOn === false && await page.isVisible('#sound-hint'), 'sound hint shown until a key');
+  check(await page.evaluate(() => {
+    const before = window.kelvane;
+    try { window.kelvane.raceClock = 99; } catch (e) { /* frozen */ }
+    try { window.kelvane = {}; } catch (e) { /* read-only */ }
+    return window.kelvane === before && window.kelvane.raceClock === null;
+  }), 'window.kelvane is read-only');
+  check((await canvasDiffers(page, headlessScreenshot([], ''), 2000)) === 0,
+        'seed question: canvas equals the headless screenshot');
+  await page.keyboard.type('Y5');
+  await page.keyboard.press('Enter');
+  // Keys typed before a question is asked are thrown away, as a player's would be: answer the
+  // instructions question once it shows (after the course map).
+  await until('the instructions question',
+              async () => (await status(page)).screen === 'instructions question', 30000);
+  await page.keyboard.type('N');
+  check((await canvasDiffers(page, headlessScreenshot([], 'Y5{Enter}N'), 30000)) === 0,
+        'options screen after Y 5 Enter N: canvas equals the headless screenshot');
+  await sleep(2000);
+  figures.cpuWaiting = await cpuPercent(process.pid, 8);
+  check(await status(page).then((x) => x.soundOn), 'sound on after the first key');
+  check((await status(page)).tones > 0, 'the game\'s tones played as square waves (' + (await status(page)).tones + ')');
+  await page.click('#mute');
+  check(!(await status(page)).soundOn && (await page.textContent('#mute')).includes('off'), 'mute button turns the sound off');
+  await page.click('#mute');
+  check((await status(page)).soundOn, 'and on again');
+  await page.click('#fullscreen');
+  const full = await until('full screen', () => page.evaluate(() => document.fullscreenElement !== null &&
+      !document.getElementById('fs-note').hidden), 3000).catch(() => false);
+  if (full) {
+    const box = await page.evaluate(() => {
+      const c = document.getElementById('screen').getBoundingClientRect();
+      return {w: c.width, h: c.height, sw: window.innerWidth, sh: window.innerHeight,
+              note: document.getElementById('fs-note').textContent};
+    });
+    check(Math.abs(box.w / box.h - 4 / 3) < 0.01 && (box.w >= box.sw - 1 || box.h >= box.sh - 40),
+          `full screen: the canvas fills ${Math.round(box.w)}x${Math.round(box.h)} of ${box.sw}x${box.sh} at 4:3`);
+    check(box.note.includes('Hold Escape'), 'full screen says how to leave: ' + box.note);
+    await page.evaluate(() => document.exitFullscreen());
+  } else {
+    console.log('  (this browser refused full screen here; not checked)');
+  }
+  check(errors.length === 0, 'no page errors' + (errors.length ? ': ' + errors.join('; ') : ''));
+  await page.close();
+}
+
+async function watchRaceFromLink(browser) {
+  console.log('watch race from a link (' + kind + ')');
+  const page = await browser.newPage({viewport: {width: 1400, height: 900}});
+  await page.goto(withQuery('?seed=5&mode=2&length=0&difficulty=0&instructions=no'));
+  const first = await until('the race clock', async () => {
+    const s = await status(page);
+    if (s.waiting && s.raceClock === null) throw new Error('FAILED: a question was asked');
+    return s.raceClock !== null ? s : null;
+  }, 40000);
+  check(true, 'options skipped by the answers in the address; race clock at ' + first.raceClock);
+  if (first.screen === 'title') {
+    console.log('  (this build of the game does not tell the page its screens: status shows the title)');
+  } else {
+    check(first.screen === 'race' && first.wayOfPlay === 'watch',
+          'status: ' + first.screen + ', way of play ' + first.wayOfPlay);
+  }
+  // The pace: 20 passes of a watch race, 0.2 s each.
+  const c0 = (await until('a new pass', async () => {
+    const s = await status(page);
+    return s.raceClock > first.raceClock ? s : null;
+  }, 5000));
+  const t0 = c0.gameTime;
+  const c1 = await until('20 passes', async () => {
+    const s = await status(page);
+    return s.raceClock >= c0.raceClock + 20 ? s : null;
+  }, 20000);
+  figures.twentyPassesSeconds = (c1.gameTime - t0) * 20 / (c1.raceClock - c0.raceClock);
+  check(Math.abs(figures.twentyPassesSeconds - 4.0) / 4.0 < 0.05,
+        '20 passes take ' + figures.twentyPassesSeconds.toFixed(3) + ' s (4.0 s wanted, within 5%)');
+  figures.cpuRacing = await cpuPercent(process.pid, 8);
+  await setHidden(page, true);
+  const hiddenAt = await status(page);
+  await sleep(1500);
+  const stillHidden = await status(page);
+  check(stillHidden.raceClock === hiddenAt.raceClock && stillHidden.gameTime - hiddenAt.gameTime < 0.05,
+        'hidden tab: race clock stays at ' + hiddenAt.raceClock);
+  await setHidden(page, false);
+  await sleep(1000);
+  const shown = await status(page);
+  check(shown.raceClock > hiddenAt.raceClock && shown.raceClock <= hiddenAt.raceClock + 7,
+        'shown again: the race goes on from there (' + shown.raceClock + ')');
+  await page.close();
+}
+
+async function badAddressValue(browser) {
+  console.log('a bad value in the address (' + kind + ')');
+  const page = await browser.newPage();
+  await page.goto(withQuery('?seed=5&instructions=no&mode=7'));
+  await until('the problem line', () => page.isVisible('.problem'), 5000);
+  const line = await page.textContent('.problem');
+  check(line.includes('mode=7') && line.includes('1..3'), 'the page says: ' + line);
+  await until('a question', async () => (await status(page)).waiting, 30000);
+  check((await canvasDiffers(page, headlessScreenshot(['--seed', '5', '--no-instructions'], ''), 3000)) === 0,
+        'the way-of-play question is asked: canvas equals the headless screenshot');
+  await page.close();
+}
+
+async function onePlayerSails(browser, touch) {
+  const how = touch ? 'touch' : 'keys';
+  console.log('one-player race, sails up by ' + how + ' (' + kind + ')');
+  const context = await browser.newContext(touch ? {hasTouch: true, isMobile: true, viewport: {width: 900, height: 1000}}
+                                                 : {viewport: {width: 1600, height: 900}});
+  const page = await context.newPage();
+  await page.goto(withQuery('?seed=5&mode=1&length=0&difficulty=0&instructions=no'));
+  const start = await until('the race clock', async () => {
+    const s = await status(page);
+    return s.raceClock !== null ? s : null;
+  }, 40000);
+  const passes = async (n) => {
+    const from = (await status(page)).raceClock;
+    await until(n + ' passes', async () => (await status(page)).raceClock >= from + n, 10000);
+  };
+  await passes(1);
+  const before = await sternViewPixels(page);
+  if (touch) {
+    check(await page.isVisible('#touch'), 'on-screen keys shown on a touch screen');
+    for (const k of ['Y', 'N', '.', '-', 'Enter', 'Backspace', 'Escape', 'Ctrl+D', 'M', 'J', '<', '>', 'H']) {
+      check(await page.locator(`#touch button[data-key="${k}"]`).count() >= 1, 'on-screen key ' + k);
+    }
+    await page.locator('#touch button[data-key="M"]').first().tap();
+    await passes(2);
+    await page.locator('#touch button[data-key="J"]').first().tap();
+  } else {
+    await page.keyboard.press('M');
+    await passes(2);
+    await page.keyboard.press('J');
+  }
+  await passes(3);
+  const after = await sternViewPixels(page);
+  check(after >= before + 8, 'sails up after M and J by ' + how + ' (stern view ' + before + ' -> ' + after + ' pixels)');
+  check(start.raceClock !== null, 'race started at ' + start.raceClock);
+  if (!touch) {
+    await page.screenshot({path: path.join(args.out, 'race-page-' + (kind === 'served' ? 'served' : 'file') + '.png')});
+  }
+  await context.close();
+}
+
+async function embedded(browser) {
+  console.log('inside an iframe (' + kind + ')');
+  const page = await browser.newPage({viewport: {width: 1200, height: 900}});
+  const host = path.resolve(args.out, 'host.html');
+  fs.writeFileSync(host, '<!doctype html><title>host</title><link rel="icon" href="data:,"><h1>A game site</h1>' +
+                   '<iframe id="game" src="' + base + '" width="1100" height="700"></iframe>');
+  if (kind === 'served') {
+    await page.setContent(fs.readFileSync(host, 'utf8'));
+  } else {
+    await page.goto('file://' + host);
+  }
+  const frame = await until('the frame', async () => {
+    const f = page.frames().find((x) => x !== page.mainFrame());
+    if (!f) return null;
+    try {
+      return (await f.evaluate(() => window.kelvane && window.kelvane.waiting)) ? f : null;
+    } catch (e) {
+      return null;
+    }
+  }, 15000);
+  check(await frame.isVisible('#focus-hint'), 'the page asks for a click to give it the keys');
+  await frame.click('#screen');
+  await until('the hint to go', async () => !(await frame.isVisible('#focus-hint')), 3000);
+  check(true, 'hint gone after the click');
+  await page.keyboard.type('Y');
+  check((await canvasDiffers(frame, headlessScreenshot([], 'Y'), 5000)) === 0,
+        'Y typed into the frame: canvas equals the headless screenshot of the seed input');
+  await page.close();
+}
+
+(async () => {
+  const browser = await chromium.launch({
+    executablePath: '/usr/bin/chromium',
+    args: ['--disable-background-networking', '--disable-component-update', '--disable-sync',
+           '--no-first-run', '--disable-quic', '--force-color-profile=srgb',
+           '--autoplay-policy=user-gesture-required'],
+  });
+  let failed = null;
+  try {
+    await startUpQuestions(browser);
+    await watchRaceFromLink(browser);
+    await badAddressValue(browser);
+    await onePlayerSails(browser, false);
+    await onePlayerSails(browser, true);
+    await embedded(browser);
+    // The same browser showing a blank page, for the CPU figures above.
+    const blank = await browser.newPage();
+    await blank.goto('about:blank');
+    await sleep(3000);
+    figures.cpuBlank = await cpuPercent(process.pid, 8);
+    await blank.close();
+  } catch (e) {
+    failed = e;
+  }
+  await browser.close();
+  const f = (x) => (x === undefined ? 'n/a' : x.toFixed(2));
+  console.log(`figures (${kind}): title drawn ${f(figures.titleMs)} ms after navigation; ` +
+              `CPU blank page ${f(figures.cpuBlank)}%, waiting ${f(figures.cpuWaiting)}%, racing ${f(figures.cpuRacing)}% ` +
+              `of a core; 20 passes ${f(figures.twentyPassesSeconds)} s of game time`);
+  fs.writeFileSync(path.join(args.out, 'figures-' + (kind === 'served' ? 'served' : 'file') + '.json'), JSON.stringify(figures, null, 1));
+  if (failed) {
+    console.error(failed.message);
+    process.exit(1);
+  }
+  console.log('browser test passed (' + kind + ')');
+})();

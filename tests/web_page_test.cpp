@@ -1,0 +1,174 @@
+// The web page's side of the game that needs no browser: key-downs turned into the window's
+// key texts, answers read from the page's address, and the tables the page is built from.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/command_line.h"
+#include "backends/web/page_tables.h"
+#include "backends/web/web_answers.h"
+#include "backends/web/web_keys.h"
+#include "screen/key_legend.h"
+#include "screen/platform/keyboard.h"
+
+namespace kelvane {
+namespace {
+
+TEST(WebKeys, KeyDownsGiveTheWindowsKeyTexts) {
+  struct Case {
+    std::string key;
+    bool ctrl;
+    bool alt;
+    std::string text;
+  };
+  const std::vector<Case> cases = {
+      {"m", false, false, "m"},
+      {"M", false, false, "M"},
+      {";", false, false, ";"},
+      {"`", false, false, "`"},
+      {" ", false, false, " "},
+      {"~", false, false, "~"},
+      {"Enter", false, false, keys::kEnter},
+      {"Escape", false, false, keys::kEscape},
+      {"Backspace", false, false, keys::kBackspace},
+      {"Tab", false, false, keys::kTab},
+      {"d", true, false, keys::Ctrl('D')},
+      {"D", true, false, keys::Ctrl('D')},  // Ctrl+Shift+D
+      {"a", true, false, std::string(1, '\x01')},
+      {"z", true, false, std::string(1, '\x1a')},
+      {"@", true, true, "@"},  // AltGr is Ctrl+Alt: the typed character
+      {"m", false, true, "m"},
+      {"1", true, false, ""},  // Ctrl with a non-letter is no key
+      {"F1", false, false, keys::Function(1)},
+      {"F10", false, false, keys::Function(10)},
+      {"F11", false, false, ""},  // the browser's own
+      {"F12", false, false, ""},
+      {"ArrowUp", false, false, keys::Up()},
+      {"ArrowLeft", false, false, keys::Left()},
+      {"PageDown", false, false, keys::PageDown()},
+      {"Delete", false, false, keys::Delete()},
+      {"Shift", false, false, ""},
+      {"Control", true, false, ""},
+      {"Unidentified", false, false, ""},
+      {"Dead", false, false, ""},
+      {"\xc3\xa9", false, false, ""},  // a character the old machine has no key for
+      {"", false, false, ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(KeyOfBrowserKey(c.key, c.ctrl, c.alt), c.text)
+        << c.key << " ctrl=" << c.ctrl << " alt=" << c.alt;
+  }
+}
+
+TEST(WebKeys, EveryKeyOfEveryMapReachesTheGameAsItself) {
+  for (const CommandKeys& c : CommandKeyTable()) {
+    for (const char k : {c.solo, c.soloAlt, c.left, c.leftAlt, c.right, c.rightAlt}) {
+      EXPECT_EQ(KeyOfBrowserKey(std::string(1, k), false, false), std::string(1, k));
+    }
+  }
+  for (const std::string& name : BrowserKeyNames()) {
+    EXPECT_FALSE(KeyOfBrowserKey(name, false, false).empty()) << name;
+  }
+}
+
+using Params = std::vector<std::pair<std::string, std::string>>;
+
+TEST(WebAnswers, TheAddressAnswersTheQuestions) {
+  const AddressAnswers a = ReadAddressAnswers({{"seed", "-12.5"},
+                                               {"mode", "2"},
+                                               {"length", "0"},
+                                               {"difficulty", "9"},
+                                               {"instructions", "no"}});
+  EXPECT_TRUE(a.problems.empty());
+  EXPECT_EQ(a.answers.seed, std::optional<std::string>("-12.5"));
+  EXPECT_EQ(a.answers.mode, 2);
+  EXPECT_EQ(a.answers.length, 0);
+  EXPECT_EQ(a.answers.difficulty, 9);
+  EXPECT_TRUE(a.answers.noInstructions);
+  EXPECT_TRUE(ReadAddressAnswers({}).problems.empty());
+}
+
+// A value the command line refuses is refused here too, with one line saying why; its
+// question is then asked (the answer stays unset) and the other answers still count.
+TEST(WebAnswers, BadValuesAreNamedAndTheirQuestionsAsked) {
+  struct Case {
+    std::string name;
+    std::string value;
+    std::string reason;  // part of the problem line
+  };
+  const std::vector<Case> cases = {
+      {"mode", "7", "mode must be 1..3, not 7"},
+      {"mode", "0", "mode must be 1..3, not 0"},
+      {"mode", "two", "mode needs a whole number, not \"two\""},
+      {"length", "", "length needs a whole number"},
+      {"length", "10", "length must be 0..9"},
+      {"difficulty", "-1", "difficulty must be 0..9"},
+      {"difficulty", "5.0", "difficulty needs a whole number"},
+      {"seed", "abc", "seed needs a number written out"},
+      {"seed", "inf", "seed needs a number written out"},
+      {"seed", "", "seed needs a number written out"},
+      {"instructions", "yes", "instructions can only be \"no\""},
+      {"speed", "2", "no answer of the game"},
+  };
+  for (const Case& c : cases) {
+    const AddressAnswers a = ReadAddressAnswers({{c.name, c.value}, {"length", "3"}});
+    ASSERT_EQ(a.problems.size(), 1u) << c.name << "=" << c.value;
+    EXPECT_NE(a.problems[0].find(c.reason), std::string::npos) << a.problems[0];
+    EXPECT_NE(a.problems[0].find(c.name + "=" + c.value), std::string::npos) << a.problems[0];
+    EXPECT_EQ(a.problems[0].find("--help"), std::string::npos) << a.problems[0];
+    EXPECT_EQ(a.answers.length, 3);  // the good answer after it counts
+    if (c.name == "mode") {
+      EXPECT_FALSE(a.answers.mode);
+    }
+    if (c.name == "seed") {
+      EXPECT_FALSE(a.answers.seed);
+    }
+    if (c.name == "difficulty") {
+      EXPECT_FALSE(a.answers.difficulty);
+    }
+    if (c.name == "instructions") {
+      EXPECT_FALSE(a.answers.noInstructions);
+    }
+  }
+}
+
+TEST(WebAnswers, TheLastValueOfANameCounts) {
+  EXPECT_EQ(ReadAddressAnswers({{"mode", "9"}, {"mode", "2"}}).answers.mode, 2);
+  const AddressAnswers bad = ReadAddressAnswers({{"mode", "2"}, {"mode", "9"}});
+  EXPECT_FALSE(bad.answers.mode);
+  EXPECT_EQ(bad.problems.size(), 1u);
+}
+
+// The address takes exactly the values the command line takes.
+TEST(WebAnswers, SameChecksAsTheCommandLine) {
+  for (const std::string name : {"seed", "mode", "length", "difficulty"}) {
+    for (const std::string value :
+         {"0", "1", "3", "9", "10", "-5", "32767", "1e3", "0x1", " 1", "1 ", "+2", "nan", "."}) {
+      bool commandLineTakes = true;
+      try {
+        ParseCommandLine({"--" + name, value});
+      } catch (const CommandLineError&) {
+        commandLineTakes = false;
+      }
+      EXPECT_EQ(ReadAddressAnswers({{name, value}}).problems.empty(), commandLineTakes)
+          << name << "=" << value;
+    }
+  }
+}
+
+TEST(WebPageTables, JsonStringsAreEscaped) {
+  EXPECT_EQ(JsonString("a\"b\\c"), "\"a\\\"b\\\\c\"");
+  EXPECT_EQ(JsonString(std::string("\x1b\n", 2)), "\"\\u001b\\u000a\"");
+  const std::string json = PageTablesJson();
+  // The two-player map of boat 2 holds the characters that need care in JSON and HTML.
+  EXPECT_NE(json.find("\"right\":\"`\""), std::string::npos);
+  EXPECT_NE(json.find("\"`\":\"` (grave)\""), std::string::npos);
+  EXPECT_NE(json.find("\" \":\"Space\""), std::string::npos);
+  EXPECT_NE(json.find("\"key\":\"Ctrl+D\""), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kelvane
