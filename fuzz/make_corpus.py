@@ -107,7 +107,19 @@ def game():
     write("game", "asked", bytes([0]) + b"y123\x00n2\x005\x009" + bytes([0xEF]) + b"xyn")
 
 
+def recording():
+    # Two of the recorded games as they are, and a few of the wrong form.
+    recordings = os.path.join(HERE, "..", "tests", "recordings")
+    for name in ("watch", "solo"):
+        with open(os.path.join(recordings, name + ".keys"), "rb") as f:
+            write("recording", name, f.read())
+    write("recording", "back", "n2\n{poll 9 1}a\n{pass 8}b\n")
+    write("recording", "unknown", "y1{Entr}")
+    write("recording", "no_answers", "{clock 08:00:00}\n{skip 19}\n{poll 3 1}a\n")
+
+
 if __name__ == "__main__":
-    for make in (key_script, picture, font, draw, music, numbers, input_line, command_line, game):
+    for make in (key_script, picture, font, draw, music, numbers, input_line, command_line, game,
+                 recording):
         make()
     sys.exit(0)

@@ -5,5 +5,5 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 scripts/install-deps.sh --with-fuzz
 jobs=$(nproc)
-[ "$jobs" -gt 9 ] && jobs=9
+[ "$jobs" -gt 10 ] && jobs=10
 scripts/fuzz.sh --minutes 0.5 --jobs "$jobs" --build build-fuzz
