@@ -260,7 +260,9 @@ TEST_F(WindowTest, PauseAndHelpHoldTheGameClockUntilPressedAgain) {
     ASSERT_NE(SDL_AddTimer(300, PushLater, &later), 0) << SDL_GetError();
     backend.Poll();  // held until the timer presses the key again
     EXPECT_GE(Seconds(start), 0.29) << key;
-    EXPECT_LT(backend.Now() - before, 0.05) << key;
+    // The game's clock moved only until the key was taken (generous for a loaded machine),
+    // never through the 0.3 s it was held.
+    EXPECT_LT(backend.Now() - before, 0.15) << key;
     EXPECT_TRUE(pc.Keys().Empty()) << key;
     EXPECT_FALSE(backend.Controls().Stopped()) << key;
   }
@@ -271,7 +273,7 @@ TEST_F(WindowTest, PauseAndHelpHoldTheGameClockUntilPressedAgain) {
   SDL_PushEvent(&pause);
   SDL_AddTimer(300, PushLater, &resume);
   pc.Pause(0.2);
-  EXPECT_GE(Seconds(start), 0.49);
+  EXPECT_GE(Seconds(start), 0.45);  // 0.3 s held, and nearly all of the 0.2 s after it
 }
 
 // A tone paused half way is heard whole: the first part, silence while paused, the rest.

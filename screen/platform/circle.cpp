@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "screen/platform/elementary.h"
+#include "screen/platform/ellipse_shapes.h"
 #include "screen/platform/numbers.h"
 #include "screen/platform/pixel_coord.h"
 #include "screen/platform/virtual_pc.h"
@@ -28,10 +29,6 @@ long RoundOutline(double v) {
   const long m = static_cast<long>(std::ceil(std::fabs(v) - 0.5));
   return v < 0 ? -m : m;
 }
-
-struct Offset {
-  long dx, dy;
-};
 
 // Appends the pixels of a short step from a to b (b included, a not), so that a chain of
 // points becomes an unbroken line.
@@ -105,28 +102,16 @@ double ArcAngle(double value) {
   return std::min(a, kTwoPi);
 }
 
-// The outline of one ellipse with the angles of its points, worked out when first asked for.
-struct EllipseShape {
-  double rx = -1, ry = -1;
-  std::vector<Offset> points;
-  std::vector<long> steps;      // each point as an offset in the screen's memory
-  long reachX = 0, reachY = 0;  // how far the points reach from the centre
-  std::vector<double> angles;   // empty until an arc of this ellipse is drawn
-};
+}  // namespace
 
-// The game draws the same few ellipses over and over (the consoles' hulls, the marks), so the
-// last few outlines are kept, each with the angles of its points.
-EllipseShape& Shape(double rx, double ry, bool withAngles) {
-  constexpr std::size_t kKept = 8;
-  thread_local std::array<EllipseShape, kKept> kept;
-  thread_local std::size_t next = 0;
+EllipseShape& EllipseShapes::Get(double rx, double ry, bool withAngles) {
   EllipseShape* shape = nullptr;
-  for (EllipseShape& s : kept) {
+  for (EllipseShape& s : kept_) {
     if (s.rx == rx && s.ry == ry) shape = &s;
   }
   if (shape == nullptr) {
-    shape = &kept[next];
-    next = (next + 1) % kKept;
+    shape = &kept_[next_];
+    next_ = (next_ + 1) % kept_.size();
     shape->rx = rx;
     shape->ry = ry;
     shape->points = EllipseOutline(rx, ry);
@@ -159,6 +144,8 @@ EllipseShape& Shape(double rx, double ry, bool withAngles) {
   }
   return *shape;
 }
+
+namespace {
 
 // The points of an arc from `start` to `end` as runs [first, second) of a shape's points in
 // order of angle. A point at angle t is on the arc when start <= t <= end, or t + 2 pi <= end;
@@ -215,7 +202,7 @@ void VirtualPC::Circle(double x, double y, double radius, int colour, std::optio
     return Offset{RoundOutline(rx * Cos(t)), RoundOutline(-ry * Sin(t))};
   };
 
-  const EllipseShape& shape = Shape(rx, ry, arc);
+  const EllipseShape& shape = ellipses_->Get(rx, ry, arc);
   const ArcRuns runs =
       arc ? RunsOnArc(shape.angles, s, e) : ArcRuns{{{{0, shape.points.size()}, {0, 0}}}};
   if (cx - shape.reachX >= 0 && cx + shape.reachX < kWidth && cy - shape.reachY >= 0 &&

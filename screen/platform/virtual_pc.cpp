@@ -2,14 +2,19 @@
 // drawing language and the files live in their own files.
 #include "screen/platform/virtual_pc.h"
 
+#include "screen/platform/ellipse_shapes.h"
 #include "screen/platform/numbers.h"
 
 namespace kelvane {
 
 VirtualPC::VirtualPC(Backend& backend, PlatformOptions options)
-    : backend_(backend), options_(std::move(options)) {
+    : backend_(backend),
+      options_(std::move(options)),
+      ellipses_(std::make_unique<EllipseShapes>()) {
   backend_.Attach(*this);
 }
+
+VirtualPC::~VirtualPC() = default;
 
 // --- Random numbers and clock ---
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +20,8 @@
 #include "screen/platform/sound_queue.h"
 
 namespace kelvane {
+
+class EllipseShapes;
 
 struct PlatformOptions {
   std::string dataDir = ".";     // where the font and picture files are
@@ -46,6 +49,9 @@ class VirtualPC {
   static constexpr std::size_t kMaxInputLine = 255;
 
   VirtualPC(Backend& backend, PlatformOptions options = {});
+  ~VirtualPC();
+  VirtualPC(const VirtualPC&) = delete;
+  VirtualPC& operator=(const VirtualPC&) = delete;
 
   // --- Screens ---
   void SetGraphicsMode();  // 640x200, colour 0 black, 1 white; clears
@@ -188,6 +194,7 @@ class VirtualPC {
   SoundQueue sound_;
   MusicPlayer music_;
   RandomGenerator random_;
+  std::unique_ptr<EllipseShapes> ellipses_;  // outlines of the ellipses drawn lately
 };
 
 }  // namespace kelvane
