@@ -10,7 +10,8 @@
 namespace kelvane {
 
 CoursePoint PointAhead(const BoatState& boat, float ahead) {
-  return {boat.posX + ahead * Cos(boat.heading), boat.posY - ahead * Sin(boat.heading)};
+  const SineCosine h = SinCos(boat.heading);
+  return {boat.posX + ahead * h.cosine, boat.posY - ahead * h.sine};
 }
 
 // Before the start (leg 0 or the -1 of an early starter) the bearing is taken on the west end
