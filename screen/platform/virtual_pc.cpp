@@ -8,6 +8,7 @@ namespace kelvane {
 
 VirtualPC::VirtualPC(Backend& backend, PlatformOptions options)
     : backend_(backend), options_(std::move(options)) {
+  sound_.SetKeepAll(options_.keepAllSound);
   backend_.Attach(*this);
 }
 
