@@ -98,6 +98,7 @@ int Play(const CommandLine& cl, Backend& backend, std::vector<RecordedKey> recor
   PlatformOptions options;
   options.dataDir = data.dir;
   options.maxPasses = cl.maxPasses;
+  options.keepAllSound = cl.wavPath.has_value();
   VirtualPC pc(backend, options);
   GameRecorder recorder;
   if (cl.recordPath) pc.SetKeyObserver(&recorder);

@@ -10,7 +10,14 @@
 namespace kelvane {
 
 CoursePoint PointAhead(const BoatState& boat, float ahead) {
-  return {boat.posX + ahead * Cos(boat.heading), boat.posY - ahead * Sin(boat.heading)};
+  const SineCosine h = SinCos(boat.heading);
+  return {boat.posX + ahead * h.cosine, boat.posY - ahead * h.sine};
+}
+
+CoursePoint SternPoint(const BoatState& boat) {
+  // A heading that is not a finite number gives no point at all, as it does ahead.
+  if (!std::isfinite(boat.heading)) return PointAhead(boat, 0);
+  return {boat.posX, boat.posY};
 }
 
 // Before the start (leg 0 or the -1 of an early starter) the bearing is taken on the west end

@@ -19,6 +19,9 @@ inline constexpr CoursePoint kBuoy3{150, 300};
 
 // Points `ahead` course units ahead of the stern along the heading: 0 stern, 5 mid, 10 bow.
 CoursePoint PointAhead(const BoatState& boat, float ahead);
+// The stern: where PointAhead(b, 0) lands but for the sign of a zero coordinate (which no
+// distance between points tells apart), without working out the heading's sine and cosine.
+CoursePoint SternPoint(const BoatState& b);
 inline CoursePoint MidPoint(const BoatState& b) {
   return PointAhead(b, 5);
 }

@@ -75,7 +75,7 @@ void CheckCollision(Game& g) {
   RaceState& st = g.st;
   const BoatState& one = st.boats[1];
   const BoatState& two = st.boats[2];
-  if (Distance(PointAhead(one, 0), PointAhead(two, 0)) > 20) return;
+  if (Distance(SternPoint(one), SternPoint(two)) > 20) return;
   const bool collided = CoursesMeetUnderBothBows(st) ||
                         Distance(MidPoint(one), BowPoint(two)) < 3 ||
                         Distance(MidPoint(two), BowPoint(one)) < 3;

@@ -31,7 +31,8 @@ float NormaliseAnglePositive(float a) {
 }
 
 Vector PolarToVector(float radius, float angle) {
-  return {Cos(angle) * radius, Sin(angle) * radius};
+  const SineCosine v = SinCos(angle);
+  return {v.cosine * radius, v.sine * radius};
 }
 
 Polar VectorToPolar(float x, float y) {

@@ -55,6 +55,8 @@ void UpdateBoatDynamics(Game& g) {
   const float s = yacht.speed;
   const float theta = yacht.heelAngle;
   const float delta = yacht.rudderAngle;
+  const float heelCosine = Cos(theta);
+  const SineCosine rudder = SinCos(delta);
 
   const float w = st.windDirection;
   st.inWindShadow = 0;
@@ -69,11 +71,12 @@ void UpdateBoatDynamics(Game& g) {
   float area = st.mainsailArea;
   if (yacht.sailPlan == 1) area = area + st.jibArea;
   if (yacht.sailPlan == 0) area = 0;
-  const float effective = area * Sin(attack) * Cos(theta);
+  const float effective = area * Sin(attack) * heelCosine;
 
   const float force = 0.5f * effective * st.airDensity * st.sailCoefficient * (a * a);
-  float drive = std::fabs(force * Sin(yacht.boomAngle));
-  const float heeling = std::fabs(force * Cos(yacht.boomAngle));
+  const SineCosine boom = SinCos(yacht.boomAngle);
+  float drive = std::fabs(force * boom.sine);
+  const float heeling = std::fabs(force * boom.cosine);
 
   if (yacht.sailPlan >= 3) {
     // The spinnaker pulls best dead downwind and holds the yacht back with the wind forward.
@@ -82,7 +85,7 @@ void UpdateBoatDynamics(Game& g) {
             0.5f * (st.spinnakerArea * Cos(beta)) * st.airDensity * st.sailCoefficient * (a * a);
   }
 
-  float h = 0.03399279f * st.heelArm * heeling * Cos(theta) / st.ballastMass;
+  float h = 0.03399279f * st.heelArm * heeling * heelCosine / st.ballastMass;
   if (h > st.heelLimit) h = st.heelLimit;
   const float side = yacht.boomAngle != 0 ? yacht.boomAngle : attack;
   const float targetHeel = -Sign(side) * ArcSine(h / st.heelLimit);
@@ -93,7 +96,7 @@ void UpdateBoatDynamics(Game& g) {
     return;
   }
 
-  const float dragArea = st.hullDragArea + st.rudderArea * std::fabs(Sin(delta));
+  const float dragArea = st.hullDragArea + st.rudderArea * std::fabs(rudder.sine);
   const float water = 0.5144f * s;
   drive =
       drive - 0.5f * st.waterDensity * dragArea * st.dragCoefficient * Sign(s) * (water * water);
@@ -115,9 +118,9 @@ void UpdateBoatDynamics(Game& g) {
   float v = 0.5144f * yacht.speed;
   if (v != 0) {
     if (v > 10) v = 10;
-    const float lift = Sign(delta) * std::fabs(st.rudderArea * Sin(delta));
+    const float lift = Sign(delta) * std::fabs(st.rudderArea * rudder.sine);
     const float moment = 0.25f * st.waterDensity * lift *
-                         (st.rudderArmBase + std::fabs(st.hullLength * Cos(delta))) *
+                         (st.rudderArmBase + std::fabs(st.hullLength * rudder.cosine)) *
                          (v * v * -st.sailCoefficient);
     const float newSpeed = yacht.speed;
     const float inertia = (st.hullBeam * st.hullBeam + st.hullLength * st.hullLength) * mass;

@@ -57,8 +57,9 @@ void TurnToWantedTack(Game& g) {
 // Is the bow outside the course and still heading further out?
 bool BoundaryAhead(const BoatState& yacht) {
   const float h = yacht.heading;
-  const float px = yacht.posX + 10 * Cos(h);
-  const float py = yacht.posY - 10 * Sin(h);
+  const SineCosine bow = SinCos(h);
+  const float px = yacht.posX + 10 * bow.cosine;
+  const float py = yacht.posY - 10 * bow.sine;
   if (28 < px && px < 480 && 36 < py && py < 363) return false;
   return (px < 28 && std::fabs(h) >= kPi * 0.5f) || (px > 480 && std::fabs(h) <= kPi * 0.5f) ||
          (py < 36 && h > 0) || (py > 363 && h < 0);

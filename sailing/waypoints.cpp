@@ -126,8 +126,9 @@ void UpdateWaypoint(Game& g) {
   }
 
   // The vector from the bow to the waypoint, y up.
-  st.pointBX = (target.x - x) - 10 * Cos(yacht.heading);
-  st.pointBY = y + (-target.y - 10 * Sin(yacht.heading));
+  const SineCosine bow = SinCos(yacht.heading);
+  st.pointBX = (target.x - x) - 10 * bow.cosine;
+  st.pointBY = y + (-target.y - 10 * bow.sine);
   const Polar p = VectorToPolar(st.pointBX, st.pointBY);
   st.polarRadius = p.radius;
   st.polarAngle = p.angle;

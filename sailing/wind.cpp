@@ -26,7 +26,8 @@ struct MidPoint {
 
 // A yacht's shadow starts at its mid-point, 5 units ahead of the stern.
 MidPoint MidPointOf(const BoatState& yacht) {
-  return {yacht.posX + 5 * Cos(yacht.heading), yacht.posY - 5 * Sin(yacht.heading)};
+  const SineCosine h = SinCos(yacht.heading);
+  return {yacht.posX + 5 * h.cosine, yacht.posY - 5 * h.sine};
 }
 
 constexpr float kShadowLength = 50;

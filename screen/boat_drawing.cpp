@@ -36,23 +36,24 @@ void DrawBoatOutline(Game& g, float x, float y, float h, int colour, bool centre
   // Each side is rounded on its own and added to the corner reached, so the erase, drawn in
   // colour 0 from the snapshot, lands on exactly the pixels of the draw; the screen shows
   // course y at half scale.
-  long px = RoundNearest(x + 10.0f * Cos(h));
-  long py = RoundNearest((y - 10.0f * Sin(h)) / 2.0f);
+  const SineCosine bow = SinCos(h);
+  long px = RoundNearest(x + 10.0f * bow.cosine);
+  long py = RoundNearest((y - 10.0f * bow.sine) / 2.0f);
   g.pc.Line(px, py, px, py, colour);
 
-  const float a1 = h + kPi * 1.5f - 1.3734f;  // bow to the port quarter
-  px += RoundNearest(10.2f * Cos(a1));
-  py += RoundNearest(-5.1f * Sin(a1));
+  const SineCosine a1 = SinCos(h + kPi * 1.5f - 1.3734f);  // bow to the port quarter
+  px += RoundNearest(10.2f * a1.cosine);
+  py += RoundNearest(-5.1f * a1.sine);
   g.pc.LineTo(px, py, colour);
 
-  const float a2 = h + kPi * 0.5f;  // across the transom
-  px += RoundNearest(4.0f * Cos(a2));
-  py += RoundNearest(-2.0f * Sin(a2));
+  const SineCosine a2 = SinCos(h + kPi * 0.5f);  // across the transom
+  px += RoundNearest(4.0f * a2.cosine);
+  py += RoundNearest(-2.0f * a2.sine);
   g.pc.LineTo(px, py, colour);
 
-  const float a3 = h - kPi * 0.5f + 1.3734f;  // back up to the bow
-  px += RoundNearest(10.2f * Cos(a3));
-  py += RoundNearest(-5.1f * Sin(a3));
+  const SineCosine a3 = SinCos(h - kPi * 0.5f + 1.3734f);  // back up to the bow
+  px += RoundNearest(10.2f * a3.cosine);
+  py += RoundNearest(-5.1f * a3.sine);
   g.pc.LineTo(px, py, colour);
 
   // The centre line from the bow to the middle of the transom.

@@ -66,13 +66,14 @@ void DrawHelmView(Game& g, int b, float heel, float boom, int colour, bool leech
   const float e = NormaliseAnglePositive(heel);
   const float m = e + kPi * 0.5f;  // the mast stands square to the deck
   const float k = Sin(boom);       // how far the boom swings out, seen from astern
+  const SineCosine mast = SinCos(m), deck = SinCos(e);
   Pen pen(g, colour);
 
   g.pc.Circle(kConsoleX, cy, 10, colour, -s, -e, 0.5);
-  pen.LineBy(kConsoleX, cy, 40.0f * Cos(m), -20.0f * Sin(m));
-  pen.LineBy(kConsoleX + 6.0f * Cos(m), cy - 3.0f * Sin(m), 30.0f * Cos(e) * k,
-             -15.0f * Sin(e) * k);
-  if (leech) pen.To(kConsoleX + 40.0f * Cos(m), cy - 20.0f * Sin(m));
+  pen.LineBy(kConsoleX, cy, 40.0f * mast.cosine, -20.0f * mast.sine);
+  pen.LineBy(kConsoleX + 6.0f * mast.cosine, cy - 3.0f * mast.sine, 30.0f * deck.cosine * k,
+             -15.0f * deck.sine * k);
+  if (leech) pen.To(kConsoleX + 40.0f * mast.cosine, cy - 20.0f * mast.sine);
 }
 
 // Keyboard-steered yachts show their tension digit and rudder setting.
@@ -111,36 +112,38 @@ void DrawPlanView(Game& g, int b) {
   g.pc.Circle(kConsoleX, cy, 2, 1);
   g.pc.Paint(kConsoleX, cy, 1, 1);
 
-  const float bowX = kConsoleX + 30.2f * Cos(h);
-  const float bowY = cy - 15.1f * Sin(h);
+  const SineCosine bow = SinCos(h);
+  const float bowX = kConsoleX + 30.2f * bow.cosine;
+  const float bowY = cy - 15.1f * bow.sine;
   pen.Point(bowX, bowY);
-  const float a1 = h + kPi * 1.5f - 1.4062f;
-  pen.ToBy(61.0f * Cos(a1), -30.5f * Sin(a1));
-  const float a2 = h + kPi * 0.5f;
-  pen.ToBy(20.0f * Cos(a2), -10.0f * Sin(a2));
-  const float a3 = h - kPi * 0.5f + 1.4062f;
-  pen.ToBy(61.0f * Cos(a3), -30.5f * Sin(a3));
+  const SineCosine a1 = SinCos(h + kPi * 1.5f - 1.4062f);
+  pen.ToBy(61.0f * a1.cosine, -30.5f * a1.sine);
+  const SineCosine a2 = SinCos(h + kPi * 0.5f);
+  pen.ToBy(20.0f * a2.cosine, -10.0f * a2.sine);
+  const SineCosine a3 = SinCos(h - kPi * 0.5f + 1.4062f);
+  pen.ToBy(61.0f * a3.cosine, -30.5f * a3.sine);
 
   // The rudder stock out past the transom, the blade at twice the rudder angle.
-  pen.Point(kConsoleX + 26.0f * Cos(astern), cy - 13.0f * Sin(astern));
-  pen.ToBy(6.0f * Cos(astern), -3.0f * Sin(astern));
-  const float blade = astern + 2.0f * boat.rudderAngle;
-  pen.ToBy(6.0f * Cos(blade), -3.0f * Sin(blade));
+  const SineCosine aft = SinCos(astern);
+  pen.Point(kConsoleX + 26.0f * aft.cosine, cy - 13.0f * aft.sine);
+  pen.ToBy(6.0f * aft.cosine, -3.0f * aft.sine);
+  const SineCosine blade = SinCos(astern + 2.0f * boat.rudderAngle);
+  pen.ToBy(6.0f * blade.cosine, -3.0f * blade.sine);
 
-  const float boom = astern + boat.boomAngle;
-  pen.LineBy(kConsoleX, cy, 36.0f * Cos(boom), -18.0f * Sin(boom));
+  const SineCosine boom = SinCos(astern + boat.boomAngle);
+  pen.LineBy(kConsoleX, cy, 36.0f * boom.cosine, -18.0f * boom.sine);
 
   const int plan = RoundToInt(boat.sailPlan);
   if (plan == 0) return;
 
   // A sail is full when the sheet holds the boom at the tension angle in clear air.
   const bool full = std::fabs(boat.boomAngle) == boat.sailTension && st.inWindShadow == 0;
-  if (full) pen.To(kConsoleX + 30.0f * Cos(astern), cy - 15.0f * Sin(astern));
+  if (full) pen.To(kConsoleX + 30.0f * aft.cosine, cy - 15.0f * aft.sine);
 
   if (plan == 1) {
     // The jib's foot runs parallel to the boom; its sheet leads back to the mast.
     pen.Point(bowX, bowY);
-    pen.ToBy(30.0f * Cos(boom), -15.0f * Sin(boom));
+    pen.ToBy(30.0f * boom.cosine, -15.0f * boom.sine);
     if (full) pen.To(kConsoleX, cy);
   } else if (plan == 3) {
     float s = NormaliseAnglePositive(h - kPi * 0.25f);
@@ -199,12 +202,15 @@ void DrawWindArrow(Game& g) {
   const int c = RoundToInt(st.drawColour);
   Pen pen(g, c);
 
-  pen.LineBy(kConsoleX + 4.0f * Cos(w), 18.0f - 2.0f * Sin(w), 22.0f * Cos(w), -11.0f * Sin(w));
+  const SineCosine wind = SinCos(w);
+  pen.LineBy(kConsoleX + 4.0f * wind.cosine, 18.0f - 2.0f * wind.sine, 22.0f * wind.cosine,
+             -11.0f * wind.sine);
   // The head points the way the wind blows.
-  const float headX = kConsoleX + 26.0f * Cos(w);
-  const float headY = 18.0f - 13.0f * Sin(w);
-  pen.LineBy(headX, headY, 6.0f * Cos(w + 2.6f), -3.0f * Sin(w + 2.6f));
-  pen.LineBy(headX, headY, 6.0f * Cos(w - 2.6f), -3.0f * Sin(w - 2.6f));
+  const float headX = kConsoleX + 26.0f * wind.cosine;
+  const float headY = 18.0f - 13.0f * wind.sine;
+  const SineCosine left = SinCos(w + 2.6f), right = SinCos(w - 2.6f);
+  pen.LineBy(headX, headY, 6.0f * left.cosine, -3.0f * left.sine);
+  pen.LineBy(headX, headY, 6.0f * right.cosine, -3.0f * right.sine);
 
   if (st.drawColour != 0) {
     g.pc.MoveCursor(4, 64);

@@ -31,6 +31,26 @@ TEST(PointAhead, MidAndBowLieAlongTheHeading) {
   EXPECT_NEAR(BowPoint(yacht).y, 300, 1e-5f);
 }
 
+// The stern taken straight from the position is where PointAhead(b, 0) lands, to the bit but
+// for the sign of a zero, and no point at all when the heading is not a number either.
+TEST(PointAhead, TheSternIsWhereNothingAheadLands) {
+  BoatState yacht;
+  for (float heading : {0.0f, 1.0f, -2.5f, kPi, 3.0f * kPi, -0.0f, 1e30f}) {
+    for (float x : {0.0f, -0.0f, 123.456f, -7.5f}) {
+      yacht.posX = x;
+      yacht.posY = 250.125f;
+      yacht.heading = heading;
+      const CoursePoint stern = SternPoint(yacht), ahead = PointAhead(yacht, 0);
+      EXPECT_EQ(stern.x, ahead.x) << heading << " " << x;  // -0 equals 0
+      EXPECT_EQ(stern.y, ahead.y) << heading << " " << x;
+    }
+  }
+  for (float heading : {NAN, INFINITY}) {
+    yacht.heading = heading;
+    EXPECT_TRUE(std::isnan(SternPoint(yacht).x));
+  }
+}
+
 struct LegRow {
   int leg;
   bool hasTarget;

@@ -301,3 +301,45 @@ TEST(Elementary, DoublePrecisionForArcs) {
 }
 
 }  // namespace
+
+namespace {
+
+bool SameBits(float a, float b) {
+  return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+
+bool SameBits(double a, double b) {
+  return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+
+// SinCos must give the very bits of Sin and Cos taken one at a time (signed zeros and NaN
+// included), or a race drawn with it would differ by a pixel. Every float has been checked
+// offline; here the awkward angles and every 257th float of the whole range.
+TEST(Elementary, SineAndCosineTogetherAreTheSameBitsAsApart) {
+  std::vector<float> angles = Angles();
+  for (std::uint64_t u = 0; u < (std::uint64_t{1} << 32); u += 257)
+    angles.push_back(std::bit_cast<float>(static_cast<std::uint32_t>(u)));
+  long differing = 0;
+  for (float x : angles) {
+    const kelvane::SineCosine both = kelvane::SinCos(x);
+    if (!SameBits(both.sine, kelvane::Sin(x)) || !SameBits(both.cosine, kelvane::Cos(x))) {
+      if (++differing < 5) ADD_FAILURE() << "SinCos(" << Show(x) << ")";
+    }
+  }
+  EXPECT_EQ(differing, 0);
+
+  std::mt19937_64 random(3);
+  std::uniform_real_distribution<double> turns(-40.0, 40.0);
+  for (int i = 0; i < 2000000; ++i) {
+    const double t = i % 2 ? turns(random) : std::bit_cast<double>(random());
+    const kelvane::SineCosineDouble both = kelvane::SinCos(t);
+    ASSERT_TRUE(SameBits(both.sine, kelvane::Sin(t)) && SameBits(both.cosine, kelvane::Cos(t)))
+        << "SinCos(" << t << ")";
+  }
+  for (double t : {0.0, -0.0, HUGE_VAL, -HUGE_VAL, std::nan(""), 1e7, 0x1p22}) {
+    const kelvane::SineCosineDouble both = kelvane::SinCos(t);
+    EXPECT_TRUE(SameBits(both.sine, kelvane::Sin(t)) && SameBits(both.cosine, kelvane::Cos(t))) << t;
+  }
+}
+
+}  // namespace

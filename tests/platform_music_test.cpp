@@ -1,6 +1,7 @@
 // The music language, the sound queue it feeds and the WAV file a headless run writes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -13,6 +14,8 @@
 #include "screen/platform/music.h"
 #include "screen/platform/platform_error.h"
 #include "screen/platform/sound_queue.h"
+#include "screen/platform/virtual_pc.h"
+#include "tests/test_support.h"
 
 namespace kelvane {
 namespace {
@@ -307,6 +310,62 @@ TEST(SoundQueue, NotesFollowOnOrWaitForNow) {
   EXPECT_DOUBLE_EQ(q.Notes()[2].start, 3.0);
   EXPECT_DOUBLE_EQ(q.Notes()[2].frequency, 0);
   EXPECT_DOUBLE_EQ(q.EndTime(), 4.0);
+}
+
+// A player that lets go of what it has played holds only what is still to come, however many
+// tones a long session sounds; note numbers run on across what was let go.
+TEST(SoundQueue, LettingGoOfPlayedNotesKeepsItSmall) {
+  SoundQueue q;
+  q.SetKeepAll(false);
+  std::size_t next = 0;  // the player's read position, a note number
+  std::size_t mostHeld = 0;
+  double now = 0;
+  for (int i = 0; i < 100000; ++i) {
+    q.Add(now, 440 + i % 7, 0.05);
+    now += i % 2 ? 0.02 : 0.1;  // now and then one waits its turn
+    while (next < q.End() && q.At(next).start < now) ++next;
+    std::size_t over = q.First();
+    while (over < next && q.At(over).start + q.At(over).duration <= now) ++over;
+    q.DropBefore(over);
+    mostHeld = std::max(mostHeld, q.Notes().size());
+  }
+  EXPECT_EQ(q.End(), 100000u);
+  EXPECT_LE(mostHeld, 2u);
+  EXPECT_GT(q.First(), 99990u);
+  EXPECT_DOUBLE_EQ(q.At(99999).frequency, 440 + 99999 % 7);
+  EXPECT_EQ(&q.At(q.First()), &q.Notes().front());
+  q.DropBefore(q.End() + 5);  // past the end: all gone, numbering kept
+  EXPECT_TRUE(q.Notes().empty());
+  EXPECT_EQ(q.First(), 100000u);
+  q.Add(now, 200, 1);
+  EXPECT_EQ(q.End(), 100001u);
+  EXPECT_DOUBLE_EQ(q.At(100000).frequency, 200);
+  // The whole program's sound is gone: a WAV file of it is refused, not written short.
+  EXPECT_FALSE(q.WriteWav(::testing::TempDir() + "/let_go.wav"));
+}
+
+// A queue that keeps every note (a WAV dump was asked for) ignores the player's letting go.
+TEST(SoundQueue, KeepingAllIgnoresLettingGo) {
+  SoundQueue q;
+  EXPECT_TRUE(q.KeepsAll());  // on its own, a queue keeps everything
+  for (int i = 0; i < 1000; ++i) {
+    q.Add(i * 0.01, 300, 0.01);
+    q.DropBefore(q.End());
+  }
+  EXPECT_EQ(q.First(), 0u);
+  EXPECT_EQ(q.Notes().size(), 1000u);
+  EXPECT_TRUE(q.WriteWav(::testing::TempDir() + "/kept.wav"));
+}
+
+// The virtual PC keeps all its notes only when its options say a WAV file is wanted.
+TEST(SoundQueue, TheVirtualPcKeepsAllOnlyForAWavFile) {
+  for (bool wav : {false, true}) {
+    testing::ScriptBackend backend;
+    PlatformOptions options;
+    options.keepAllSound = wav;
+    VirtualPC pc(backend, options);
+    EXPECT_EQ(pc.Sound().KeepsAll(), wav);
+  }
 }
 
 struct Wav {

@@ -39,6 +39,11 @@ TEST(NumberText, WritesSinglesAsTheOldMachine) {
       {9999999.0f, " 9999999"},
       {141.0f, " 141"},
       {-3.0f, "-3"},
+      {1.0f, " 1"},
+      {60.0f, " 60"},
+      {-9999999.0f, "-9999999"},
+      {1000000.0f, " 1000000"},
+      {1e6f + 0.5f, " 1000001"},  // seven digits: the half rounds away from zero
       // Beyond 7 places: E notation.
       {1e7f, " 1E+07"},
       {12345678.0f, " 1.234568E+07"},

@@ -311,6 +311,36 @@ TEST_F(WindowTest, APausedToneGoesOnWhereItStopped) {
   EXPECT_NEAR(static_cast<double>(last - first + 1) / 44100, 0.3 + 0.4, 0.08);
 }
 
+// A long session in a window holds only the notes still to be heard; with a WAV file asked
+// for, it keeps them all.
+TEST_F(WindowTest, PlayedNotesAreLetGoUnlessAllAreKept) {
+  const std::string file = config_ + "/kelvane_window_notes.raw";
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+  for (bool keepAll : {false, true}) {
+    SdlBackend backend(1.0);
+    PlatformOptions options;
+    options.keepAllSound = keepAll;
+    VirtualPC pc(backend, options);
+    std::size_t mostHeld = 0;
+    for (int i = 0; i < 60; ++i) {
+      pc.Tone(500 + 10 * i, 0.01 * 18.2);
+      pc.Pause(0.02);
+      mostHeld = std::max(mostHeld, pc.Sound().Notes().size());
+    }
+    EXPECT_EQ(pc.Sound().End(), 60u) << keepAll;
+    if (keepAll) {
+      EXPECT_EQ(pc.Sound().First(), 0u);
+      EXPECT_EQ(pc.Sound().Notes().size(), 60u);
+    } else {
+      EXPECT_LE(mostHeld, 3u);
+      EXPECT_GE(pc.Sound().First(), 57u);
+    }
+  }
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  std::remove(file.c_str());
+}
+
 TEST_F(WindowTest, FastForwardWhileF10IsHeld) {
   SdlBackend backend(1.0);
   VirtualPC pc(backend);

@@ -65,15 +65,18 @@ void SdlSound::SetPaused(bool paused) {
   if (device_ != 0) SDL_PauseAudioDevice(device_, paused ? 1 : 0);
 }
 
-void SdlSound::Restart(const SoundQueue& queue, double gameNow, double rate) {
+void SdlSound::Restart(SoundQueue& queue, double gameNow, double rate) {
   if (device_ == 0 || muted_) return;
   SDL_ClearQueuedAudio(device_);
-  const std::vector<SoundNote>& notes = queue.Notes();
-  // Back to the first note not yet over; one under way goes on from the present moment.
-  while (next_ > 0 && notes[next_ - 1].start + notes[next_ - 1].duration > gameNow) --next_;
+  // Back to the first note not yet over (those over may have been let go); one under way goes
+  // on from the present moment.
+  while (next_ > queue.First() &&
+         queue.At(next_ - 1).start + queue.At(next_ - 1).duration > gameNow) {
+    --next_;
+  }
   noteOffset_ = 0;
-  if (next_ < notes.size() && notes[next_].start < gameNow) {
-    noteOffset_ = std::llround((gameNow - notes[next_].start) / rate * kRate);
+  if (next_ < queue.End() && queue.At(next_).start < gameNow) {
+    noteOffset_ = std::llround((gameNow - queue.At(next_).start) / rate * kRate);
   }
   Feed(queue, gameNow, rate);
 }
@@ -84,20 +87,26 @@ void SdlSound::Append(const std::vector<int16_t>& samples) {
   }
 }
 
-void SdlSound::Feed(const SoundQueue& queue, double gameNow, double rate) {
-  const std::vector<SoundNote>& notes = queue.Notes();
+void SdlSound::DropPlayed(SoundQueue& queue, double gameNow) const {
+  std::size_t over = queue.First();
+  while (over < next_ && queue.At(over).start + queue.At(over).duration <= gameNow) ++over;
+  queue.DropBefore(over);
+}
+
+void SdlSound::Feed(SoundQueue& queue, double gameNow, double rate) {
   if (device_ == 0 || muted_) {
     // Nothing is heard; what was due meanwhile is not played later either.
-    next_ = notes.size();
+    next_ = queue.End();
     noteOffset_ = 0;
+    DropPlayed(queue, gameNow);
     return;
   }
   // Where the card's queue runs dry, in samples from now.
   long long queued = SDL_GetQueuedAudioSize(device_) / sizeof(int16_t);
   const long long horizon = static_cast<long long>(kLookAhead * kRate);
   std::vector<int16_t> samples;
-  while (next_ < notes.size() && queued < horizon) {
-    const SoundNote& note = notes[next_];
+  while (next_ < queue.End() && queued < horizon) {
+    const SoundNote& note = queue.At(next_);
     if (noteOffset_ == 0) {
       // Silence up to the note's start; a late note plays at once.
       const long long startIn = std::llround((note.start - gameNow) / rate * kRate);
@@ -128,6 +137,7 @@ void SdlSound::Feed(const SoundQueue& queue, double gameNow, double rate) {
     }
   }
   Append(samples);
+  DropPlayed(queue, gameNow);
 }
 
 }  // namespace kelvane

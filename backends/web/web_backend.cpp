@@ -114,13 +114,18 @@ bool WebBackend::CursorShownNow() {
 
 void WebBackend::Service() {
   const double now = Now();
-  const auto& notes = pc_->Sound().Notes();
-  while (soundPosition_ < notes.size() && notes[soundPosition_].start < now + kSoundAheadSeconds) {
-    const SoundNote& note = notes[soundPosition_++];
+  SoundQueue& sound = pc_->Sound();
+  while (soundPosition_ < sound.End() &&
+         sound.At(soundPosition_).start < now + kSoundAheadSeconds) {
+    const SoundNote& note = sound.At(soundPosition_++);
     if (note.frequency > 0 && note.start + note.duration > now) {
       kv_tone(note.start - now, note.duration, note.frequency);
     }
   }
+  // Notes handed to the page and over by now are not needed again.
+  std::size_t over = sound.First();
+  while (over < soundPosition_ && sound.At(over).start + sound.At(over).duration <= now) ++over;
+  sound.DropBefore(over);
   const bool changed =
       pc_->ScreenVersion() != presentedVersion_ || CursorShownNow() != presentedCursor_;
   if (changed && now - presentedAt_ >= kFrameSeconds) Present();
@@ -149,7 +154,7 @@ void WebBackend::Wait(double seconds) {
   if (pc_->CursorVisible()) {
     timeout = std::min(timeout, kBlinkSeconds - std::fmod(now, kBlinkSeconds) + 0.001);
   }
-  if (soundPosition_ < pc_->Sound().Notes().size()) {
+  if (soundPosition_ < pc_->Sound().End()) {
     timeout = std::min(timeout, kSoundAheadSeconds / 2);
   }
   kv_wait(std::max(timeout, 0.0) * 1000);

@@ -199,7 +199,8 @@ void VirtualPC::Circle(double x, double y, double radius, int colour, std::optio
     }
   };
   auto arcEnd = [&](double t) {
-    return Offset{RoundOutline(rx * Cos(t)), RoundOutline(-ry * Sin(t))};
+    const SineCosineDouble v = SinCos(t);
+    return Offset{RoundOutline(rx * v.cosine), RoundOutline(-ry * v.sine)};
   };
 
   const EllipseShape& shape = ellipses_->Get(rx, ry, arc);

@@ -148,6 +148,14 @@ inline double CosineOfReduced(Reduced a) {
   return SineOfReduced({a.rest, (a.quarter + 1) & 3u});
 }
 
+// Both at once from the same two series: each picked exactly as the two above pick it.
+inline SineCosineDouble SineAndCosineOfReduced(Reduced a) {
+  const double s = SineOfRest(a.rest), c = CosineOfRest(a.rest);
+  const double sv = (a.quarter & 1u) ? c : s;
+  const double cv = ((a.quarter + 1) & 1u) ? c : s;
+  return {((a.quarter & 2u) ? -sv : sv), ((((a.quarter + 1) & 3u) & 2u) ? -cv : cv)};
+}
+
 // arctan of t in [0, 1]: arctan(k/8) plus the arctangent of u = (t - k/8) / (1 + t k/8), with
 // |u| <= 1/16, to u^11 (left out: under 2^-51).
 inline double ArctanToOne(double t) {
@@ -253,6 +261,13 @@ float Cos(float x) {
   return static_cast<float>(CosineOfReduced(ReduceFloat(x)));
 }
 
+SineCosine SinCos(float x) {
+  if (x == 0) return {x, 1.0f};
+  if (!std::isfinite(x)) return {x - x, x - x};
+  const SineCosineDouble v = SineAndCosineOfReduced(ReduceFloat(x));
+  return {static_cast<float>(v.sine), static_cast<float>(v.cosine)};
+}
+
 float Tan(float x) {
   if (x == 0) return x;
   if (!std::isfinite(x)) return x - x;
@@ -313,6 +328,13 @@ double Cos(double x) {
   if (!std::isfinite(x)) return x - x;
   if (std::fabs(x) >= kLargeAngle) x = std::fmod(x, 2 * kPi);
   return CosineOfReduced(ReduceWithPieces(x));
+}
+
+SineCosineDouble SinCos(double x) {
+  if (x == 0) return {x, 1.0};
+  if (!std::isfinite(x)) return {x - x, x - x};
+  if (std::fabs(x) >= kLargeAngle) x = std::fmod(x, 2 * kPi);
+  return SineAndCosineOfReduced(ReduceWithPieces(x));
 }
 
 double Atan2(double y, double x) {

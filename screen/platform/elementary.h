@@ -15,6 +15,12 @@ namespace kelvane {
 
 float Sin(float x);
 float Cos(float x);
+// Sine and cosine of one angle with its reduction done once: the very bits of Sin(x) and Cos(x).
+struct SineCosine {
+  float sine;
+  float cosine;
+};
+SineCosine SinCos(float x);
 float Tan(float x);
 float Atan(float x);
 float Atan2(float y, float x);
@@ -24,6 +30,11 @@ float Pow(float x, float y);
 
 double Sin(double x);
 double Cos(double x);
+struct SineCosineDouble {
+  double sine;
+  double cosine;
+};
+SineCosineDouble SinCos(double x);
 double Atan2(double y, double x);
 // Not given in double: a double passed to them is refused rather than narrowed.
 double Tan(double x) = delete;

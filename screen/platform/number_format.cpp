@@ -231,6 +231,19 @@ std::string ExponentForm(const Decimal& d) {
 // whose leading zeros and digits after the point come to at most 7 (.0000001 is written so,
 // .00000015 becomes 1.5E-07). Everything else is written in E notation.
 std::string NumberText(float v) {
+  // A whole number of at most seven digits (the race clock's, a count) is its digits as they
+  // stand: written straight out, the same text as through the decimal digits below.
+  if (std::fabs(v) < 1e7f && v == std::trunc(v)) {
+    char text[9];
+    char* at = text + sizeof text;
+    auto n = static_cast<uint32_t>(std::fabs(v));
+    do {
+      *--at = static_cast<char>('0' + n % 10);
+      n /= 10;
+    } while (n != 0);
+    *--at = v < 0 ? '-' : ' ';
+    return std::string(at, static_cast<std::size_t>(text + sizeof text - at));
+  }
   const Decimal d = ToDecimal(v);
   if (d.digits.empty()) return " 0";
   const std::string sign = d.negative ? "-" : " ";

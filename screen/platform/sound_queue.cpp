@@ -14,6 +14,13 @@ void SoundQueue::Add(double now, double frequency, double seconds) {
   end_ = start + seconds;
 }
 
+void SoundQueue::DropBefore(std::size_t index) {
+  if (keepAll_ || index <= first_) return;
+  const std::size_t n = std::min(index - first_, notes_.size());
+  notes_.erase(notes_.begin(), notes_.begin() + static_cast<std::ptrdiff_t>(n));
+  first_ += n;
+}
+
 namespace {
 
 void PutLittleEndian(std::ofstream& out, uint32_t value, int bytes) {
@@ -26,7 +33,7 @@ constexpr int kAmplitude = 16384;
 }  // namespace
 
 bool SoundQueue::WriteWav(const std::string& path, int sampleRate) const {
-  if (sampleRate <= 0) return false;
+  if (sampleRate <= 0 || first_ > 0) return false;
   std::ofstream out(path, std::ios::binary);
   if (!out) return false;
 

@@ -1,5 +1,9 @@
 // One queue of square-wave tones and silences on the backend's timeline. Tones and music
 // notes both feed it; a window plays it, a headless run writes it to a WAV file.
+//
+// Notes are numbered from 0 in the order they were queued. A queue that keeps every note (for a
+// WAV file of the whole program) never lets one go; otherwise the backend that plays it lets go
+// of the notes it has played, so that a long session holds only what is still to be heard.
 #pragma once
 
 #include <cstddef>
@@ -20,14 +24,31 @@ class SoundQueue {
   void Add(double now, double frequency, double seconds);
   // When the last queued note ends (0 when nothing was ever queued).
   double EndTime() const { return end_; }
-  // Every note queued so far, in order. A backend keeps its own read position.
+  // The notes still held, in order: note First() first. A backend keeps its own read
+  // position as a note number (see At).
   const std::vector<SoundNote>& Notes() const { return notes_; }
+  // The number of the first note still held (0 until some are let go), and one past the last.
+  std::size_t First() const { return first_; }
+  std::size_t End() const { return first_ + notes_.size(); }
+  // Note number `index`, from First() up to End().
+  const SoundNote& At(std::size_t index) const { return notes_[index - first_]; }
+
+  // Whether every note is kept (the default) or DropBefore lets them go.
+  void SetKeepAll(bool keep) { keepAll_ = keep; }
+  bool KeepsAll() const { return keepAll_; }
+  // Lets go of the notes numbered below `index` (the player is done with them), unless every
+  // note is kept.
+  void DropBefore(std::size_t index);
+
   // Writes 16-bit mono PCM at `sampleRate` of everything queued, square waves at half
-  // amplitude, as a WAV file. Returns false when the file cannot be written.
+  // amplitude, as a WAV file. Returns false when the file cannot be written, or when notes
+  // were let go and the whole could no longer be written.
   bool WriteWav(const std::string& path, int sampleRate = 44100) const;
 
  private:
   std::vector<SoundNote> notes_;
+  std::size_t first_ = 0;
+  bool keepAll_ = true;
   double end_ = 0;
 };
 

@@ -11,6 +11,7 @@ VirtualPC::VirtualPC(Backend& backend, PlatformOptions options)
     : backend_(backend),
       options_(std::move(options)),
       ellipses_(std::make_unique<EllipseShapes>()) {
+  sound_.SetKeepAll(options_.keepAllSound);
   backend_.Attach(*this);
 }
 

@@ -26,6 +26,9 @@ class EllipseShapes;
 struct PlatformOptions {
   std::string dataDir = ".";     // where the font and picture files are
   std::optional<int> maxPasses;  // end with status 3 when a race pass reaches this clock
+  // Keep every note sounded for a WAV file of the whole program; without it a backend that
+  // plays the sound lets go of what it has played.
+  bool keepAllSound = false;
 };
 
 // One cell of the 80x25 text grid.
