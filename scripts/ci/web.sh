@@ -60,7 +60,8 @@ fi
 (cd "$work" && [ -d node_modules/playwright-core ] ||
   npm install --no-audit --no-fund --loglevel=error playwright-core@1.61 >/dev/null)
 export NODE_PATH=$PWD/$work/node_modules
-port=${KELVANE_WEB_PORT:-8741}
+# A port nobody else holds now, unless one is asked for.
+port=${KELVANE_WEB_PORT:-$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')}
 python3 -m http.server "$port" --bind 127.0.0.1 --directory build-web >/dev/null 2>&1 &
 server=$!
 trap 'kill "$server" 2>/dev/null || true' EXIT
@@ -70,6 +71,8 @@ for _ in $(seq 50); do
     2>/dev/null && break
   sleep 0.1
 done
+# A server that could not take the port has ended: never test against somebody else's.
+kill -0 "$server" 2>/dev/null || { echo "web: the server could not start on port $port" >&2; exit 1; }
 node tests/web/browser_test.js --url "http://127.0.0.1:$port/" --native "$native" --out "$work/out"
 kill "$server"
 wait "$server" 2>/dev/null || true
