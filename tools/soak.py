@@ -39,7 +39,7 @@ def bursts(rng, keys, special, first_pass, last_pass):
     return "".join(out)
 
 
-def race_spec(rng, index, max_passes):
+def plan_race(rng, index, max_passes):
     """The arguments of race `index`: its kind cycles, its seed and choices are random."""
     kind = KINDS[index % len(KINDS)]
     seed = rng.randint(-32000, 32000)
@@ -63,7 +63,7 @@ def race_spec(rng, index, max_passes):
 
 def run_chunk(driver, chunk, timeout, env):
     """Runs the races of `chunk` in one driver process."""
-    lines = "".join("\t".join(spec["args"]) + "\n" for spec in chunk)
+    lines = "".join("\t".join(plan["args"]) + "\n" for plan in chunk)
     try:
         done = subprocess.run([driver], input=lines, capture_output=True, text=True,
                               timeout=timeout, env=env, errors="replace")
@@ -92,8 +92,8 @@ def main():
 
     began = time.monotonic()
     rng = random.Random(a.seed)
-    specs = [race_spec(rng, i, a.max_passes) for i in range(a.races)]
-    chunks = [specs[i:i + a.per_process] for i in range(0, len(specs), a.per_process)]
+    plans = [plan_race(rng, i, a.max_passes) for i in range(a.races)]
+    chunks = [plans[i:i + a.per_process] for i in range(0, len(plans), a.per_process)]
     env = dict(os.environ)
     env["ASAN_OPTIONS"] = "detect_leaks=1:abort_on_error=0"
     env["UBSAN_OPTIONS"] = "print_stacktrace=1:halt_on_error=1"
@@ -117,10 +117,10 @@ def main():
                 if words[:1] == ["start"]:
                     started = chunk[int(words[1]) - 1]
                 elif words[:1] == ["fault"]:
-                    spec = chunk[int(words[1]) - 1]
-                    problems.append(("fault", spec, line))
+                    plan = chunk[int(words[1]) - 1]
+                    problems.append(("fault", plan, line))
                 elif words[:1] == ["run"]:
-                    spec = chunk[int(words[1]) - 1]
+                    plan = chunk[int(words[1]) - 1]
                     started = None
                     f = dict(zip(words[2::2], words[3::2]))
                     played += 1
@@ -128,17 +128,17 @@ def main():
                     games += len(codes)
                     for c in codes:
                         outcomes[c] += 1
-                        by_kind[spec["kind"]][c] += 1
+                        by_kind[plan["kind"]][c] += 1
                     if f["status"] == "3":
-                        limited.append(spec)
+                        limited.append(plan)
                     elif not codes:
-                        no_end.append(spec)
+                        no_end.append(plan)
                     if f["status"] != "3" and int(f["longest"]) > longest[1]:
-                        longest = (spec, int(f["longest"]))
+                        longest = (plan, int(f["longest"]))
                     heap = [int(h) for h in f["heap"].split(",")]
                     in_games = heap[:-1]
                     if len(in_games) >= 2 and max(in_games[1:]) - in_games[0] > a.growth_limit:
-                        problems.append(("heap growth from game to game", spec, f["heap"]))
+                        problems.append(("heap growth from game to game", plan, f["heap"]))
                 elif line.startswith("heap growth "):
                     grown = int(line.split()[2])
                     if grown > a.growth_limit:
@@ -151,8 +151,8 @@ def main():
                                if re.search(r"ERROR: |runtime error|SUMMARY", l)), err[-300:])
                 problems.append(("crash or sanitizer report", started or chunk[0], report))
 
-    def command(spec, extra=()):
-        return " ".join(shlex.quote(x) for x in [a.kelvane, "--headless"] + spec["args"] +
+    def command(plan, extra=()):
+        return " ".join(shlex.quote(x) for x in [a.kelvane, "--headless"] + plan["args"] +
                         list(extra))
 
     print("Soak: %d races asked, %d runs played, %d matches ended, in %.0f s with %d processes"
@@ -166,31 +166,31 @@ def main():
                                        outcomes[code], kinds))
     print()
     print("Runs that reached the pass limit (%d): %d" % (a.max_passes, len(limited)))
-    for spec in limited[:3]:
-        print("  e.g. " + command(spec))
+    for plan in limited[:3]:
+        print("  e.g. " + command(plan))
     print("Runs that ended without a match end: %d" % len(no_end))
     if longest[0]:
         print("Longest race that ended: race clock %d; %s" % (longest[1], command(longest[0])))
     print()
     if problems:
         print("PROBLEMS (%d):" % len(problems))
-        for what, spec, detail in problems[:20]:
-            print("  %s: %s\n    %s" % (what, detail, command(spec)))
+        for what, plan, detail in problems[:20]:
+            print("  %s: %s\n    %s" % (what, detail, command(plan)))
     else:
         print("No crash, hang, sanitizer report or growth of memory.")
 
     if a.chart_seed is not None:
-        spec = next((s for s in specs if s["seed"] == a.chart_seed), None)
-        if spec is None:
-            spec = race_spec(random.Random(0), 0, a.max_passes)
-            spec["args"][1] = str(a.chart_seed)
+        plan = next((s for s in plans if s["seed"] == a.chart_seed), None)
+        if plan is None:
+            plan = plan_race(random.Random(0), 0, a.max_passes)
+            plan["args"][1] = str(a.chart_seed)
         help_text = subprocess.run([a.kelvane, "--help"], capture_output=True, text=True).stdout
         chart = "soak-chart-%d.png" % a.chart_seed
         if "--chart" in help_text:
-            subprocess.run(shlex.split(command(spec, ["--chart", chart])), env=env)
+            subprocess.run(shlex.split(command(plan, ["--chart", chart])), env=env)
             print("Chart of the race with seed %d: %s" % (a.chart_seed, chart))
         else:
-            print("The race with seed %d again: %s" % (a.chart_seed, command(spec, ["--trace", "race.jsonl"])))
+            print("The race with seed %d again: %s" % (a.chart_seed, command(plan, ["--trace", "race.jsonl"])))
     return 1 if problems else 0
 
 
