@@ -2,6 +2,7 @@
 #include "screen/platform/data_file.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -27,10 +28,21 @@ std::optional<std::string> ReadDataFile(const std::string& dir, const std::strin
 
   std::ifstream in(path, std::ios::binary);
   if (!in) throw PlatformError(name + ": cannot be read (" + std::strerror(errno) + ")");
-  std::string bytes(maxBytes + 1, '\0');
+  // Room for the file as it stands (no more than one byte past the cap), and one byte more to
+  // see a file that grew while it was read.
+  const std::uintmax_t size = fs::file_size(path, error);
+  const std::size_t room = error || size > maxBytes ? maxBytes : static_cast<std::size_t>(size);
+  std::string bytes(room + 1, '\0');
   in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  std::size_t got = static_cast<std::size_t>(in.gcount());
+  if (got == bytes.size() && bytes.size() <= maxBytes) {
+    // It grew: read on, up to one byte past the cap.
+    bytes.resize(maxBytes + 1);
+    in.read(bytes.data() + got, static_cast<std::streamsize>(bytes.size() - got));
+    got += static_cast<std::size_t>(in.gcount());
+  }
   if (in.bad()) throw PlatformError(name + ": cannot be read");
-  bytes.resize(static_cast<std::size_t>(in.gcount()));
+  bytes.resize(got);
   if (bytes.size() > maxBytes) {
     throw PlatformError(name + ": too large for a data file of its kind (more than " +
                         std::to_string(maxBytes) + " bytes)");
