@@ -1,11 +1,13 @@
 // InputLine fed any stream of keys: each line read is the printable keys typed, less those
-// taken back by Backspace, up to Enter; the line is echoed after the prompt on the screen.
+// taken back by Backspace, up to Enter, at most kMaxInputLine of them (later keys are ignored
+// until Backspace makes room); the line is echoed after the prompt on the screen.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
 #include "screen/platform/keyboard.h"
+#include "screen/platform/virtual_pc.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   kelvane::fuzz::ByteReader in(data, size);
@@ -20,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
       expected.emplace_back();
     } else if (key == kelvane::keys::kBackspace) {
       if (!line.empty()) line.pop_back();
-    } else if (key.size() == 1 && key[0] >= 32 && key[0] < 127) {
+    } else if (key.size() == 1 && key[0] >= 32 && key[0] < 127 &&
+               line.size() < kelvane::VirtualPC::kMaxInputLine) {
       line += key;
     }
   }
