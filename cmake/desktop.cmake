@@ -10,7 +10,7 @@ endif()
 
 # build/make_icons desktop/icons: the committed icon files.
 add_executable(make_icons tools/make_icons.cpp)
-target_link_libraries(make_icons PRIVATE kelvane_icon PNG::PNG)
+target_link_libraries(make_icons PRIVATE kelvane_icon kelvane_headless)
 target_compile_options(make_icons PRIVATE ${KELVANE_WARNINGS})
 
 # The keyboard overlay: which key of a US keyboard gives which command (no cairo needed), and
