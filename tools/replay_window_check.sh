@@ -23,34 +23,8 @@ cd "$work"
 export XDG_CONFIG_HOME=$work/config  # never the user's own window settings
 export SDL_AUDIODRIVER=dummy
 failures=0
-
-check() {  # name condition-status message
-  if [ "$2" -eq 0 ]; then
-    echo "ok   $1: $3"
-  else
-    echo "FAIL $1: $3"
-    failures=$((failures + 1))
-  fi
-}
-
-# The window's 4:3 picture box (the strip under it left out) scaled back to 640x200, to $1.
-window_picture() {
-  eval "$(xdotool getwindowgeometry --shell "$window")"
-  local w=$WIDTH h=$HEIGHT bw bh scale=$((WIDTH / 640))
-  [ "$scale" -lt 1 ] && scale=1
-  [ "$scale" -gt 4 ] && scale=4
-  h=$((h - 12 * scale))
-  if [ $((w * 3)) -le $((h * 4)) ]; then bw=$w; bh=$((w * 3 / 4)); else bh=$h; bw=$((h * 4 / 3)); fi
-  import -window root root.png
-  convert root.png -crop "${bw}x${bh}+$((X + (w - bw) / 2))+$((Y + (h - bh) / 2))" +repage \
-    -sample '640x200!' -type TrueColor "$1"
-}
-
-pixels_differ() {
-  local diff
-  diff=$(compare -metric AE "$1" "$2" null: 2>&1 || true)
-  printf '%.0f' "${diff%% *}"
-}
+# shellcheck source=tools/window_check_lib.sh
+. "$repo/tools/window_check_lib.sh"
 
 # Takes window pictures into $1 until two in a row 0.4 s apart are the same (the game stands
 # still), for at most 30 s.

@@ -9,6 +9,7 @@
 set -euo pipefail
 
 binary=$(realpath "${1:-build/kelvane}")
+lib=$(cd "$(dirname "$0")" && pwd)/window_check_lib.sh
 if [ -z "${KELVANE_WINDOW_CHECK_INNER:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1600x1200x24" env KELVANE_WINDOW_CHECK_INNER=1 "$0" "$binary"
 fi
@@ -20,6 +21,8 @@ cd "$work"
 export XDG_CONFIG_HOME=$work/config  # never the user's own window settings
 failures=0
 hz=$(getconf CLK_TCK)
+# shellcheck source=tools/window_check_lib.sh
+. "$lib"
 
 # CPU share of process $1 over $2 seconds, in percent, from its /proc ticks.
 cpu_percent() {
@@ -28,37 +31,6 @@ cpu_percent() {
   sleep "$2"
   t1=$(awk '{print $14 + $15}' "/proc/$1/stat")
   awk -v a="$t0" -v b="$t1" -v hz="$hz" -v s="$2" 'BEGIN { printf "%.1f", (b - a) / hz / s * 100 }'
-}
-
-# The window's 4:3 picture box scaled back to 640x200 (one sample from the middle of each
-# pixel), written to $1. In a window the status strip (12 pixels tall for each 640 of width,
-# at most 4 times) is under the box; full screen ($2 = full) the box fills what fits.
-window_picture() {
-  eval "$(xdotool getwindowgeometry --shell "$window")"
-  local w=$WIDTH h=$HEIGHT bw bh scale=$((WIDTH / 640))
-  [ "$scale" -lt 1 ] && scale=1
-  [ "$scale" -gt 4 ] && scale=4
-  [ "${2:-}" = full ] || h=$((h - 12 * scale))
-  if [ $((w * 3)) -le $((h * 4)) ]; then bw=$w; bh=$((w * 3 / 4)); else bh=$h; bw=$((h * 4 / 3)); fi
-  import -window root root.png
-  convert root.png -crop "${bw}x${bh}+$((X + (w - bw) / 2))+$((Y + (h - bh) / 2))" +repage \
-    -sample '640x200!' -type TrueColor "$1"
-}
-
-# Pixels that differ between two pictures.
-pixels_differ() {
-  local diff
-  diff=$(compare -metric AE "$1" "$2" null: 2>&1 || true)
-  printf '%.0f' "${diff%% *}"
-}
-
-check() {  # name condition-status message
-  if [ "$2" -eq 0 ]; then
-    echo "ok   $1: $3"
-  else
-    echo "FAIL $1: $3"
-    failures=$((failures + 1))
-  fi
 }
 
 # Compares the window with a headless run of the same keys. The window plays at real pace, so
@@ -70,8 +42,7 @@ compare_with_headless() {
   "$binary" --headless --type "$keys" --screenshot "headless-$name.png"
   while [ "$SECONDS" -lt "$deadline" ]; do
     window_picture "window-$name.png" "${3:-}"
-    diff=$(compare -metric AE "window-$name.png" "headless-$name.png" null: 2>&1 || true)
-    diff=$(printf '%.0f' "${diff%% *}")
+    diff=$(pixels_differ "window-$name.png" "headless-$name.png")
     [ "$diff" -lt "$best" ] && best=$diff
     [ "$best" -eq 0 ] && break
     sleep 0.25

@@ -1,0 +1,34 @@
+# Shared by the checks of the window under a virtual X display (tools/window_check.sh and
+# tools/replay_window_check.sh), which source it. They set `failures` to 0 and `window` to the
+# window's id before using these.
+
+check() {  # name condition-status message
+  if [ "$2" -eq 0 ]; then
+    echo "ok   $1: $3"
+  else
+    echo "FAIL $1: $3"
+    failures=$((failures + 1))
+  fi
+}
+
+# The window's 4:3 picture box scaled back to 640x200 (one sample from the middle of each
+# pixel), written to $1. In a window the status strip (12 pixels tall for each 640 of width,
+# at most 4 times) is under the box; full screen ($2 = full) the box fills what fits.
+window_picture() {
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  local w=$WIDTH h=$HEIGHT bw bh scale=$((WIDTH / 640))
+  [ "$scale" -lt 1 ] && scale=1
+  [ "$scale" -gt 4 ] && scale=4
+  [ "${2:-}" = full ] || h=$((h - 12 * scale))
+  if [ $((w * 3)) -le $((h * 4)) ]; then bw=$w; bh=$((w * 3 / 4)); else bh=$h; bw=$((h * 4 / 3)); fi
+  import -window root root.png
+  convert root.png -crop "${bw}x${bh}+$((X + (w - bw) / 2))+$((Y + (h - bh) / 2))" +repage \
+    -sample '640x200!' -type TrueColor "$1"
+}
+
+# Pixels that differ between two pictures.
+pixels_differ() {
+  local diff
+  diff=$(compare -metric AE "$1" "$2" null: 2>&1 || true)
+  printf '%.0f' "${diff%% *}"
+}
