@@ -33,12 +33,7 @@ std::string SwappedCase(std::string s) {
 // carries over; which of them were refused.
 std::vector<bool> DrawAll(kelvane::VirtualPC& pc, const std::string& input) {
   std::vector<bool> refused;
-  std::size_t start = 0;
-  while (start <= input.size()) {
-    std::size_t end = input.find('\n', start);
-    if (end == std::string::npos) end = input.size();
-    const std::string commands = input.substr(start, end - start);
-    start = end + 1;
+  for (const std::string& commands : kelvane::fuzz::SplitLines(input)) {
     const uint64_t version = pc.ScreenVersion();
     const double x = pc.LastX(), y = pc.LastY();
     try {

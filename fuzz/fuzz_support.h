@@ -10,6 +10,7 @@
 #include <deque>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "screen/platform/backend.h"
 #include "screen/platform/platform_error.h"
@@ -74,6 +75,23 @@ class ByteReader {
   std::size_t size_;
   std::size_t pos_ = 0;
 };
+
+// The input cut at its line ends: one string per line, the last one after the last line end
+// (empty when the input ends with one). Targets that run several strings one after another,
+// so that state carries over from one to the next, take them from here.
+inline std::vector<std::string> SplitLines(std::string_view input) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t end = input.find('\n', start);
+    if (end == std::string_view::npos) {
+      lines.emplace_back(input.substr(start));
+      return lines;
+    }
+    lines.emplace_back(input.substr(start, end - start));
+    start = end + 1;
+  }
+}
 
 // A key of the old machine from one byte: the printable keys as themselves, and a few
 // others (Enter, Backspace, Escape, Tab, Ctrl letters, function and cursor keys).

@@ -31,13 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   kelvane::MusicPlayer player;
   kelvane::SoundQueue queue;
   double now = 0;
-  std::size_t start = 0;
   // Strings separated by line ends are played one after another, so state carries over.
-  while (start <= input.size()) {
-    std::size_t end = input.find('\n', start);
-    if (end == std::string::npos) end = input.size();
-    const std::string commands = input.substr(start, end - start);
-    start = end + 1;
+  for (const std::string& commands : kelvane::fuzz::SplitLines(input)) {
     const PlayerState before = StateOf(player, queue);
     try {
       player.Play(commands, now, queue);
