@@ -88,6 +88,20 @@ class WindowTest : public ::testing::Test {
     std::remove((config_ + "/kelvane").c_str());
     std::remove(config_.c_str());
   }
+  // The sound of windows opened from now on goes to `file` (SDL's disk driver, 16-bit samples)
+  // until TakeSound reads it back, removes it and silences the windows again.
+  static void SoundToFile(const std::string& file) {
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+  }
+  static std::vector<int16_t> TakeSound(const std::string& file) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::ifstream in(file, std::ios::binary);
+    std::vector<int16_t> samples;
+    for (int16_t v; in.read(reinterpret_cast<char*>(&v), sizeof v);) samples.push_back(v);
+    std::remove(file.c_str());
+    return samples;
+  }
   std::string config_;
 };
 
@@ -181,8 +195,7 @@ TEST_F(WindowTest, SleepIsScaledBySpeed) {
 
 TEST_F(WindowTest, TonesAreHeardAsSquareWavesAtTheirStartTimes) {
   const std::string file = ::testing::TempDir() + "kelvane_window_sound.raw";
-  setenv("SDL_AUDIODRIVER", "disk", 1);
-  setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+  SoundToFile(file);
   {
     SdlBackend backend(1.0);
     VirtualPC pc(backend);
@@ -190,11 +203,7 @@ TEST_F(WindowTest, TonesAreHeardAsSquareWavesAtTheirStartTimes) {
     pc.Tone(441, 0.25 * 18.2);  // a quarter of a second, 0.2 s after the start
     pc.Pause(0.6);
   }
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
-  std::ifstream in(file, std::ios::binary);
-  std::vector<int16_t> samples;
-  for (int16_t v; in.read(reinterpret_cast<char*>(&v), sizeof v);) samples.push_back(v);
-  std::remove(file.c_str());
+  const std::vector<int16_t> samples = TakeSound(file);
   ASSERT_GT(samples.size(), 44100u * 6 / 10);
   // Where the tone is, and how often it changes sign: 441 Hz is a sign change every 50
   // samples.
@@ -213,8 +222,7 @@ TEST_F(WindowTest, TonesAreHeardAsSquareWavesAtTheirStartTimes) {
 
 TEST_F(WindowTest, F12SilencesTheTonesThatFollow) {
   const std::string file = ::testing::TempDir() + "kelvane_window_mute.raw";
-  setenv("SDL_AUDIODRIVER", "disk", 1);
-  setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+  SoundToFile(file);
   {
     SdlBackend backend(1.0);
     VirtualPC pc(backend);
@@ -224,12 +232,10 @@ TEST_F(WindowTest, F12SilencesTheTonesThatFollow) {
     pc.Tone(441, 0.2 * 18.2);
     pc.Pause(0.4);
   }
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
-  std::ifstream in(file, std::ios::binary);
-  std::size_t heard = 0;
-  for (int16_t v; in.read(reinterpret_cast<char*>(&v), sizeof v);) heard += v != 0;
-  std::remove(file.c_str());
-  EXPECT_EQ(heard, 0u);
+  const std::vector<int16_t> samples = TakeSound(file);
+  const auto heard =
+      std::count_if(samples.begin(), samples.end(), [](int16_t v) { return v != 0; });
+  EXPECT_EQ(heard, 0);
 }
 
 // Pushes `events` from SDL's timer thread after `ms` milliseconds, while the game is held.
@@ -279,8 +285,7 @@ TEST_F(WindowTest, PauseAndHelpHoldTheGameClockUntilPressedAgain) {
 // A tone paused half way is heard whole: the first part, silence while paused, the rest.
 TEST_F(WindowTest, APausedToneGoesOnWhereItStopped) {
   const std::string file = config_ + "/kelvane_window_pause.raw";
-  setenv("SDL_AUDIODRIVER", "disk", 1);
-  setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+  SoundToFile(file);
   {
     SdlBackend backend(1.0);
     VirtualPC pc(backend);
@@ -294,11 +299,7 @@ TEST_F(WindowTest, APausedToneGoesOnWhereItStopped) {
     backend.Poll();
     pc.Pause(0.6);
   }
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
-  std::ifstream in(file, std::ios::binary);
-  std::vector<int16_t> samples;
-  for (int16_t v; in.read(reinterpret_cast<char*>(&v), sizeof v);) samples.push_back(v);
-  std::remove(file.c_str());
+  const std::vector<int16_t> samples = TakeSound(file);
   std::size_t first = samples.size(), last = 0, heard = 0;
   for (std::size_t i = 0; i < samples.size(); ++i) {
     if (samples[i] == 0) continue;
@@ -315,8 +316,7 @@ TEST_F(WindowTest, APausedToneGoesOnWhereItStopped) {
 // for, it keeps them all.
 TEST_F(WindowTest, PlayedNotesAreLetGoUnlessAllAreKept) {
   const std::string file = config_ + "/kelvane_window_notes.raw";
-  setenv("SDL_AUDIODRIVER", "disk", 1);
-  setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+  SoundToFile(file);
   for (bool keepAll : {false, true}) {
     SdlBackend backend(1.0);
     PlatformOptions options;
@@ -337,8 +337,7 @@ TEST_F(WindowTest, PlayedNotesAreLetGoUnlessAllAreKept) {
       EXPECT_GE(pc.Sound().First(), 57u);
     }
   }
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
-  std::remove(file.c_str());
+  TakeSound(file);
 }
 
 TEST_F(WindowTest, FastForwardWhileF10IsHeld) {
