@@ -15,15 +15,16 @@
 #include "app/chart_runner.h"
 #include "app/command_line.h"
 #include "app/data_dir.h"
-#include "app/game_recorder.h"
 #include "app/printable_text.h"
-#include "app/replay_check.h"
 #include "backends/headless/dumps.h"
 #include "backends/headless/headless_backend.h"
-#include "backends/headless/key_script.h"
 #include "flow/game.h"
 #include "flow/program.h"
 #include "flow/trace.h"
+#include "input/game_recorder.h"
+#include "input/key_script.h"
+#include "input/replay_check.h"
+#include "input/scripted_input.h"
 #include "screen/platform/virtual_pc.h"
 #ifdef KELVANE_HAVE_WINDOW
 #include "app/window_loader.h"
@@ -37,10 +38,10 @@ void Report(const std::string& message) {
   std::cerr << "kelvane: " << PrintableText(message) << std::endl;
 }
 
-std::unique_ptr<Backend> MakeBackend(const CommandLine& cl, std::vector<KeySegment> script) {
-  if (cl.headless) return std::make_unique<HeadlessBackend>(std::move(script));
+std::unique_ptr<Backend> MakeBackend(const CommandLine& cl) {
+  if (cl.headless) return std::make_unique<HeadlessBackend>();
 #ifdef KELVANE_HAVE_WINDOW
-  return MakeWindowBackend(cl.speed, std::move(script));
+  return MakeWindowBackend(cl.speed, cl.replayPath.has_value());
 #else
   throw PlatformError("this build has no window; run with --headless");
 #endif
@@ -92,18 +93,18 @@ class TemporaryTrace {
 };
 
 // Plays until the program ends; the status of that ending.
-int Play(const CommandLine& cl, Backend& backend, std::vector<RecordedKey> recorded,
-         std::ostream* traceOut, const std::string& tracePath) {
+int Play(const CommandLine& cl, Backend& backend, std::vector<KeySegment> script,
+         std::vector<RecordedKey> recorded, std::ostream* traceOut, const std::string& tracePath) {
   const DataLocation data = FindDataDir(cl.dataDir);
   PlatformOptions options;
   options.dataDir = data.dir;
-  options.maxPasses = cl.maxPasses;
   options.keepAllSound = cl.wavPath.has_value();
-  VirtualPC pc(backend, options);
+  ScriptedInput input(backend, std::move(script));
+  VirtualPC pc(input, options);
   GameRecorder recorder;
-  if (cl.recordPath) pc.SetKeyObserver(&recorder);
+  if (cl.recordPath) input.SetObserver(&recorder);
   ReplayCheck replay(std::move(recorded), cl.recordPath ? &recorder : nullptr);
-  if (cl.replayPath) pc.SetKeyObserver(&replay);
+  if (cl.replayPath) input.SetObserver(&replay);
   std::optional<TraceWriter> trace;
   if (traceOut != nullptr) trace.emplace(*traceOut);
   bool chartsDrawn = true;
@@ -117,12 +118,16 @@ int Play(const CommandLine& cl, Backend& backend, std::vector<RecordedKey> recor
     };
   }
   Game game(pc, cl.answers, trace ? &*trace : nullptr);
+  game.watcher = &input;
+  game.maxPasses = cl.maxPasses;
 
   int status = 0;
+  bool leftEarly = false;
   try {
     RunProgram(game);
   } catch (const ProgramExit& end) {
     status = end.status;
+    leftEarly = end.leftEarly;
   } catch (const PlatformError& error) {
     // Most often the data files are not where the program looked: say where that was.
     std::string message = error.what();
@@ -135,7 +140,7 @@ int Play(const CommandLine& cl, Backend& backend, std::vector<RecordedKey> recor
     status = 1;
   }
   // A replay that ran to its end must have shown the recorded game: every key read.
-  if (cl.replayPath && status == 0 && !backend.ReplayLeftEarly()) {
+  if (cl.replayPath && status == 0 && !leftEarly) {
     if (const std::optional<std::string> unread = replay.Unread()) {
       Report("--replay " + *cl.replayPath + ": " + *unread);
       status = 1;
@@ -189,8 +194,7 @@ int RunKelvane(int argc, char** argv) {
   if (cl.fromTracePath) return DrawChart(*cl.chartPath, *cl.fromTracePath) ? 0 : 1;
 
   try {
-    std::unique_ptr<Backend> backend = MakeBackend(cl, std::move(script));
-    if (cl.replayPath) backend->StartReplay();
+    std::unique_ptr<Backend> backend = MakeBackend(cl);
     std::optional<TemporaryTrace> temporary;
     std::optional<std::string> tracePath = cl.tracePath;
     if (!tracePath && cl.chartPath) {
@@ -205,8 +209,8 @@ int RunKelvane(int argc, char** argv) {
         return 1;
       }
     }
-    return Play(cl, *backend, std::move(recorded), tracePath ? &traceFile : nullptr,
-                tracePath.value_or(""));
+    return Play(cl, *backend, std::move(script), std::move(recorded),
+                tracePath ? &traceFile : nullptr, tracePath.value_or(""));
   } catch (const PlatformError& error) {
     Report(error.what());
     return 1;

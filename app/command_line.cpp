@@ -7,10 +7,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "backends/headless/key_script.h"
+#include "app/printable_text.h"
+#include "input/key_script.h"
 #include "screen/platform/backend.h"
 #include "screen/platform/number_format.h"
-#include "app/printable_text.h"
 
 namespace kelvane {
 

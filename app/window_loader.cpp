@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "backends/sdl/window_module.h"
 #include "screen/platform/platform_error.h"
@@ -58,9 +59,9 @@ MakeWindowBackendFunction LoadModule() {
 
 }  // namespace
 
-std::unique_ptr<Backend> MakeWindowBackend(double speed, std::vector<KeySegment> script) {
+std::unique_ptr<Backend> MakeWindowBackend(double speed, bool replay) {
   static const MakeWindowBackendFunction make = LoadModule();
-  return std::unique_ptr<Backend>(make(speed, &script));
+  return std::unique_ptr<Backend>(make(speed, replay));
 }
 
 }  // namespace kelvane

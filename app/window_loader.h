@@ -3,14 +3,12 @@
 #pragma once
 
 #include <memory>
-#include <vector>
 
-#include "backends/headless/key_script.h"
 #include "screen/platform/backend.h"
 
 namespace kelvane {
 
 // Throws PlatformError when the module cannot be found or loaded, or no window can be opened.
-std::unique_ptr<Backend> MakeWindowBackend(double speed, std::vector<KeySegment> script);
+std::unique_ptr<Backend> MakeWindowBackend(double speed, bool replay);
 
 }  // namespace kelvane

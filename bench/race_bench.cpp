@@ -7,6 +7,7 @@
 #include "backends/headless/headless_backend.h"
 #include "flow/game.h"
 #include "flow/program.h"
+#include "flow/race_watcher.h"
 #include "screen/platform/virtual_pc.h"
 
 namespace {
@@ -18,22 +19,20 @@ using kelvane::PlatformOptions;
 using kelvane::VirtualPC;
 
 // Counts the race passes a headless run sails.
-class CountingBackend : public HeadlessBackend {
+class PassCounter : public kelvane::RaceWatcher {
  public:
-  void RacePassBegun(int raceClock) override {
-    ++passes;
-    HeadlessBackend::RacePassBegun(raceClock);
-  }
+  void RacePassBegun(int) override { ++passes; }
+  void RaceEnded() override {}
   int64_t passes = 0;
 };
 
 // One watch race from the title to the question whether to race again (which ends the run),
 // or to race pass `maxPasses`. Returns the passes sailed.
 int64_t WatchRace(int length, std::optional<int> maxPasses) {
-  CountingBackend backend;
+  HeadlessBackend backend;
+  PassCounter counter;
   PlatformOptions options;
   options.dataDir = KELVANE_DATA_DIR;
-  options.maxPasses = maxPasses;
   VirtualPC pc(backend, options);
   GameAnswers answers;
   answers.seed = "1";
@@ -42,11 +41,13 @@ int64_t WatchRace(int length, std::optional<int> maxPasses) {
   answers.difficulty = 5;
   answers.noInstructions = true;
   Game game(pc, answers);
+  game.watcher = &counter;
+  game.maxPasses = maxPasses;
   try {
     kelvane::RunProgram(game);
   } catch (const kelvane::ProgramExit&) {
   }
-  return backend.passes;
+  return counter.passes;
 }
 
 void Race(benchmark::State& state, int length, std::optional<int> maxPasses) {

@@ -2,8 +2,6 @@
 # ../share/kelvane from its own folder), the desktop entry and icons, the manual page, the
 # licence, the changelog and the keyboard overlay. Packaged by cmake/package.cmake.
 
-set(KELVANE_INSTALL_BINDIR games CACHE STRING
-    "Where the program goes under the install prefix: games (as Debian does) or bin")
 set(KELVANE_DOC_DIR share/doc/kelvane)
 
 # Every program file of the game; a backend built as a loadable module joins this list and
@@ -18,12 +16,6 @@ endif()
 install(TARGETS ${KELVANE_INSTALL_TARGETS}
   RUNTIME DESTINATION ${KELVANE_INSTALL_BINDIR}
   LIBRARY DESTINATION ${KELVANE_WINDOW_MODULE_INSTALL_DIR})
-# The program finds the window module from its own folder, or where it was meant to go.
-file(RELATIVE_PATH KELVANE_WINDOW_MODULE_FROM_BIN ${CMAKE_INSTALL_PREFIX}/${KELVANE_INSTALL_BINDIR}
-  ${CMAKE_INSTALL_PREFIX}/${KELVANE_WINDOW_MODULE_INSTALL_DIR})
-target_compile_definitions(kelvane_app PRIVATE
-  KELVANE_WINDOW_MODULE_FROM_BIN="${KELVANE_WINDOW_MODULE_FROM_BIN}"
-  KELVANE_WINDOW_MODULE_INSTALLED="${CMAKE_INSTALL_PREFIX}/${KELVANE_WINDOW_MODULE_INSTALL_DIR}")
 
 install(FILES assets/ASCS11.GRP assets/PAGE1.HVN assets/PAGE3.HVN DESTINATION share/kelvane)
 

@@ -9,6 +9,7 @@
 
 namespace kelvane {
 
+class RaceWatcher;
 class TraceWriter;
 
 // Answers to the start-up and option questions given in advance on the command line; a
@@ -28,8 +29,11 @@ struct Game {
   VirtualPC& pc;
   RaceState st;
   GameAnswers answers;
-  TraceWriter* trace;   // may be null
-  long randomSeed = 0;  // the value given to Randomize at start-up
+  TraceWriter* trace;              // may be null
+  long randomSeed = 0;             // the value given to Randomize at start-up
+  RaceWatcher* watcher = nullptr;  // told of every race pass and race end (may be null)
+  // The program ends (status 3) as soon as a race pass has advanced the race clock to this.
+  std::optional<int> maxPasses;
 };
 
 // The race is over and unwinds to the program's driver: both yachts finished (the race end

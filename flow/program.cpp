@@ -4,6 +4,7 @@
 #include "flow/options.h"
 #include "flow/race_end.h"
 #include "flow/race_loop.h"
+#include "flow/race_watcher.h"
 #include "flow/start_up.h"
 #include "flow/trace.h"
 #include "screen/course_map.h"
@@ -21,7 +22,8 @@ bool SailRace(Game& g) {
     for (;;) RacePass(g);
   } catch (const RaceOver& over) {
     if (g.trace != nullptr) g.trace->Turn(g, static_cast<int>(g.st.loopBoat));
-    g.pc.SetRaceActive(false);
+    g.pc.SetKeyPolling(false);
+    if (g.watcher != nullptr) g.watcher->RaceEnded();
     g.pc.Shown(Showing::kRaceEnd, RoundToInt(g.st.playMode));
     return over.finished;
   }

@@ -4,6 +4,7 @@
 
 #include "flow/game.h"
 #include "flow/options.h"
+#include "flow/race_watcher.h"
 #include "flow/start_up.h"
 #include "flow/trace.h"
 #include "rules/course.h"
@@ -41,11 +42,25 @@ bool IsComputerSteered(Game& g, int b) {
   return (mode == 0 && b == 2) || mode == 1 || Leg(g.st.boats[b]) == 7;
 }
 
+void ShowRace(Game& g) {
+  g.pc.Shown(Showing::kRace, RoundToInt(g.st.playMode),
+             static_cast<int>(RoundNearest(g.st.raceClock)));
+}
+
+void BeginRacePass(Game& g) {
+  // Each pass waits a moment at any difficulty, so that the race can be watched.
+  g.pc.Pause(0.2);
+  const int raceClock = static_cast<int>(RoundNearest(g.st.raceClock));
+  ShowRace(g);
+  if (g.watcher != nullptr) g.watcher->RacePassBegun(raceClock);
+  if (g.maxPasses && *g.maxPasses == raceClock) throw ProgramExit{3};
+}
+
 void SetUpRaceScreen(Game& g) {
   RaceState& s = g.st;
   VirtualPC& pc = g.pc;
-  pc.SetRaceActive(true);
-  pc.Shown(Showing::kRace, RoundToInt(s.playMode));
+  pc.SetKeyPolling(true);
+  ShowRace(g);
 
   pc.ClearScreen();
   pc.LoadPicture("PAGE3.HVN");
@@ -89,7 +104,7 @@ void RacePass(Game& g) {
   VirtualPC& pc = g.pc;
 
   s.raceClock += 1;
-  pc.BeginRacePass(static_cast<int>(RoundNearest(s.raceClock)));
+  BeginRacePass(g);
   ShowRaceClock(g);
   PollKeyboard(g);
 

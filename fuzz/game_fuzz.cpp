@@ -9,11 +9,12 @@
 #include <vector>
 
 #include "backends/headless/headless_backend.h"
-#include "backends/headless/key_script.h"
 #include "flow/game.h"
 #include "flow/program.h"
 #include "flow/trace.h"
 #include "fuzz/fuzz_support.h"
+#include "input/key_script.h"
+#include "input/scripted_input.h"
 
 namespace {
 
@@ -64,14 +65,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if (given & 8) answers.difficulty = in.Byte() % 10;
   answers.noInstructions = (given & 16) != 0;
 
-  kelvane::HeadlessBackend backend(Script(in));
+  kelvane::HeadlessBackend backend;
+  kelvane::ScriptedInput input(backend, Script(in));
   kelvane::PlatformOptions options;
   options.dataDir = KELVANE_DATA_DIR;
-  options.maxPasses = kPassLimit;
-  kelvane::VirtualPC pc(backend, options);
+  kelvane::VirtualPC pc(input, options);
   std::ostringstream traceText;
   kelvane::TraceWriter trace(traceText);
   kelvane::Game game(pc, answers, &trace);
+  game.watcher = &input;
+  game.maxPasses = kPassLimit;
   try {
     kelvane::RunProgram(game);
   } catch (const kelvane::ProgramExit& end) {

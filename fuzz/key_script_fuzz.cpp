@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "backends/headless/key_script.h"
 #include "fuzz/fuzz_support.h"
+#include "input/key_script.h"
 #include "screen/platform/keyboard.h"
 
 namespace {

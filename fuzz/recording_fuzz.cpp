@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/replay_check.h"
-#include "backends/headless/key_script.h"
 #include "fuzz/fuzz_support.h"
+#include "input/key_script.h"
+#include "input/replay_check.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "flow/game.h"
+#include "flow/race_loop.h"
 #include "screen/platform/number_format.h"
 #include "screen/platform/numbers.h"
 
@@ -39,7 +40,7 @@ void SwitchPlayMode(Game& g) {
   st.playMode += 1;
   g.pc.Tone(50, 10);
   if (st.playMode > 2) st.playMode = 0;
-  g.pc.Shown(Showing::kRace, RoundToInt(st.playMode));
+  ShowRace(g);
   g.pc.PrintText("OPERATION TYPE ");
   g.pc.PrintNumber(st.playMode + 1);
   g.pc.PrintText(" ");

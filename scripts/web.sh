@@ -21,7 +21,7 @@ export NODE_PATH=/usr/share/nodejs
 objects=build-web-obj
 out=build-web
 if [ ! -f "$objects/CMakeCache.txt" ]; then
-  emcmake cmake -S backends/web -B "$objects" -DCMAKE_BUILD_TYPE=Release >/dev/null
+  emcmake cmake -S . -B "$objects" -DCMAKE_BUILD_TYPE=Release >/dev/null
 fi
 cmake --build "$objects" -j"$(nproc)" --target kelvane_page kelvane_single
 

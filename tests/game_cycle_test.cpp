@@ -2,6 +2,7 @@
 // what a second game after "race again" asks for.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <ostream>
 #include <sstream>
@@ -9,10 +10,11 @@
 #include <vector>
 
 #include "backends/headless/headless_backend.h"
-#include "backends/headless/key_script.h"
 #include "flow/game.h"
 #include "flow/program.h"
 #include "flow/trace.h"
+#include "input/key_script.h"
+#include "input/scripted_input.h"
 #include "screen/platform/virtual_pc.h"
 
 namespace kelvane {
@@ -23,16 +25,23 @@ void PrintTo(const ShowingInfo& info, std::ostream* os) {
 
 namespace {
 
-// A headless run that remembers every report of what is showing.
+// A headless run that remembers every change of screen or way of play it is shown, and the
+// race clock of every race pass.
 class RecordingBackend : public HeadlessBackend {
  public:
-  using HeadlessBackend::HeadlessBackend;
-  void Shown(const ShowingInfo& info) override { seen.push_back(info); }
+  void Shown(const ShowingInfo& info) override {
+    const ShowingInfo change{info.screen, info.playMode};
+    if (info.screen == Showing::kRace) raceClocks.push_back(info.raceClock);
+    if (!seen.empty() && seen.back() == change) return;  // a pass of the race
+    seen.push_back(change);
+  }
   std::vector<ShowingInfo> seen;
+  std::vector<int> raceClocks;
 };
 
 struct Outcome {
   std::vector<ShowingInfo> seen;
+  std::vector<int> raceClocks;
   int status = -1;
   std::string trace;
   std::string row15;
@@ -40,14 +49,16 @@ struct Outcome {
 
 // Runs the program on `script` with the answers given, ending as a headless run ends.
 Outcome Play(const std::string& script, GameAnswers answers, std::optional<int> maxPasses = {}) {
-  RecordingBackend backend(ParseKeyScript(script));
+  RecordingBackend backend;
+  ScriptedInput input(backend, ParseKeyScript(script));
   PlatformOptions options;
   options.dataDir = KELVANE_DATA_DIR;
-  options.maxPasses = maxPasses;
-  VirtualPC pc(backend, options);
+  VirtualPC pc(input, options);
   std::ostringstream traceText;
   TraceWriter trace(traceText);
   Game game(pc, std::move(answers), &trace);
+  game.watcher = &input;
+  game.maxPasses = maxPasses;
   Outcome run;
   try {
     RunProgram(game);
@@ -56,6 +67,7 @@ Outcome Play(const std::string& script, GameAnswers answers, std::optional<int> 
     run.status = end.status;
   }
   run.seen = backend.seen;
+  run.raceClocks = backend.raceClocks;
   run.trace = traceText.str();
   run.row15 = pc.TextRow(15);
   return run;
@@ -114,6 +126,12 @@ TEST(WhatIsShowing, TypedAnswersThePagesAndAChangeOfPlayInTheRace) {
       {S::kRace, 1},
   };
   EXPECT_EQ(run.seen, expected);
+  // Every pass tells its race clock, one more each pass, up to the pass that ends the run.
+  std::vector<int> passes = run.raceClocks;
+  passes.erase(std::unique(passes.begin(), passes.end()), passes.end());
+  ASSERT_GE(passes.size(), 5u);
+  EXPECT_EQ(passes.back(), -16);
+  for (std::size_t i = 1; i < passes.size(); ++i) EXPECT_EQ(passes[i], passes[i - 1] + 1);
 }
 
 TEST(WhatIsShowing, ASecondGameAsksEveryQuestionAgain) {

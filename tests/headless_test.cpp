@@ -6,7 +6,10 @@
 #include <vector>
 
 #include "backends/headless/headless_backend.h"
-#include "backends/headless/key_script.h"
+#include "flow/game.h"
+#include "flow/race_loop.h"
+#include "input/key_script.h"
+#include "input/scripted_input.h"
 #include "screen/platform/keyboard.h"
 #include "screen/platform/virtual_pc.h"
 
@@ -134,7 +137,8 @@ TEST(HeadlessClock, StartsAtTheDocumentedTimeOfDayOrTheScriptsAndRunsOnVirtualTi
   plain.Sleep(75.5);
   EXPECT_EQ(plain.SecondsOfDay(), kDefaultStartOfDay + 75);
 
-  HeadlessBackend late(ParseKeyScript("{clock 23:59:30}N"));
+  HeadlessBackend behind;
+  ScriptedInput late(behind, ParseKeyScript("{clock 23:59:30}N"));
   late.Sleep(10);
   EXPECT_EQ(late.SecondsOfDay(), 23 * 3600 + 59 * 60 + 30);  // set when first read
   late.Sleep(40);
@@ -164,10 +168,12 @@ TEST(KeyScriptErrorTest, UnterminatedNameIsAnError) {
   EXPECT_THROW(ParseKeyScript("ab{Enter"), KeyScriptError);
 }
 
-// A virtual PC on a headless backend running the given script.
+// A virtual PC on a headless backend with the given script in front of it.
 struct Headless {
-  explicit Headless(const std::string& script) : backend(ParseKeyScript(script)), pc(backend) {}
+  explicit Headless(const std::string& script)
+      : input(backend, ParseKeyScript(script)), pc(input) {}
   HeadlessBackend backend;
+  ScriptedInput input;
   VirtualPC pc;
 
   std::string Buffered() {
@@ -206,56 +212,60 @@ TEST(HeadlessKeysTest, HeldKeysAreNotTypedOnRequest) {
 
 TEST(HeadlessKeysTest, RacePollingTakesNoScriptKeys) {
   Headless h("ab");
-  h.pc.SetRaceActive(true);
+  h.pc.SetKeyPolling(true);
   EXPECT_EQ(h.pc.ReadKey(), "");
-  h.pc.SetRaceActive(false);
+  h.pc.SetKeyPolling(false);
   EXPECT_EQ(h.pc.WaitKeys(2), "ab");
 }
 
 TEST(HeadlessKeysTest, HeldSectionsAreTypedAllAtOnceAtTheirPass) {
   Headless h("{pass -20}TT{pass -18}x{pass -17}{Ctrl-D}{wait}N");
-  h.pc.SetRaceActive(true);
-  h.pc.BeginRacePass(-21);
+  h.pc.SetKeyPolling(true);
+  h.input.RacePassBegun(-21);
   EXPECT_EQ(h.Buffered(), "");
-  h.pc.BeginRacePass(-20);
+  h.input.RacePassBegun(-20);
   EXPECT_EQ(h.Buffered(), "T|T|");
   // The pass at -18 never comes (a clock that jumps): its keys are dropped, not typed later.
-  h.pc.BeginRacePass(-17);
+  h.input.RacePassBegun(-17);
   EXPECT_EQ(h.Buffered(), "\x04|");
-  h.pc.SetRaceActive(false);
+  h.pc.SetKeyPolling(false);
   EXPECT_EQ(h.pc.WaitKeys(1), "N");
 }
 
 TEST(HeadlessKeysTest, EmptyPlainSectionsBetweenHeldOnesAreSkipped) {
   Headless h("{pass 1}a{wait}{pass 2}b");
-  h.pc.SetRaceActive(true);
-  h.pc.BeginRacePass(1);
-  h.pc.BeginRacePass(2);
+  h.pc.SetKeyPolling(true);
+  h.input.RacePassBegun(1);
+  h.input.RacePassBegun(2);
   EXPECT_EQ(h.Buffered(), "a|b|");
 }
 
 TEST(HeadlessKeysTest, RaceEndDropsSectionsWhosePassNeverCame) {
   Headless h("{pass 5}a{pass 9}b{wait}Y");
-  h.pc.SetRaceActive(true);
-  h.pc.BeginRacePass(1);
-  h.pc.SetRaceActive(false);
+  h.pc.SetKeyPolling(true);
+  h.input.RacePassBegun(1);
+  h.pc.SetKeyPolling(false);
+  h.input.RaceEnded();
   EXPECT_EQ(h.Buffered(), "");
   EXPECT_EQ(h.pc.WaitKeys(1), "Y");
 }
 
 TEST(HeadlessKeysTest, MaxPassesEndsAfterReleasingThatPassesKeys) {
-  HeadlessBackend backend(ParseKeyScript("{pass 4}a"));
-  PlatformOptions options;
-  options.maxPasses = 4;
-  VirtualPC pc(backend, options);
-  pc.SetRaceActive(true);
-  pc.BeginRacePass(3);
+  Headless h("{pass 4}a");
+  Game game(h.pc);
+  game.watcher = &h.input;
+  game.maxPasses = 4;
+  h.pc.SetKeyPolling(true);
+  game.st.raceClock = 3;
+  BeginRacePass(game);
+  game.st.raceClock = 4;
   try {
-    pc.BeginRacePass(4);
+    BeginRacePass(game);
     FAIL() << "--max-passes did not end the run";
   } catch (const ProgramExit& end) {
     EXPECT_EQ(end.status, 3);
   }
+  EXPECT_EQ(h.Buffered(), "a|");
 }
 
 TEST(HeadlessClockTest, TimePassesVirtuallyWithoutSleeping) {

@@ -17,7 +17,7 @@ using testing::Rig;
 // A rig in the middle of a race: keys come only from the buffer, never from a script.
 struct RaceRig : Rig {
   explicit RaceRig(float playMode) {
-    pc.SetRaceActive(true);
+    pc.SetKeyPolling(true);
     st().playMode = playMode;
     st().boats[1].boatName = "AUSTRALIA II";
     st().boats[2].boatName = "LIBERTY";
@@ -228,7 +228,7 @@ TEST(PollKeyboard, CtrlDCyclesThePlayModes) {
   VirtualPC pc(backend);
   Game game(pc);
   RaceState& st = game.st;
-  pc.SetRaceActive(true);
+  pc.SetKeyPolling(true);
   st.boats[1].boatName = "AUSTRALIA II";
   st.boats[2].boatName = "LIBERTY";
   st.loopBoat = 2;

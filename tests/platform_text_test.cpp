@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "flow/game.h"
+#include "flow/race_loop.h"
 #include "screen/platform/bitmap_font.h"
 #include "screen/platform/virtual_pc.h"
 #include "tests/test_support.h"
@@ -16,14 +18,14 @@ namespace {
 using testing::CountLit;
 using testing::ScriptBackend;
 
-// Remembers what the virtual PC told it about race passes.
+// Remembers its polls and the race passes it was shown.
 class RecordingBackend : public ScriptBackend {
  public:
   void Poll() override { ++polls; }
-  void RacePassBegun(int raceClock) override { passes.push_back(raceClock); }
-  void RaceEnded() override { ++raceEnds; }
+  void Shown(const ShowingInfo& info) override {
+    if (info.screen == Showing::kRace) passes.push_back(info.raceClock);
+  }
   int polls = 0;
-  int raceEnds = 0;
   std::vector<int> passes;
 };
 
@@ -268,16 +270,13 @@ TEST_F(Text, WaitKeysJoinsTheKeysWithoutEcho) {
 
 TEST_F(Text, ReadKeyInARaceOnlyPollsAndOutsideOneAsksForAScriptKey) {
   Script({"k"});
-  pc.SetRaceActive(true);
+  pc.SetKeyPolling(true);
   EXPECT_EQ(pc.ReadKey(), "");
   EXPECT_EQ(backend.polls, 1);
   pc.Keys().Push("q");
   EXPECT_EQ(pc.ReadKey(), "q");
   EXPECT_EQ(backend.polls, 1);  // a waiting key needs no poll
-  pc.SetRaceActive(false);
-  EXPECT_EQ(backend.raceEnds, 1);
-  pc.SetRaceActive(false);
-  EXPECT_EQ(backend.raceEnds, 1);
+  pc.SetKeyPolling(false);
   EXPECT_EQ(pc.ReadKey(), "k");
   EXPECT_THROW(pc.ReadKey(), ProgramExit);  // the script is used up
 }
@@ -335,19 +334,23 @@ TEST_F(Text, PaceRunsOnTheBackendsClock) {
   EXPECT_NEAR(backend.now, 0.1, 1e-12);
   pc.Pause(1.5);
   EXPECT_NEAR(backend.now, 1.6, 1e-12);
-  pc.BeginRacePass(-3);
+  Game game(pc);
+  game.st.raceClock = -3;
+  BeginRacePass(game);  // each race pass waits 0.2 s
   EXPECT_NEAR(backend.now, 1.8, 1e-12);
   EXPECT_EQ(backend.passes, std::vector<int>{-3});
 }
 
 TEST(RacePassLimit, EndsTheProgramWithStatusThreeAtTheGivenClock) {
   RecordingBackend backend;
-  PlatformOptions options;
-  options.maxPasses = 2;
-  VirtualPC pc(backend, options);
-  pc.BeginRacePass(1);
+  VirtualPC pc(backend);
+  Game game(pc);
+  game.maxPasses = 2;
+  game.st.raceClock = 1;
+  BeginRacePass(game);
+  game.st.raceClock = 2;
   try {
-    pc.BeginRacePass(2);
+    BeginRacePass(game);
     FAIL() << "no exit";
   } catch (const ProgramExit& e) {
     EXPECT_EQ(e.status, 3);

@@ -10,12 +10,13 @@
 #include <utility>
 #include <vector>
 
-#include "app/game_recorder.h"
 #include "backends/headless/headless_backend.h"
-#include "backends/headless/key_script.h"
 #include "flow/game.h"
 #include "flow/program.h"
 #include "flow/trace.h"
+#include "input/game_recorder.h"
+#include "input/key_script.h"
+#include "input/scripted_input.h"
 #include "screen/platform/virtual_pc.h"
 
 namespace kelvane {
@@ -34,10 +35,16 @@ class PlayerBackend : public Backend {
   void Sleep(double seconds) override {
     now_ += seconds;
     // Keys typed while a screen is drawn: a flush throws most of them away.
-    if (!pc_->RaceActive() && ++sleeps_ % 40 == 0) pc_->Keys().Push("q");
+    if (!pc_->KeyPolling() && ++sleeps_ % 40 == 0) pc_->Keys().Push("q");
+  }
+  void Shown(const ShowingInfo& info) override {
+    if (info.screen != Showing::kRace || info.raceClock == pass_) return;
+    pass_ = info.raceClock;  // a pass begins
+    passStart_ = pc_->PolledLooks();
   }
   void Poll() override {
-    const auto due = raceKeys.find({pass_, poll_});
+    const int poll = static_cast<int>(pc_->PolledLooks() - passStart_);
+    const auto due = raceKeys.find({pass_, poll});
     if (due == raceKeys.end()) return;
     for (const std::string& key : due->second) pc_->Keys().Push(key);
   }
@@ -51,10 +58,6 @@ class PlayerBackend : public Backend {
     pc_->Keys().Push(answers.front());
     answers.erase(answers.begin());
   }
-  void RacePoll(int raceClock, int poll) override {
-    pass_ = raceClock;
-    poll_ = poll;
-  }
 
   Keys answers;
   std::map<std::pair<int, int>, Keys> raceKeys;  // (race clock, look) -> keys arriving then
@@ -66,13 +69,13 @@ class PlayerBackend : public Backend {
   long sleeps_ = 0;
   int idle_ = 0;
   int pass_ = 0;
-  int poll_ = 0;
+  long passStart_ = 0;
 };
 
 // Records the keys in the order the game took them.
-class ReadLog : public KeyObserver {
+class ReadLog : public GameKeyObserver {
  public:
-  explicit ReadLog(KeyObserver& next) : next_(next) {}
+  explicit ReadLog(GameKeyObserver& next) : next_(next) {}
   void ClockRead(long t) override {
     log += "clock " + std::to_string(t) + ";";
     next_.ClockRead(t);
@@ -92,7 +95,7 @@ class ReadLog : public KeyObserver {
   std::string log;
 
  private:
-  KeyObserver& next_;
+  GameKeyObserver& next_;
 };
 
 struct Played {
@@ -102,17 +105,19 @@ struct Played {
   int status = -1;
 };
 
-Played Play(Backend& backend) {
+Played Play(Backend& backend, std::vector<KeySegment> script = {}) {
   PlatformOptions options;
   options.dataDir = KELVANE_DATA_DIR;
-  options.maxPasses = 400;  // a bound: every game here ends well before
-  VirtualPC pc(backend, options);
+  ScriptedInput input(backend, std::move(script));
+  VirtualPC pc(input, options);
   GameRecorder recorder;
   ReadLog reads(recorder);
-  pc.SetKeyObserver(&reads);
+  input.SetObserver(&reads);
   std::ostringstream trace;
   TraceWriter writer(trace);
   Game game(pc, {}, &writer);
+  game.watcher = &input;
+  game.maxPasses = 400;  // a bound: every game here ends well before
   Played played;
   try {
     RunProgram(game);
@@ -156,8 +161,8 @@ TEST_P(RecordedGameTest, ReplaysHeadlessToTheSameRace) {
   // The recording starts with the time of day the game read first.
   EXPECT_EQ(original.recording.rfind("{clock 23:59:50}\n", 0), 0u) << original.recording;
 
-  HeadlessBackend replay(ParseKeyScript(original.recording));
-  const Played again = Play(replay);
+  HeadlessBackend replay;
+  const Played again = Play(replay, ParseKeyScript(original.recording));
   EXPECT_EQ(again.status, 0);
   EXPECT_EQ(again.reads, original.reads) << original.recording;
   EXPECT_EQ(again.trace, original.trace) << original.recording;

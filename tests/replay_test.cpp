@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/replay_check.h"
+#include "input/replay_check.h"
 
 namespace kelvane {
 namespace {
@@ -129,7 +129,7 @@ TEST(ReplayCheckTest, SaysWhichKeyTheGameNeverRead) {
   }
 }
 
-class CountingObserver : public KeyObserver {
+class CountingObserver : public GameKeyObserver {
  public:
   void ClockRead(long) override { text += "c"; }
   void KeyRead(const std::string& key) override { text += key; }

@@ -13,13 +13,15 @@
 #include <string>
 #include <vector>
 
+#include "backends/controls/replay_controls.h"
 #include "backends/headless/headless_backend.h"
-#include "backends/headless/key_script.h"
-#include "backends/sdl/replay_controls.h"
 #include "backends/sdl/sdl_backend.h"
+#include "backends/sdl/sdl_keys.h"
 #include "backends/sdl/status_strip.h"
 #include "backends/sdl/status_text.h"
 #include "backends/sdl/window_layout.h"
+#include "input/key_script.h"
+#include "input/scripted_input.h"
 #include "screen/platform/virtual_pc.h"
 
 namespace kelvane {
@@ -83,8 +85,6 @@ TEST(ReplayKeysTest, TheStripSaysWhenTheReplayHasEnded) {
   controls.End();
   EXPECT_EQ(controls.StatusItems(false).front(), "replay ended");
   EXPECT_EQ(controls.StatusItems(true).front(), "replay ended");
-  controls.Leave();
-  EXPECT_FALSE(controls.LeftEarly());  // closing an ended replay is its normal end
 }
 
 TEST(ReplayKeysTest, TheStripOfAReplayFitsBesideTheHelpHint) {
@@ -131,23 +131,23 @@ class ReplayWindowTest : public ::testing::Test {
     SDL_strlcpy(e.text.text, text, sizeof e.text.text);
     return e;
   }
-  // Ends the program the way its main does: the status of the ProgramExit, -1 without one.
+  // Ends the program the way its main does: its ProgramExit, status -1 without one.
   template <typename F>
-  static int StatusOf(F run) {
+  static ProgramExit ExitOf(F run) {
     try {
       run();
     } catch (const ProgramExit& end) {
-      return end.status;
+      return end;
     }
-    return -1;
+    return ProgramExit{-1};
   }
   std::string config_;
 };
 
 TEST_F(ReplayWindowTest, ThePlayersKeysNeverReachTheGame) {
-  SdlBackend backend(1.0, ParseKeyScript("y"), "");
-  backend.StartReplay();
-  VirtualPC pc(backend);
+  SdlBackend backend(1.0, true, "");
+  ScriptedInput input(backend, ParseKeyScript("y"));
+  VirtualPC pc(input);
   for (const SDL_Event& e : {Text("a<1"), KeyDown(SDLK_d, KMOD_LCTRL), KeyDown(SDLK_RETURN),
                              KeyDown(SDLK_BACKSPACE), KeyDown(SDLK_UP)}) {
     Push(e);
@@ -158,9 +158,9 @@ TEST_F(ReplayWindowTest, ThePlayersKeysNeverReachTheGame) {
 }
 
 TEST_F(ReplayWindowTest, PlusAndMinusChangeThePaceAndTheStripShowsIt) {
-  SdlBackend backend(1.0, {}, "");
-  backend.StartReplay();
-  VirtualPC pc(backend);
+  SdlBackend backend(1.0, true, "");
+  ScriptedInput input(backend);
+  VirtualPC pc(input);
   Push(KeyDown(SDLK_PLUS));
   Push(KeyDown(SDLK_EQUALS, KMOD_RSHIFT));
   backend.Poll();
@@ -175,9 +175,9 @@ TEST_F(ReplayWindowTest, PlusAndMinusChangeThePaceAndTheStripShowsIt) {
 }
 
 TEST_F(ReplayWindowTest, SpaceHoldsTheGameUntilItIsPressedAgain) {
-  SdlBackend backend(1.0, {}, "");
-  backend.StartReplay();
-  VirtualPC pc(backend);
+  SdlBackend backend(1.0, true, "");
+  ScriptedInput input(backend);
+  VirtualPC pc(input);
   Push(KeyDown(SDLK_SPACE));
   // The second Space comes from another thread after a while; till then Poll holds.
   SDL_TimerID timer = SDL_AddTimer(
@@ -196,52 +196,56 @@ TEST_F(ReplayWindowTest, SpaceHoldsTheGameUntilItIsPressedAgain) {
 }
 
 TEST_F(ReplayWindowTest, EscapeQuitsBeforeTheEnd) {
-  SdlBackend backend(1.0, ParseKeyScript("yn"), "");
-  backend.StartReplay();
-  VirtualPC pc(backend);
+  SdlBackend backend(1.0, true, "");
+  ScriptedInput input(backend, ParseKeyScript("yn"));
+  VirtualPC pc(input);
   Push(KeyDown(SDLK_ESCAPE));
-  EXPECT_EQ(StatusOf([&] { backend.Poll(); }), 0);
-  EXPECT_TRUE(backend.ReplayLeftEarly());
+  const ProgramExit end = ExitOf([&] { backend.Poll(); });
+  EXPECT_EQ(end.status, 0);
+  EXPECT_TRUE(end.leftEarly);
 }
 
 TEST_F(ReplayWindowTest, AUsedUpRecordingWaitsForAnyKeyThenEnds) {
   for (const SDL_Event& end : {KeyDown(SDLK_x), KeyDown(SDLK_ESCAPE), KeyDown(SDLK_SPACE)}) {
-    SdlBackend backend(1.0, ParseKeyScript("N"), "");
-    backend.StartReplay();
-    VirtualPC pc(backend);
+    SdlBackend backend(1.0, true, "");
+    ScriptedInput input(backend, ParseKeyScript("N"));
+    VirtualPC pc(input);
     EXPECT_EQ(pc.WaitKeys(1), "N");
     Push(end);
-    EXPECT_EQ(StatusOf([&] { pc.WaitKeys(1); }), 0);
-    EXPECT_FALSE(backend.ReplayLeftEarly());
+    const ProgramExit exit = ExitOf([&] { pc.WaitKeys(1); });
+    EXPECT_EQ(exit.status, 0);
+    EXPECT_FALSE(exit.leftEarly);
   }
 }
 
 TEST_F(ReplayWindowTest, ClosingTheWindowOfAnEndedReplayIsItsNormalEnd) {
-  SdlBackend backend(1.0, ParseKeyScript("N"), "");
-  backend.StartReplay();
-  VirtualPC pc(backend);
+  SdlBackend backend(1.0, true, "");
+  ScriptedInput input(backend, ParseKeyScript("N"));
+  VirtualPC pc(input);
   EXPECT_EQ(pc.WaitKeys(1), "N");
   SDL_Event quit{};
   quit.type = SDL_QUIT;
   Push(quit);
   // A look that does not wait for a key ends the recording too, as a headless replay does.
-  EXPECT_EQ(StatusOf([&] { pc.ReadKey(); }), 0);
-  EXPECT_FALSE(backend.ReplayLeftEarly());
+  const ProgramExit end = ExitOf([&] { pc.ReadKey(); });
+  EXPECT_EQ(end.status, 0);
+  EXPECT_FALSE(end.leftEarly);
 }
 
 TEST_F(ReplayWindowTest, TheGameReadsTheRecordedTimeOfDay) {
   // A seed taken from the clock must be the recorded one, not the host's: the window reads the
   // times of day of the recording where a headless replay reads them.
   const char* script = "{clock 23:59:58}N{wait}{clock 08:00:00}x{clock 09:30:00}y";
-  SdlBackend window(1.0, ParseKeyScript(script), "");
-  window.StartReplay();
-  VirtualPC windowPc(window);
-  HeadlessBackend headless(ParseKeyScript(script));
+  SdlBackend window(1.0, true, "");
+  ScriptedInput windowInput(window, ParseKeyScript(script));
+  VirtualPC windowPc(windowInput);
+  HeadlessBackend headlessBackend;
+  ScriptedInput headless(headlessBackend, ParseKeyScript(script));
   VirtualPC headlessPc(headless);
   std::vector<long> got[2];
   int side = 0;
   for (VirtualPC* pc : {&windowPc, &headlessPc}) {
-    Backend& backend = side == 0 ? static_cast<Backend&>(window) : headless;
+    Backend& backend = side == 0 ? windowInput : headless;
     got[side].push_back(backend.SecondsOfDay());
     for (int k = 0; k < 3; ++k) {
       pc->WaitKeys(1);

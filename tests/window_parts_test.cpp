@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "backends/controls/game_clock.h"
 #include "backends/sdl/canvas.h"
-#include "backends/sdl/game_clock.h"
 #include "backends/sdl/help_overlay.h"
 #include "backends/sdl/picture_scaler.h"
 #include "backends/sdl/status_strip.h"

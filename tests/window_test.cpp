@@ -16,10 +16,11 @@
 #include <string>
 #include <vector>
 
+#include "backends/controls/frame.h"
 #include "backends/headless/headless_backend.h"
-#include "backends/sdl/frame.h"
 #include "backends/sdl/sdl_backend.h"
 #include "backends/sdl/window_settings.h"
+#include "input/scripted_input.h"
 #include "screen/platform/keyboard.h"
 #include "screen/platform/virtual_pc.h"
 
@@ -161,8 +162,9 @@ TEST_F(WindowTest, TurnsEventsIntoTheOldMachinesKeys) {
 }
 
 TEST_F(WindowTest, ScriptKeysAreTypedAheadOfThePlayer) {
-  SdlBackend backend(1.0, ParseKeyScript("N{Enter}"));
-  VirtualPC pc(backend);
+  SdlBackend backend(1.0);
+  ScriptedInput input(backend, ParseKeyScript("N{Enter}"));
+  VirtualPC pc(input);
   EXPECT_EQ(pc.WaitKeys(2), "N\r");
 }
 
@@ -375,7 +377,7 @@ TEST_F(WindowTest, TheStripSaysWhenTheGameWaitsForAKey) {
   pc.Pause(0.8);
   EXPECT_FALSE(backend.Status().keyWanted);
   EXPECT_EQ(pc.ReadKey(), "");
-  pc.SetRaceActive(true);
+  pc.SetKeyPolling(true);
   EXPECT_EQ(pc.ReadKey(), "");
   EXPECT_FALSE(backend.Status().keyWanted);
   EXPECT_EQ(StatusItems(backend.Status()), std::vector<std::string>{"speed 4x"});

@@ -18,10 +18,11 @@
 
 #include "app/command_line.h"
 #include "backends/headless/headless_backend.h"
-#include "backends/headless/key_script.h"
 #include "flow/game.h"
 #include "flow/program.h"
 #include "flow/trace.h"
+#include "input/key_script.h"
+#include "input/scripted_input.h"
 #include "screen/platform/virtual_pc.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -84,7 +85,6 @@ class TraceScanner : public std::streambuf {
 // game reads the time of day once, at start-up.
 class SoakBackend : public HeadlessBackend {
  public:
-  using HeadlessBackend::HeadlessBackend;
   void Attach(VirtualPC& pc) override {
     pc_ = &pc;
     HeadlessBackend::Attach(pc);
@@ -144,15 +144,17 @@ int main() {
     long soundBytes = 0;
     try {
       const CommandLine cl = ParseCommandLine(Split(line));
-      SoakBackend backend(ParseKeyScript(cl.keyScript));
+      SoakBackend backend;
+      ScriptedInput input(backend, ParseKeyScript(cl.keyScript));
       PlatformOptions options;
       options.dataDir = cl.dataDir ? *cl.dataDir : KELVANE_DATA_DIR;
-      options.maxPasses = cl.maxPasses;
       {
-        VirtualPC pc(backend, options);
+        VirtualPC pc(input, options);
         std::ostream traceOut(&scanner);
         TraceWriter trace(traceOut);
         Game game(pc, cl.answers, &trace);
+        game.watcher = &input;
+        game.maxPasses = cl.maxPasses;
         try {
           RunProgram(game);
         } catch (const ProgramExit& end) {

@@ -1,25 +1,13 @@
 #include "backends/headless/headless_backend.h"
 
 #include <cmath>
-#include <optional>
-#include <string>
-#include <utility>
 
-#include "screen/platform/virtual_pc.h"
+#include "screen/platform/platform_error.h"
 
 namespace kelvane {
 
-HeadlessBackend::HeadlessBackend(std::vector<KeySegment> script) : script_(std::move(script)) {}
-
-void HeadlessBackend::TakeScriptClock() {
-  if (const std::optional<long> clock = script_.TakeClock()) {
-    startOfDay_ = static_cast<double>(*clock) - now_;
-  }
-}
-
 long HeadlessBackend::SecondsOfDay() {
-  TakeScriptClock();
-  const long t = static_cast<long>(std::floor(startOfDay_ + now_)) % 86400;
+  const long t = static_cast<long>(std::floor(kDefaultStartOfDay + now_)) % 86400;
   return t < 0 ? t + 86400 : t;
 }
 
@@ -28,20 +16,8 @@ void HeadlessBackend::Sleep(double seconds) {
 }
 
 void HeadlessBackend::KeyWanted(bool blocking) {
-  // A script never makes the game wait: it has a key now or it is done.
-  TakeScriptClock();
-  if (!blocking && script_.TakeSkip()) return;
-  const std::optional<std::string> key = script_.NextTypedKey();
-  if (!key) throw ProgramExit{0};
-  pc_->Keys().Push(*key);
-}
-
-void HeadlessBackend::RacePassBegun(int raceClock) {
-  script_.PassBegun(raceClock, pc_->Keys());
-}
-
-void HeadlessBackend::RacePoll(int raceClock, int poll) {
-  script_.PollReached(raceClock, poll, pc_->Keys());
+  (void)blocking;
+  throw ProgramExit{0};
 }
 
 }  // namespace kelvane

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "backends/sdl/frame.h"
+#include "backends/controls/frame.h"
 
 namespace kelvane {
 

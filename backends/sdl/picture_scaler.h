@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "backends/controls/frame.h"
 #include "backends/sdl/canvas.h"
-#include "backends/sdl/frame.h"
 
 namespace kelvane {
 

@@ -19,8 +19,6 @@ namespace kelvane {
 
 namespace {
 
-constexpr double kFrameSeconds = 0.016;   // at most about 60 frames a second
-constexpr double kBlinkSeconds = 0.2667;  // the text cursor is on this long, then off as long
 constexpr double kSoundFeedSeconds = 0.25;
 constexpr double kCornerSeconds = 3.0;  // a strip over the picture shows this long
 // A game that asked for a key within this much game time is still waiting for one (the
@@ -33,8 +31,9 @@ bool SameBox(const ScreenBox& a, const ScreenBox& b) {
 
 }  // namespace
 
-SdlBackend::SdlBackend(double speed, std::vector<KeySegment> script, std::string settingsPath)
-    : script_(std::move(script)), settingsPath_(std::move(settingsPath)), controls_(speed) {
+SdlBackend::SdlBackend(double speed, bool replay, std::string settingsPath)
+    : settingsPath_(std::move(settingsPath)), controls_(speed) {
+  if (replay) replay_.emplace(controls_.Rate());
   loaded_ = LoadWindowSettings(settingsPath_);
   settings_ = loaded_;
   parts_ = OpenWindow(settings_);
@@ -68,20 +67,7 @@ double SdlBackend::RealNow() const {
          static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
-void SdlBackend::TakeReplayClock() {
-  if (!replay_) return;
-  if (const std::optional<long> clock = script_.TakeClock()) {
-    replayDayAt_ = static_cast<double>(*clock) - Now();
-  }
-}
-
 long SdlBackend::SecondsOfDay() {
-  // A replay reads the time of day its recording holds, and runs on from it.
-  TakeReplayClock();
-  if (replayDayAt_) {
-    const long t = static_cast<long>(std::floor(*replayDayAt_ + Now())) % 86400;
-    return t < 0 ? t + 86400 : t;
-  }
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
@@ -90,12 +76,12 @@ long SdlBackend::SecondsOfDay() {
 
 void SdlBackend::Shown(const ShowingInfo& info) {
   if (info == showing_) return;
+  const bool passBegun = info.screen == Showing::kRace && showing_.screen == Showing::kRace &&
+                         info.raceClock != showing_.raceClock;
+  const bool helpChanged = info.screen != showing_.screen || info.playMode != showing_.playMode;
   showing_ = info;
-  if (controls_.HelpShown()) forcePresent_ = true;
-}
-
-void SdlBackend::StartReplay() {
-  replay_.emplace(controls_.Rate());
+  if (helpChanged && controls_.HelpShown()) forcePresent_ = true;
+  if (passBegun) RacePassBegun();
 }
 
 WindowStatus SdlBackend::Status() {
@@ -137,12 +123,7 @@ void SdlBackend::HoldWhileStopped() {
 
 void SdlBackend::KeyWanted(bool blocking) {
   HoldWhileStopped();
-  TakeReplayClock();
-  if (!blocking && script_.TakeSkip()) return;
-  if (const std::optional<std::string> key = script_.NextTypedKey()) {
-    pc_->Keys().Push(*key);
-    return;
-  }
+  // A replay's recording types every key: a key it does not hold is the end of it.
   if (replay_) ReplayEnded();
   keyBlocking_ = blocking;
   keyAskedAt_ = Now();
@@ -156,8 +137,7 @@ void SdlBackend::KeyWanted(bool blocking) {
   keyBlocking_ = false;
 }
 
-void SdlBackend::RacePassBegun(int raceClock) {
-  script_.PassBegun(raceClock, pc_->Keys());
+void SdlBackend::RacePassBegun() {
   if (replay_ && replay_->StepEnds() && !controls_.PausedByPlayer()) {
     controls_.TogglePause();
     ControlsChanged();
@@ -196,16 +176,15 @@ void SdlBackend::HandleReplayKey(const SDL_KeyboardEvent& key) {
       controls_.SetSpeed(replay_->Speed());
       break;
     case ReplayAction::kQuit:
-      replay_->Leave();
-      throw ProgramExit{0};
+      Leave();
     case ReplayAction::kNone:
       return;
   }
   ControlsChanged();
 }
 
-void SdlBackend::RacePoll(int raceClock, int poll) {
-  script_.PollReached(raceClock, poll, pc_->Keys());
+void SdlBackend::Leave() {
+  throw ProgramExit{0, !replay_ || !replay_->Ended()};
 }
 
 void SdlBackend::DrainEvents() {
@@ -216,8 +195,7 @@ void SdlBackend::DrainEvents() {
 void SdlBackend::HandleEvent(const SDL_Event& event) {
   switch (event.type) {
     case SDL_QUIT:  // the window closed, or Ctrl+C in the terminal
-      if (replay_) replay_->Leave();
-      throw ProgramExit{0};
+      Leave();
     case SDL_WINDOWEVENT:
       HandleWindowEvent(event.window);
       break;
@@ -244,8 +222,7 @@ void SdlBackend::HandleEvent(const SDL_Event& event) {
 void SdlBackend::HandleWindowEvent(const SDL_WindowEvent& event) {
   switch (event.event) {
     case SDL_WINDOWEVENT_CLOSE:
-      if (replay_) replay_->Leave();
-      throw ProgramExit{0};
+      Leave();
     case SDL_WINDOWEVENT_FOCUS_LOST:
       // The key-up of a held F10 goes to another window.
       if (controls_.FastForward()) {
@@ -349,10 +326,6 @@ void SdlBackend::SetFullScreen(bool on) {
   forcePresent_ = true;
 }
 
-bool SdlBackend::CursorShownNow() const {
-  return pc_->CursorVisible() && std::fmod(RealNow(), 2 * kBlinkSeconds) < kBlinkSeconds;
-}
-
 bool SdlBackend::CornerStripShown(double real) const {
   // A paused game says so for as long as it is paused.
   return !statusItems_.empty() && (controls_.Stopped() || real - statusChangedAt_ < kCornerSeconds);
@@ -371,17 +344,16 @@ void SdlBackend::Service() {
     statusChangedAt_ = real;
   }
   const bool changed =
-      forcePresent_ || pc_->ScreenVersion() != presentedVersion_ ||
-      CursorShownNow() != presentedCursor_ || statusItems_ != presentedItems_ ||
+      forcePresent_ || pacer_.Changed(*pc_, real) || statusItems_ != presentedItems_ ||
       (presentedPlace_ == StripPlace::kCorner && CornerStripShown(real) != presentedCorner_);
-  if (changed && real - presentedAt_ >= kFrameSeconds) Present();
+  if (changed && pacer_.Due(real)) Present();
 }
 
 void SdlBackend::Present() {
   const double real = RealNow();
   SDL_Surface* surface = SDL_GetWindowSurface(parts_.window);
   if (surface == nullptr || surface->w <= 0 || surface->h <= 0) {
-    presentedAt_ = real;
+    pacer_.Deferred(real);
     return;
   }
   SDL_Surface* target = surface;
@@ -402,8 +374,8 @@ void SdlBackend::Present() {
                    presentedHelp_ || (presentedCorner_ && !corner) || target != surface;
 
   std::vector<uint8_t> rgb = pc_->RenderRGB();
-  presentedCursor_ = CursorShownNow();
-  if (presentedCursor_) DrawTextCursor(*pc_, rgb);
+  const bool cursor = CursorShownNow();
+  if (cursor) DrawTextCursor(*pc_, rgb);
 
   if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
   Canvas canvas(target->pixels, target->w, target->h, target->pitch, target->format->Rshift,
@@ -421,8 +393,7 @@ void SdlBackend::Present() {
     drawn.push_back(canvas.Clip(layout.strip));
   }
   if (help) {
-    DrawHelp(canvas, layout.picture,
-             replay_ ? ReplayControls::HelpLines() : HelpLines(showing_.playMode));
+    DrawHelp(canvas, layout.picture, replay_ ? ReplayHelpLines() : HelpLines(showing_.playMode));
   }
   if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
   if (target != surface) SDL_BlitSurface(target, nullptr, surface, nullptr);
@@ -438,8 +409,7 @@ void SdlBackend::Present() {
       SDL_UpdateWindowSurfaceRects(parts_.window, rects.data(), static_cast<int>(rects.size()));
     }
   }
-  presentedAt_ = real;
-  presentedVersion_ = pc_->ScreenVersion();
+  pacer_.Presented(*pc_, real, cursor);
   presentedItems_ = statusItems_;
   presentedCorner_ = corner;
   presentedHelp_ = help;
@@ -450,13 +420,7 @@ void SdlBackend::Present() {
 
 void SdlBackend::WaitForEvent(double seconds) {
   const double now = RealNow();
-  double timeout = seconds;
-  const bool dirty = forcePresent_ || pc_->ScreenVersion() != presentedVersion_;
-  if (dirty) timeout = std::min(timeout, presentedAt_ + kFrameSeconds - now);
-  if (pc_->CursorVisible()) {
-    const double phase = std::fmod(now, kBlinkSeconds);
-    timeout = std::min(timeout, kBlinkSeconds - phase + 0.001);
-  }
+  double timeout = pacer_.WaitLimit(*pc_, now, seconds, forcePresent_);
   if (presentedCorner_ && !controls_.Stopped()) {
     timeout = std::min(timeout, statusChangedAt_ + kCornerSeconds - now + 0.001);
   }

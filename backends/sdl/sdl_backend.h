@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "backends/headless/key_script.h"
-#include "backends/sdl/frame.h"
-#include "backends/sdl/game_clock.h"
+#include "backends/controls/frame.h"
+#include "backends/controls/frame_pacer.h"
+#include "backends/controls/game_clock.h"
+#include "backends/controls/play_controls.h"
+#include "backends/controls/replay_controls.h"
 #include "backends/sdl/picture_scaler.h"
-#include "backends/sdl/play_controls.h"
-#include "backends/sdl/replay_controls.h"
 #include "backends/sdl/sdl_sound.h"
 #include "backends/sdl/sdl_window.h"
 #include "backends/sdl/status_text.h"
@@ -29,11 +29,11 @@ namespace kelvane {
 
 class SdlBackend : public Backend {
  public:
-  // `speed` scales the pace (2 = twice as fast). Keys of `script` are typed ahead of the
-  // player's. The window's settings are kept in the file at `settingsPath` ("" keeps
-  // none). Throws PlatformError when no display is available.
-  SdlBackend(double speed, std::vector<KeySegment> script = {},
-             std::string settingsPath = WindowSettingsPath());
+  // `speed` scales the pace (2 = twice as fast). With `replay` the game plays a recording
+  // that supplies every key, and the keyboard drives the replay (see replay_controls.h). The
+  // window's settings are kept in the file at `settingsPath` ("" keeps none). Throws
+  // PlatformError when no display is available.
+  SdlBackend(double speed, bool replay = false, std::string settingsPath = WindowSettingsPath());
   ~SdlBackend() override;
   SdlBackend(const SdlBackend&) = delete;
   SdlBackend& operator=(const SdlBackend&) = delete;
@@ -45,15 +45,6 @@ class SdlBackend : public Backend {
   void Sleep(double seconds) override;
   void Poll() override;
   void KeyWanted(bool blocking) override;
-  void RacePassBegun(int raceClock) override;
-  void RacePoll(int raceClock, int poll) override;
-  void RaceEnded() override { script_.RaceEnded(); }
-
-  // From now on the script is a recorded game that supplies every key of the game, and the
-  // keyboard drives the replay (see replay_controls.h).
-  void StartReplay() override;
-  // The player quit or closed the window before the recording was used up.
-  bool ReplayLeftEarly() const override { return replay_ && replay_->LeftEarly(); }
 
   // What the strip shows now.
   WindowStatus Status();
@@ -67,8 +58,10 @@ class SdlBackend : public Backend {
   void HandleKeyDown(const SDL_KeyboardEvent& key);
   void HandleWindowEvent(const SDL_WindowEvent& event);
   void HandleReplayKey(const SDL_KeyboardEvent& key);
-  // A time of day the recording has reached: the replay's clock reads it from now on.
-  void TakeReplayClock();
+  // The player ends the program: the window closed, or a replay quit.
+  [[noreturn]] void Leave();
+  // A race pass has begun: a step of a replay ends here.
+  void RacePassBegun();
   // The recording is used up: the window stays until a key or a close ends the program.
   [[noreturn]] void ReplayEnded();
   // The clock and the sound follow a change of the controls.
@@ -78,7 +71,7 @@ class SdlBackend : public Backend {
   // Presents the screen if it changed and a frame is due; feeds the sound card.
   void Service();
   void Present();
-  bool CursorShownNow() const;
+  bool CursorShownNow() const { return FramePacer::CursorShown(*pc_, RealNow()); }
   bool CornerStripShown(double real) const;
   // Waits for an event for at most `seconds` (and no later than the next frame or sound
   // feed that is due), handling what arrives.
@@ -87,7 +80,6 @@ class SdlBackend : public Backend {
   void RememberWindowPlace();
   void SaveSettings();
 
-  KeyScript script_;
   VirtualPC* pc_ = nullptr;
   std::string settingsPath_;
   WindowSettings loaded_;
@@ -97,7 +89,6 @@ class SdlBackend : public Backend {
   uint64_t startCounter_ = 0;
   PlayControls controls_;
   std::optional<ReplayControls> replay_;
-  std::optional<double> replayDayAt_;  // the recorded time of day when the game's clock was 0
   GameClock clock_;
   ShowingInfo showing_;
   bool fullScreen_ = false;
@@ -107,9 +98,7 @@ class SdlBackend : public Backend {
   double statusChangedAt_ = -1e9;  // real time
   PictureScaler scaler_;
   SDL_Surface* shadow_ = nullptr;  // when the window's pixels are not 32 bits
-  double presentedAt_ = -1;
-  uint64_t presentedVersion_ = ~uint64_t{0};
-  bool presentedCursor_ = false;
+  FramePacer pacer_;               // on the real clock
   std::vector<std::string> presentedItems_;
   bool presentedCorner_ = false;
   bool presentedHelp_ = false;

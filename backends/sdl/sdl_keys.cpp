@@ -49,4 +49,28 @@ std::string KeyOfKeyDown(const SDL_Keysym& key) {
   return "";
 }
 
+ReplayAction ReplayActionOfKey(const SDL_Keysym& key) {
+  const bool shift = (key.mod & KMOD_SHIFT) != 0;
+  switch (key.sym) {
+    case SDLK_SPACE:
+    case SDLK_F9:
+    case SDLK_PAUSE:
+      return ReplayAction::kTogglePause;
+    case SDLK_RIGHT:
+      return ReplayAction::kStep;
+    case SDLK_PLUS:
+    case SDLK_KP_PLUS:
+      return ReplayAction::kFaster;
+    case SDLK_EQUALS:  // the + of most keyboards is a shifted =
+      return shift ? ReplayAction::kFaster : ReplayAction::kNone;
+    case SDLK_MINUS:
+    case SDLK_KP_MINUS:
+      return ReplayAction::kSlower;
+    case SDLK_ESCAPE:
+      return ReplayAction::kQuit;
+    default:
+      return ReplayAction::kNone;
+  }
+}
+
 }  // namespace kelvane

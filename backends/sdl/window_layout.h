@@ -1,7 +1,7 @@
 // Where the window puts the 640x200 picture and the status strip.
 #pragma once
 
-#include "backends/sdl/frame.h"
+#include "backends/controls/frame.h"
 
 namespace kelvane {
 

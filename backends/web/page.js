@@ -374,14 +374,13 @@ const KelvanePage = (() => {
     wait,
     present,
     tone,
-    shown: (screen, playMode) => {
+    // Every change of screen or question, and every race pass with its race clock.
+    shown: (screen, playMode, raceClock) => {
       const modeChanged = playMode !== state.playMode;
       state.screen = screen;
       state.playMode = playMode;
+      if (screen === 'race') state.raceClock = raceClock;
       if (modeChanged) buildTouch();
-    },
-    raceClock: (clock) => {
-      state.raceClock = clock;
     },
     waiting: (waiting) => {
       state.waiting = waiting;

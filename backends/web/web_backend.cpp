@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "backends/sdl/frame.h"
+#include "backends/controls/frame.h"
 #include "backends/web/page_tables.h"
 #include "backends/web/web_keys.h"
 #include "screen/platform/virtual_pc.h"
@@ -28,9 +28,8 @@ EM_JS(void, kv_present, (const uint8_t* rgba, int width, int height),
       { KelvanePage.present(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height); });
 EM_JS(void, kv_tone, (double delay, double duration, double frequency),
       { KelvanePage.tone(delay, duration, frequency); });
-EM_JS(void, kv_shown, (const char* screen, int playMode),
-      { KelvanePage.shown(UTF8ToString(screen), playMode); });
-EM_JS(void, kv_race_clock, (int clock), { KelvanePage.raceClock(clock); });
+EM_JS(void, kv_shown, (const char* screen, int playMode, int raceClock),
+      { KelvanePage.shown(UTF8ToString(screen), playMode, raceClock); });
 EM_JS(void, kv_waiting, (int waiting), { KelvanePage.waiting(waiting !== 0); });
 EM_ASYNC_JS(void, kv_wait, (double ms), { await KelvanePage.wait(ms); });
 // clang-format on
@@ -39,8 +38,6 @@ namespace kelvane {
 
 namespace {
 
-constexpr double kFrameSeconds = 0.016;     // at most about 60 frames a second
-constexpr double kBlinkSeconds = 0.2667;    // the text cursor is on this long, then off as long
 constexpr double kSoundAheadSeconds = 0.5;  // tones are handed to the page this far ahead
 constexpr double kYieldSeconds = 0.016;     // the page gets a turn at least this often
 
@@ -58,7 +55,7 @@ long WebBackend::SecondsOfDay() {
 }
 
 void WebBackend::Shown(const ShowingInfo& info) {
-  kv_shown(ShowingName(info.screen).c_str(), info.playMode);
+  kv_shown(ShowingName(info.screen).c_str(), info.playMode, info.raceClock);
 }
 
 void WebBackend::Sleep(double seconds) {
@@ -91,12 +88,6 @@ void WebBackend::KeyWanted(bool blocking) {
   kv_waiting(0);
 }
 
-void WebBackend::RacePassBegun(int raceClock) {
-  kv_race_clock(raceClock);
-}
-
-void WebBackend::RaceEnded() {}
-
 void WebBackend::TakeKeys() {
   // Each key comes as "ctrl alt key": two flag digits, a blank, then the key's name.
   while (char* raw = kv_take_key()) {
@@ -106,10 +97,6 @@ void WebBackend::TakeKeys() {
     const std::string key = KeyOfBrowserKey(text.substr(3), text[0] == '1', text[1] == '1');
     if (!key.empty()) pc_->Keys().Push(key);
   }
-}
-
-bool WebBackend::CursorShownNow() {
-  return pc_->CursorVisible() && std::fmod(Now(), 2 * kBlinkSeconds) < kBlinkSeconds;
 }
 
 void WebBackend::Service() {
@@ -126,34 +113,25 @@ void WebBackend::Service() {
   std::size_t over = sound.First();
   while (over < soundPosition_ && sound.At(over).start + sound.At(over).duration <= now) ++over;
   sound.DropBefore(over);
-  const bool changed =
-      pc_->ScreenVersion() != presentedVersion_ || CursorShownNow() != presentedCursor_;
-  if (changed && now - presentedAt_ >= kFrameSeconds) Present();
+  if (pacer_.Changed(*pc_, now) && pacer_.Due(now)) Present();
 }
 
 void WebBackend::Present() {
   std::vector<uint8_t> rgb = pc_->RenderRGB();
-  presentedCursor_ = CursorShownNow();
-  if (presentedCursor_) DrawTextCursor(*pc_, rgb);
+  const bool cursor = FramePacer::CursorShown(*pc_, Now());
+  if (cursor) DrawTextCursor(*pc_, rgb);
   for (std::size_t i = 0, j = 0; i < rgb.size(); i += 3, j += 4) {
     rgba_[j] = rgb[i];
     rgba_[j + 1] = rgb[i + 1];
     rgba_[j + 2] = rgb[i + 2];
   }
   kv_present(rgba_.data(), VirtualPC::kWidth, VirtualPC::kHeight);
-  presentedAt_ = Now();
-  presentedVersion_ = pc_->ScreenVersion();
+  pacer_.Presented(*pc_, Now(), cursor);
 }
 
 void WebBackend::Wait(double seconds) {
   const double now = Now();
-  double timeout = seconds;
-  if (pc_->ScreenVersion() != presentedVersion_) {
-    timeout = std::min(timeout, presentedAt_ + kFrameSeconds - now);
-  }
-  if (pc_->CursorVisible()) {
-    timeout = std::min(timeout, kBlinkSeconds - std::fmod(now, kBlinkSeconds) + 0.001);
-  }
+  double timeout = pacer_.WaitLimit(*pc_, now, seconds, false);
   if (soundPosition_ < pc_->Sound().End()) {
     timeout = std::min(timeout, kSoundAheadSeconds / 2);
   }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "backends/controls/frame_pacer.h"
 #include "screen/platform/backend.h"
 
 namespace kelvane {
@@ -23,8 +24,6 @@ class WebBackend : public Backend {
   void Sleep(double seconds) override;
   void Poll() override;
   void KeyWanted(bool blocking) override;
-  void RacePassBegun(int raceClock) override;
-  void RaceEnded() override;
 
  private:
   // Moves the keys the page has taken into the key buffer.
@@ -32,7 +31,6 @@ class WebBackend : public Backend {
   // Presents the screen if it changed and a frame is due; hands due tones to the page.
   void Service();
   void Present();
-  bool CursorShownNow();
   // Yields to the browser for at most `seconds` (less when a frame, blink or tone is due);
   // returns early on a key, and not before the tab is shown again when it is hidden.
   void Wait(double seconds);
@@ -40,10 +38,8 @@ class WebBackend : public Backend {
   VirtualPC* pc_ = nullptr;
   std::vector<uint8_t> rgba_;
   std::size_t soundPosition_ = 0;
-  double presentedAt_ = -1;
+  FramePacer pacer_;  // on the page's clock
   double yieldedAt_ = 0;
-  uint64_t presentedVersion_ = ~uint64_t{0};
-  bool presentedCursor_ = false;
 };
 
 }  // namespace kelvane

@@ -13,6 +13,7 @@
 #include "backends/web/web_backend.h"
 #include "flow/game.h"
 #include "flow/program.h"
+#include "input/scripted_input.h"
 #include "screen/platform/virtual_pc.h"
 
 EM_JS(char*, kv_address_params, (), {
@@ -56,13 +57,16 @@ int main() {
   for (const std::string& line : address.problems) kv_problem(line.c_str());
 
   WebBackend backend;
+  // Scripted keys stand in front of the page as of every backend (none yet).
+  ScriptedInput input(backend);
   PlatformOptions options;
   options.dataDir = "/data";
   int status = 0;
   std::string message = "The game has ended. Reload the page to play again.";
   try {
-    VirtualPC pc(backend, options);
+    VirtualPC pc(input, options);
     Game game(pc, address.answers);
+    game.watcher = &input;
     RunProgram(game);
   } catch (const ProgramExit& end) {
     status = end.status;

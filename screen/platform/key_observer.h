@@ -1,5 +1,5 @@
-// Something that follows what the game takes from the keyboard and the clock, in the order it
-// takes them: a recorder of games. It only watches; it never changes what the game reads.
+// Something that follows what the program takes from the keyboard and the clock, in the order
+// it takes them. It only watches; it never changes what the program reads.
 #pragma once
 
 #include <string>
@@ -9,15 +9,15 @@ namespace kelvane {
 class KeyObserver {
  public:
   virtual ~KeyObserver() = default;
-  // The game read the time of day (seconds since midnight).
+  // The program read the time of day (seconds since midnight).
   virtual void ClockRead(long secondsOfDay) = 0;
-  // The game took `key` from the keyboard buffer outside a race.
+  // The program took `key` from the key buffer when it asked for one.
   virtual void KeyRead(const std::string& key) = 0;
-  // Outside a race, a look for a key that does not wait found none.
+  // A look for a key that does not wait found none (outside a polling loop).
   virtual void NoKeyFound() = 0;
-  // The game took `key` at its `poll`-th look at the buffer in the race pass with the race
-  // clock at `raceClock`.
-  virtual void RaceKeyRead(const std::string& key, int raceClock, int poll) = 0;
+  // The program took `key` at its `look`-th look at the buffer while polling (the count the
+  // key feed is told).
+  virtual void PolledKeyRead(const std::string& key, long look) = 0;
 };
 
 }  // namespace kelvane

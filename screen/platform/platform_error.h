@@ -23,6 +23,8 @@ inline PlatformError IllegalFunctionCall(const std::string& what) {
 // --max-passes reached, the player declined another race). Caught only in main.
 struct ProgramExit {
   int status = 0;
+  // The player closed the window or quit a replay before the game or its recording was done.
+  bool leftEarly = false;
 };
 
 }  // namespace kelvane

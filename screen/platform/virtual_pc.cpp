@@ -47,7 +47,7 @@ std::string VirtualPC::TimeText() {
   return text;
 }
 
-// --- Pace and race hooks ---
+// --- Pace ---
 
 void VirtualPC::BusyWait(long counts) {
   if (counts > 0) backend_.Sleep(static_cast<double>(counts) * kSecondsPerCount);
@@ -55,20 +55,6 @@ void VirtualPC::BusyWait(long counts) {
 
 void VirtualPC::Pause(double seconds) {
   backend_.Sleep(seconds);
-}
-
-void VirtualPC::BeginRacePass(int raceClock) {
-  Pause(0.2);
-  raceClock_ = raceClock;
-  racePoll_ = 0;
-  backend_.RacePassBegun(raceClock);
-  if (options_.maxPasses && *options_.maxPasses == raceClock) throw ProgramExit{3};
-}
-
-void VirtualPC::SetRaceActive(bool active) {
-  const bool wasActive = raceActive_;
-  raceActive_ = active;
-  if (wasActive && !active) backend_.RaceEnded();
 }
 
 // --- Keyboard ---
@@ -91,14 +77,12 @@ void VirtualPC::AnswerGiven(const std::string& typed) {
 }
 
 std::string VirtualPC::ReadKey() {
-  if (raceActive_) {
-    ++racePoll_;
-    backend_.RacePoll(raceClock_, racePoll_);
+  if (polling_) {
+    ++polledLooks_;
+    if (feed_ != nullptr) feed_->BeforePolledLook(polledLooks_, keys_);
     if (keys_.Empty()) backend_.Poll();
     std::string key = keys_.Pop();
-    if (observer_ != nullptr && !key.empty()) {
-      observer_->RaceKeyRead(key, raceClock_, racePoll_);
-    }
+    if (observer_ != nullptr && !key.empty()) observer_->PolledKeyRead(key, polledLooks_);
     return key;
   }
   if (keys_.Empty()) backend_.KeyWanted(false);

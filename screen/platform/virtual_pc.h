@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "screen/platform/backend.h"
+#include "screen/platform/key_feed.h"
 #include "screen/platform/key_observer.h"
 #include "screen/platform/keyboard.h"
 #include "screen/platform/music.h"
@@ -24,8 +25,7 @@ namespace kelvane {
 class EllipseShapes;
 
 struct PlatformOptions {
-  std::string dataDir = ".";     // where the font and picture files are
-  std::optional<int> maxPasses;  // end with status 3 when a race pass reaches this clock
+  std::string dataDir = ".";  // where the font and picture files are
   // Keep every note sounded for a WAV file of the whole program; without it a backend that
   // plays the sound lets go of what it has played.
   bool keepAllSound = false;
@@ -109,6 +109,8 @@ class VirtualPC {
   void AnswerGiven(const std::string& typed);
   // Follows every key the game takes and every reading of the clock (nullptr: none).
   void SetKeyObserver(KeyObserver* observer) { observer_ = observer; }
+  // Types keys ahead before each look while the program polls (nullptr: none).
+  void SetKeyFeed(KeyFeed* feed) { feed_ = feed; }
 
   // --- Sound ---
   void Tone(double frequency, double ticks);  // 37..32767 Hz, ticks of 1/18.2 s
@@ -123,18 +125,21 @@ class VirtualPC {
   void Randomize(double seed);  // -32768..32767
   float Random();               // next value in [0, 1)
   std::string TimeText();       // "hh:mm:ss", the backend's time of day
-  // The game tells the backend what it shows now (a screen or question, the way of play).
-  void Shown(Showing screen, int playMode = -1) { backend_.Shown(ShowingInfo{screen, playMode}); }
+  // The game tells the backend what it shows now (a screen or question, the way of play, the
+  // race clock).
+  void Shown(Showing screen, int playMode = -1, int raceClock = 0) {
+    backend_.Shown(ShowingInfo{screen, playMode, raceClock});
+  }
 
-  // --- Pace and race hooks ---
+  // --- Pace ---
   void BusyWait(long counts);  // a counted empty loop of `counts` passes
   void Pause(double seconds);  // a pause at normal speed
-  // A race pass has advanced the race clock: pauses 0.2 s, releases keys held for this pass
-  // and ends the program (status 3) when --max-passes is reached.
-  void BeginRacePass(int raceClock);
-  // While a race runs, the game's own polling never asks the backend for script keys.
-  void SetRaceActive(bool active);
-  bool RaceActive() const { return raceActive_; }
+  // While the program polls the keyboard in a loop of its own, a look that finds the buffer
+  // empty only lets the backend take its events: it never asks for a key.
+  void SetKeyPolling(bool on) { polling_ = on; }
+  bool KeyPolling() const { return polling_; }
+  // Looks at the key buffer while polling, so far (the last look the key feed was told of).
+  long PolledLooks() const { return polledLooks_; }
 
   // --- What backends and dumps read ---
   // The screen as 640x200 RGB triplets: graphics pixels black and white, text mode in colours.
@@ -171,7 +176,7 @@ class VirtualPC {
   Backend& backend_;
   PlatformOptions options_;
   bool graphicsMode_ = true;
-  bool raceActive_ = false;
+  bool polling_ = false;
   std::vector<uint8_t> pixels_ = std::vector<uint8_t>(kWidth * kHeight, 0);
   std::array<TextCell, kRows * kCols> cells_{};
   int cursorRow_ = 1;
@@ -190,8 +195,8 @@ class VirtualPC {
 
   KeyBuffer keys_;
   KeyObserver* observer_ = nullptr;
-  int raceClock_ = 0;  // of the race pass under way
-  int racePoll_ = 0;   // looks at the keyboard buffer so far in that pass
+  KeyFeed* feed_ = nullptr;
+  long polledLooks_ = 0;  // looks at the key buffer while polling, so far
   // Takes the oldest key for a read outside a race and tells the observer.
   std::string TakeKey();
   SoundQueue sound_;

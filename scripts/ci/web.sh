@@ -14,7 +14,7 @@ if [ ! -x "$native" ]; then
   cmake --build build-test -j"$(nproc)" --target kelvane
 fi
 scripts/web.sh
-cmake --build build-web-obj -j"$(nproc)" --target kelvane_node >/dev/null
+cmake --build build-web-obj -j"$(nproc)" --target kelvane >/dev/null
 work=build-web-test
 rm -rf "$work/traces" "$work/out"
 mkdir -p "$work/traces" "$work/out"

@@ -1,8 +1,8 @@
-#include "app/game_recorder.h"
+#include "input/game_recorder.h"
 
 #include <optional>
 
-#include "backends/headless/key_script.h"
+#include "input/key_script.h"
 
 namespace kelvane {
 

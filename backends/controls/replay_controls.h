@@ -1,11 +1,9 @@
-// A recorded game played in the window: the recording supplies every key of the game, so the
-// keyboard drives the replay instead. Space or F9 pauses and resumes, Right steps one race
+// A recorded game played in a window or a page: the recording supplies every key of the game,
+// so the keyboard drives the replay instead. Space or F9 pauses and resumes, Right steps one race
 // pass while paused, + and - make it faster and slower, Escape quits (F10 held, F1, F11 and
 // F12 do what they do in any game). When the recording is used up the window stays on the
 // last screen until a key is pressed or the window is closed.
 #pragma once
-
-#include <SDL.h>
 
 #include <string>
 #include <vector>
@@ -20,9 +18,6 @@ enum class ReplayAction {
   kSlower,       // -
   kQuit,         // Escape
 };
-
-// What a key pressed in the window does to a replay.
-ReplayAction ReplayActionOfKey(const SDL_Keysym& key);
 
 class ReplayControls {
  public:
@@ -46,21 +41,15 @@ class ReplayControls {
   // The recording is used up (the game asked for a key it does not hold).
   void End() { ended_ = true; }
   bool Ended() const { return ended_; }
-  // The player quit or closed the window before the recording was used up.
-  void Leave() { left_ = !ended_; }
-  bool LeftEarly() const { return left_; }
 
   // What the status strip adds while a replay plays (the keys that matter now: paused, the
   // step), or once it has ended.
   std::vector<std::string> StatusItems(bool paused) const;
-  // The help (F1) of a replay.
-  static std::vector<std::string> HelpLines();
 
  private:
   double speed_;
   bool stepping_ = false;
   bool ended_ = false;
-  bool left_ = false;
 };
 
 }  // namespace kelvane

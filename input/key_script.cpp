@@ -1,4 +1,4 @@
-#include "backends/headless/key_script.h"
+#include "input/key_script.h"
 
 #include <charconv>
 #include <utility>

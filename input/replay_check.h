@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "screen/platform/key_observer.h"
+#include "input/game_key_observer.h"
 
 namespace kelvane {
 
@@ -37,9 +37,9 @@ std::vector<RecordedKey> CheckRecording(std::string_view text);
 
 // Follows what the game reads during a replay against the keys of the recording, and passes
 // everything on to `next` (a recorder, or nothing).
-class ReplayCheck : public KeyObserver {
+class ReplayCheck : public GameKeyObserver {
  public:
-  explicit ReplayCheck(std::vector<RecordedKey> keys, KeyObserver* next = nullptr);
+  explicit ReplayCheck(std::vector<RecordedKey> keys, GameKeyObserver* next = nullptr);
 
   void ClockRead(long secondsOfDay) override;
   void KeyRead(const std::string& key) override;
@@ -54,7 +54,7 @@ class ReplayCheck : public KeyObserver {
   void Read(const std::string& key);
 
   std::vector<RecordedKey> keys_;
-  KeyObserver* next_;
+  GameKeyObserver* next_;
   std::size_t read_ = 0;   // keys of the recording read in order
   bool wandered_ = false;  // the game read a key that was not the next one
   std::string strayKey_;   // that key

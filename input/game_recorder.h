@@ -7,11 +7,11 @@
 
 #include <string>
 
-#include "screen/platform/key_observer.h"
+#include "input/game_key_observer.h"
 
 namespace kelvane {
 
-class GameRecorder : public KeyObserver {
+class GameRecorder : public GameKeyObserver {
  public:
   void ClockRead(long secondsOfDay) override;
   void KeyRead(const std::string& key) override;

@@ -1,4 +1,4 @@
-#include "backends/sdl/game_clock.h"
+#include "backends/controls/game_clock.h"
 
 namespace kelvane {
 

@@ -1,4 +1,4 @@
-#include "backends/sdl/frame.h"
+#include "backends/controls/frame.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
-#include "app/replay_check.h"
+#include "input/replay_check.h"
 
 #include <utility>
 
-#include "backends/headless/key_script.h"
+#include "input/key_script.h"
 
 namespace kelvane {
 
@@ -119,7 +119,7 @@ std::vector<RecordedKey> CheckRecording(std::string_view text) {
   return keys;
 }
 
-ReplayCheck::ReplayCheck(std::vector<RecordedKey> keys, KeyObserver* next)
+ReplayCheck::ReplayCheck(std::vector<RecordedKey> keys, GameKeyObserver* next)
     : keys_(std::move(keys)), next_(next) {}
 
 void ReplayCheck::Read(const std::string& key) {

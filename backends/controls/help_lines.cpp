@@ -1,0 +1,88 @@
+#include "backends/controls/help_lines.h"
+
+#include <cstddef>
+
+#include "screen/key_legend.h"
+
+namespace kelvane {
+
+namespace {
+
+std::string Pad(std::string s, std::size_t width) {
+  if (s.size() < width) s.append(width - s.size(), ' ');
+  return s;
+}
+
+std::string Keys(char key, char alt) {
+  return key == alt ? std::string(1, key) : std::string(1, key) + " " + std::string(1, alt);
+}
+
+}  // namespace
+
+std::vector<std::string> HelpLines(int playMode) {
+  const bool solo = playMode != 2;
+  const bool pair = playMode != 0;
+  std::vector<std::string> lines;
+  switch (playMode) {
+    case 0:
+      lines.push_back("KEYS - ONE PLAYER (BOAT 1)");
+      break;
+    case 2:
+      lines.push_back("KEYS - TWO PLAYERS");
+      break;
+    case 1:
+      lines.push_back("KEYS - THE COMPUTER SAILS BOTH (CTRL+D TO TAKE THE HELM)");
+      break;
+    default:
+      lines.push_back("KEYS OF THE RACE");
+      break;
+  }
+  lines.push_back("");
+  constexpr std::size_t kMeaning = 31;
+  constexpr std::size_t kColumn = 9;
+  std::string head = Pad("", kMeaning);
+  if (solo) head += Pad("1 player", kColumn);
+  if (pair) head += Pad("Boat 1", kColumn) + "Boat 2";
+  lines.push_back(head);
+  for (const CommandKeys& c : CommandKeyTable()) {
+    std::string line = Pad(c.meaning, kMeaning);
+    if (solo) line += Pad(Keys(c.solo, c.soloAlt), kColumn);
+    if (pair) line += Pad(Keys(c.left, c.leftAlt), kColumn) + Keys(c.right, c.rightAlt);
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    lines.push_back(line);
+  }
+  lines.push_back("");
+  for (const SpecialKey& k : SpecialKeyTable()) {
+    if (!pair && k.key == "Backspace") continue;
+    lines.push_back(Pad(k.key, 18) + k.meaning);
+  }
+  lines.push_back("");
+  lines.push_back(Pad("F1", 18) + "this help (F1 again closes it)");
+  lines.push_back(Pad("Pause or F9", 18) + "pause, and go on again");
+  lines.push_back(Pad("F10 held", 18) + "fast forward");
+  lines.push_back(Pad("F11 or Alt+Enter", 18) + "full screen");
+  lines.push_back(Pad("F12", 18) + "sound off and on");
+  return lines;
+}
+
+std::vector<std::string> ReplayHelpLines() {
+  return {
+      "KEYS OF A REPLAY",
+      "",
+      "The recording types every key of the game.",
+      "",
+      "Space or F9       pause, and go on again",
+      "Right             one race pass while paused",
+      "+ and -           faster and slower",
+      "F10 held          fast forward",
+      "Esc               quit",
+      "",
+      "F1                this help (F1 again closes it)",
+      "F11 or Alt+Enter  full screen",
+      "F12               sound off and on",
+      "",
+      "When the recording is used up, any key quits.",
+  };
+}
+
+}  // namespace kelvane

@@ -1,0 +1,17 @@
+// The help a window or a page shows over the game (F1): the keys of the present way of play,
+// the keys that are no command and the keys of the window or page; or the keys of a replay.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace kelvane {
+
+// The help's lines for a way of play (0 one player, 1 watch, 2 two players, -1 not chosen
+// yet: the watch and the unchosen show the one-player keys and both players' keys).
+std::vector<std::string> HelpLines(int playMode);
+
+// The help's lines while a recorded game plays.
+std::vector<std::string> ReplayHelpLines();
+
+}  // namespace kelvane

@@ -1,0 +1,83 @@
+# The tests: GoogleTest through CTest, each test linking what it uses; the headless runs of the
+# program; the window under a virtual X display.
+enable_testing()
+find_package(GTest REQUIRED)
+include(GoogleTest)
+
+# The game on a scripted virtual PC (tests/test_support).
+add_library(kelvane_test_support STATIC tests/test_support.cpp)
+target_link_libraries(kelvane_test_support PUBLIC kelvane_game GTest::gtest)
+target_compile_options(kelvane_test_support PRIVATE ${KELVANE_WARNINGS})
+target_compile_definitions(kelvane_test_support PRIVATE KELVANE_DATA_DIR="${CMAKE_SOURCE_DIR}/assets")
+
+# What each test links beyond the game and the test support, where it uses more.
+set(KELVANE_TEST_LINKS_game_cycle_test kelvane_input kelvane_headless)
+set(KELVANE_TEST_LINKS_headless_test kelvane_input kelvane_headless)
+set(KELVANE_TEST_LINKS_record_test kelvane_input kelvane_headless)
+set(KELVANE_TEST_LINKS_replay_test kelvane_input)
+set(KELVANE_TEST_LINKS_install_test kelvane_app)
+set(KELVANE_TEST_LINKS_key_legend_test kelvane_key_legend)
+set(KELVANE_TEST_LINKS_key_overlay_test kelvane_key_overlay)
+set(KELVANE_TEST_LINKS_yacht_icon_test kelvane_icon PNG::PNG)
+set(KELVANE_TEST_LINKS_web_page_test kelvane_web_support)
+set(KELVANE_WINDOW_TESTS window_test window_parts_test replay_window_test)
+if(KELVANE_WINDOW)
+  foreach(test_name ${KELVANE_WINDOW_TESTS})
+    set(KELVANE_TEST_LINKS_${test_name} kelvane_sdl kelvane_input kelvane_headless)
+  endforeach()
+endif()
+
+file(GLOB KELVANE_TEST_SOURCES CONFIGURE_DEPENDS tests/*_test.cpp)
+foreach(test_source ${KELVANE_TEST_SOURCES})
+  get_filename_component(test_name ${test_source} NAME_WE)
+  add_executable(${test_name} ${test_source})
+  target_link_libraries(${test_name} PRIVATE ${KELVANE_TEST_LINKS_${test_name}}
+    kelvane_test_support GTest::gtest GTest::gtest_main)
+  if(KELVANE_WINDOW)
+    target_compile_definitions(${test_name} PRIVATE KELVANE_HAVE_WINDOW=1)
+  endif()
+  target_compile_options(${test_name} PRIVATE ${KELVANE_WARNINGS})
+  target_compile_definitions(${test_name} PRIVATE
+    KELVANE_DATA_DIR="${CMAKE_SOURCE_DIR}/assets"
+    KELVANE_BINARY="$<TARGET_FILE:kelvane>"
+    KELVANE_VERSION="${PROJECT_VERSION}")
+  add_dependencies(${test_name} kelvane)
+  gtest_discover_tests(${test_name} DISCOVERY_TIMEOUT 60)
+endforeach()
+
+# The games recorded in a window, replayed headless: the same races to the last digit.
+add_test(NAME recorded_games
+  COMMAND ${CMAKE_SOURCE_DIR}/tools/rehash_recordings.sh --check $<TARGET_FILE:kelvane>)
+
+if(TARGET kelvane_chart)
+  add_executable(chart_test tests/chart/chart_test.cpp)
+  target_link_libraries(chart_test PRIVATE kelvane_chart GTest::gtest GTest::gtest_main)
+  target_compile_options(chart_test PRIVATE ${KELVANE_WARNINGS})
+  target_compile_definitions(chart_test PRIVATE
+    KELVANE_DATA_DIR="${CMAKE_SOURCE_DIR}/assets"
+    KELVANE_BINARY="$<TARGET_FILE:kelvane>"
+    KELVANE_CHART_BINARY="$<TARGET_FILE:kelvane-chart>")
+  gtest_discover_tests(chart_test DISCOVERY_TIMEOUT 60)
+endif()
+
+if(TARGET make_key_overlay)
+  # The overlay draws: both pages are written.
+  add_test(NAME key_overlay_draws COMMAND ${CMAKE_COMMAND} -E env
+    sh -c "mkdir -p overlay-check && $<TARGET_FILE:make_key_overlay> overlay-check && test -s overlay-check/keyboard-overlay.pdf && test -s overlay-check/keyboard-overlay.png")
+endif()
+
+# The window against headless screenshots under a virtual X display. The CPU bound here only
+# catches a spinning wait; tools/window_check.sh alone holds it to 3%.
+find_program(XVFB_RUN xvfb-run)
+find_program(XDOTOOL xdotool)
+find_program(IMAGEMAGICK_IMPORT import)
+if(KELVANE_WINDOW AND NOT KELVANE_SANITIZE AND XVFB_RUN AND XDOTOOL AND IMAGEMAGICK_IMPORT)
+  add_test(NAME window_check COMMAND ${CMAKE_SOURCE_DIR}/tools/window_check.sh $<TARGET_FILE:kelvane>)
+  set_tests_properties(window_check PROPERTIES ENVIRONMENT "KELVANE_CPU_LIMIT=25" TIMEOUT 300)
+  add_test(NAME window_replay
+    COMMAND ${CMAKE_SOURCE_DIR}/tools/window_replay_check.sh $<TARGET_FILE:kelvane>)
+  set_tests_properties(window_replay PROPERTIES TIMEOUT 300)
+  add_test(NAME replay_window
+    COMMAND ${CMAKE_SOURCE_DIR}/tools/replay_window_check.sh $<TARGET_FILE:kelvane>)
+  set_tests_properties(replay_window PROPERTIES TIMEOUT 600)
+endif()
