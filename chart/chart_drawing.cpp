@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include "rules/course_layout.h"
+
 namespace kelvane::chart {
 
 namespace {
@@ -140,41 +142,51 @@ void Arrow(cairo_t* cr, double x, double y, double direction, double length) {
   cairo_stroke(cr);
 }
 
+void CourseRectangle(cairo_t* cr, const CourseBox& box) {
+  cairo_rectangle(cr, PageX(box.west), PageY(box.north), (box.east - box.west) * kScale,
+                  (box.south - box.north) * kScale);
+}
+
+// A course line with its name at its east end.
+void LabelledLine(cairo_t* cr, double westX, const CourseLine& line, const std::string& name) {
+  DashedLine(cr, westX, line.y, line.markedEastX, line.y);
+  Text(cr, PageX(line.markedEastX + 2), PageY(line.y) + 4, name, 11, true);
+}
+
 void DrawCourse(cairo_t* cr, LabelPlacer& labels) {
   // The sea and the boundary: the outer limit, and the margin inside which it is not shown.
   cairo_set_source_rgb(cr, 0.93, 0.96, 1.0);
-  cairo_rectangle(cr, PageX(8), PageY(16), (499 - 8) * kScale, (383 - 16) * kScale);
+  CourseRectangle(cr, kCourseLimit);
   cairo_fill(cr);
   cairo_set_source_rgb(cr, 0, 0, 0);
   cairo_set_line_width(cr, 1.2);
-  cairo_rectangle(cr, PageX(8), PageY(16), (499 - 8) * kScale, (383 - 16) * kScale);
+  CourseRectangle(cr, kCourseLimit);
   cairo_stroke(cr);
   cairo_set_source_rgb(cr, 0.6, 0.6, 0.6);
   const double dots[] = {1.0, 3.0};
   cairo_set_dash(cr, dots, 2, 0);
   cairo_set_line_width(cr, 0.8);
-  cairo_rectangle(cr, PageX(28), PageY(36), (480 - 28) * kScale, (363 - 36) * kScale);
+  CourseRectangle(cr, kBoundaryMargin);
   cairo_stroke(cr);
   cairo_set_dash(cr, nullptr, 0, 0);
   cairo_set_source_rgb(cr, 0.3, 0.3, 0.3);
-  Text(cr, PageX(10), PageY(16) - 4, "course boundary", 9);
+  Text(cr, PageX(kCourseLimit.west + 2), PageY(kCourseLimit.north) - 4, "course boundary", 9);
 
+  // The start line from its buoy, the finish line where the race screen marks it.
   cairo_set_source_rgb(cr, 0.2, 0.2, 0.2);
-  DashedLine(cr, 150, 300, 480, 300);
-  Text(cr, PageX(482), PageY(300) + 4, "Start", 11, true);
-  DashedLine(cr, 360, 100, 480, 100);
-  Text(cr, PageX(482), PageY(100) + 4, "Finish", 11, true);
+  LabelledLine(cr, kStartLine.buoyX, kStartLine, "Start");
+  LabelledLine(cr, kFinishLine.markedWestX, kFinishLine, "Finish");
 
-  const std::array<std::array<double, 2>, 3> buoys{{{350, 100}, {150, 100}, {150, 300}}};
-  for (std::size_t i = 0; i < buoys.size(); ++i) {
+  const std::array<CoursePoint, 3> buoys{kBuoy1, kBuoy2, kBuoy3};
+  for (const CoursePoint& buoy : buoys) {
     cairo_set_source_rgb(cr, 0, 0, 0);
     cairo_new_path(cr);
-    cairo_arc(cr, PageX(buoys[i][0]), PageY(buoys[i][1]), 5, 0, 2 * M_PI);
+    cairo_arc(cr, PageX(buoy.x), PageY(buoy.y), 5, 0, 2 * M_PI);
     cairo_fill(cr);
-    labels.Reserve(PageX(buoys[i][0]) - 6, PageY(buoys[i][1]) - 6, 12, 12);
+    labels.Reserve(PageX(buoy.x) - 6, PageY(buoy.y) - 6, 12, 12);
   }
   for (std::size_t i = 0; i < buoys.size(); ++i) {
-    labels.Place(cr, PageX(buoys[i][0]), PageY(buoys[i][1]), "Buoy " + std::to_string(i + 1), 11,
+    labels.Place(cr, PageX(buoys[i].x), PageY(buoys[i].y), "Buoy " + std::to_string(i + 1), 11,
                  true);
   }
 }

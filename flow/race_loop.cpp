@@ -66,7 +66,9 @@ void SetUpRaceScreen(Game& g) {
   pc.LoadPicture("PAGE3.HVN");
 
   // The start line, east from the third buoy.
-  DrawLabelledLine(g, 155, 150, 480, 150, "Start", 440, 149);
+  const float startY = kStartLine.y / 2.0f;
+  DrawLabelledLine(g, kStartLine.markedWestX, startY, kStartLine.markedEastX, startY, "Start", 440,
+                   149);
 
   s.drawColour = 1;
   DrawWindArrow(g);

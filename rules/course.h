@@ -1,21 +1,14 @@
-// The fixed course: three buoys, the legs that visit them, the yacht's reference points and the
-// side on which the buoy of the present leg lies.
+// The fixed course: the legs that visit its buoys, the yacht's reference points and the side on
+// which the buoy of the present leg lies.
 #pragma once
+
+#include "rules/course_layout.h"
 
 namespace kelvane {
 
 struct Game;
 struct BoatState;
 struct RaceState;
-
-struct CoursePoint {
-  float x = 0;
-  float y = 0;
-};
-
-inline constexpr CoursePoint kBuoy1{350, 100};
-inline constexpr CoursePoint kBuoy2{150, 100};
-inline constexpr CoursePoint kBuoy3{150, 300};
 
 // Points `ahead` course units ahead of the stern along the heading: 0 stern, 5 mid, 10 bow.
 CoursePoint PointAhead(const BoatState& boat, float ahead);

@@ -58,8 +58,8 @@ void CheckIncidents(Game& g) {
   RaceState& st = g.st;
   const BoatState& yacht = st.Current();
   const CoursePoint bow = BowPoint(yacht);
-  if (!(bow.x > 28 && bow.x < 480 && bow.y > 36 && bow.y < 363)) g.pc.Box(8, 8, 500, 191, 1);
-  if (bow.x < 8 || bow.x > 499 || bow.y < 16 || bow.y > 383) RunOffCourse(g);
+  if (!StrictlyInside(kBoundaryMargin, bow)) g.pc.Box(8, 8, 500, 191, 1);
+  if (Beyond(kCourseLimit, bow)) RunOffCourse(g);
 
   // The buoy shown filled at the start of the turn goes back to hollow.
   CoursePoint buoy;

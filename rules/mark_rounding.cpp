@@ -39,7 +39,8 @@ bool Holds(Game& g, const Row& row, CoursePoint bow) {
 }
 
 void DrawFinishLine(Game& g) {
-  DrawLabelledLine(g, 360, 50, 480, 50, "Finish", 432, 48);
+  const float y = kFinishLine.y / 2.0f;
+  DrawLabelledLine(g, kFinishLine.markedWestX, y, kFinishLine.markedEastX, y, "Finish", 432, 48);
 }
 
 void Carry(Game& g, Action action) {
@@ -58,7 +59,7 @@ void Carry(Game& g, Action action) {
     case Action::kRecord:
       RecordLegChange(g);
       break;
-    case Action::kFinishLine:
+    case Action::kDrawFinishLine:
       DrawFinishLine(g);
       RecordLegChange(g);
       break;

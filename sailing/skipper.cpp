@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "flow/game.h"
+#include "rules/course_layout.h"
 #include "rules/right_of_way.h"
 #include "sailing/angles.h"
 #include "sailing/rudder.h"
@@ -60,9 +61,11 @@ bool BoundaryAhead(const BoatState& yacht) {
   const SineCosine bow = SinCos(h);
   const float px = yacht.posX + 10 * bow.cosine;
   const float py = yacht.posY - 10 * bow.sine;
-  if (28 < px && px < 480 && 36 < py && py < 363) return false;
-  return (px < 28 && std::fabs(h) >= kPi * 0.5f) || (px > 480 && std::fabs(h) <= kPi * 0.5f) ||
-         (py < 36 && h > 0) || (py > 363 && h < 0);
+  const CourseBox& margin = kBoundaryMargin;
+  if (StrictlyInside(margin, {px, py})) return false;
+  return (px < margin.west && std::fabs(h) >= kPi * 0.5f) ||
+         (px > margin.east && std::fabs(h) <= kPi * 0.5f) || (py < margin.north && h > 0) ||
+         (py > margin.south && h < 0);
 }
 
 // Before the gun a beat is kept only on the tack that heads away from the middle of the line:
