@@ -1,7 +1,7 @@
 # What a desktop shows of the game: its icons and the printable keyboard overlay.
 
 # build/make_icons desktop/icons: the committed icon files.
-add_executable(make_icons tools/make_icons.cpp)
+add_executable(make_icons tools/generate/make_icons.cpp)
 target_link_libraries(make_icons PRIVATE kelvane_icon kelvane_headless)
 target_compile_options(make_icons PRIVATE ${KELVANE_WARNINGS})
 
@@ -15,7 +15,7 @@ if(PKG_CONFIG_FOUND)
 endif()
 if(CAIRO_FOUND)
   # build/make_key_overlay docs: docs/keyboard-overlay.pdf and .png.
-  add_executable(make_key_overlay tools/make_key_overlay.cpp)
+  add_executable(make_key_overlay tools/generate/make_key_overlay.cpp)
   target_link_libraries(make_key_overlay PRIVATE kelvane_key_overlay PkgConfig::CAIRO)
   target_compile_options(make_key_overlay PRIVATE ${KELVANE_WARNINGS})
 endif()

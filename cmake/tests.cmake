@@ -47,7 +47,11 @@ endforeach()
 
 # The games recorded in a window, replayed headless: the same races to the last digit.
 add_test(NAME recorded_games
-  COMMAND ${CMAKE_SOURCE_DIR}/tools/rehash_recordings.sh --check $<TARGET_FILE:kelvane>)
+  COMMAND ${CMAKE_SOURCE_DIR}/tools/upkeep/rehash_recordings.sh --check $<TARGET_FILE:kelvane>)
+
+# Every picture and file the README links to is committed.
+add_test(NAME readme_links COMMAND ${CMAKE_SOURCE_DIR}/tools/checks/readme_links_check.sh
+  ${CMAKE_SOURCE_DIR})
 
 if(TARGET kelvane_chart)
   add_executable(chart_test tests/chart/chart_test.cpp)
@@ -67,17 +71,20 @@ if(TARGET make_key_overlay)
 endif()
 
 # The window against headless screenshots under a virtual X display. The CPU bound here only
-# catches a spinning wait; tools/window_check.sh alone holds it to 3%.
+# catches a spinning wait; tools/checks/window_check.sh alone holds it to 3%.
 find_program(XVFB_RUN xvfb-run)
 find_program(XDOTOOL xdotool)
 find_program(IMAGEMAGICK_IMPORT import)
 if(KELVANE_WINDOW AND NOT KELVANE_SANITIZE AND XVFB_RUN AND XDOTOOL AND IMAGEMAGICK_IMPORT)
-  add_test(NAME window_check COMMAND ${CMAKE_SOURCE_DIR}/tools/window_check.sh $<TARGET_FILE:kelvane>)
+  add_test(NAME window_check
+    COMMAND ${CMAKE_SOURCE_DIR}/tools/checks/window_check.sh $<TARGET_FILE:kelvane>)
   set_tests_properties(window_check PROPERTIES ENVIRONMENT "KELVANE_CPU_LIMIT=25" TIMEOUT 300)
-  add_test(NAME window_replay
-    COMMAND ${CMAKE_SOURCE_DIR}/tools/window_replay_check.sh $<TARGET_FILE:kelvane>)
-  set_tests_properties(window_replay PROPERTIES TIMEOUT 300)
-  add_test(NAME replay_window
-    COMMAND ${CMAKE_SOURCE_DIR}/tools/replay_window_check.sh $<TARGET_FILE:kelvane>)
-  set_tests_properties(replay_window PROPERTIES TIMEOUT 600)
+  # A recording typed into the window with --keys sails the race it sails headless.
+  add_test(NAME window_key_script
+    COMMAND ${CMAKE_SOURCE_DIR}/tools/checks/window_key_script_check.sh $<TARGET_FILE:kelvane>)
+  set_tests_properties(window_key_script PROPERTIES TIMEOUT 300)
+  # --replay in the window: its screens and traces, its end, its keys.
+  add_test(NAME window_replay_player
+    COMMAND ${CMAKE_SOURCE_DIR}/tools/checks/window_replay_player_check.sh $<TARGET_FILE:kelvane>)
+  set_tests_properties(window_replay_player PROPERTIES TIMEOUT 600)
 endif()

@@ -29,5 +29,5 @@ if ! { cmake -S . -B "$build" "${type[@]}" -DKELVANE_SANITIZE=ON -DKELVANE_WERRO
   echo "soak.sh: the soak driver did not build" >&2
   exit 1
 fi
-exec python3 tools/soak.py --driver "$build/kelvane_soak" --kelvane "$build/kelvane" \
+exec python3 tools/soak/soak.py --driver "$build/kelvane_soak" --kelvane "$build/kelvane" \
   --suppressions "$PWD/tests/lsan.supp" "${args[@]}"

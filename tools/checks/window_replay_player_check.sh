@@ -9,13 +9,15 @@
 #   screenshot) until a key ends the program with status 0;
 # - Space stops the replay, Right moves it on by one race pass and stops it again.
 #
-# Usage: tools/replay_window_check.sh [path/to/kelvane]   (needs xvfb, xdotool and imagemagick)
+# Usage: tools/checks/window_replay_player_check.sh [path/to/kelvane]
+#   (needs xvfb, xdotool and imagemagick)
 set -euo pipefail
 
-repo=$(cd "$(dirname "$0")/.." && pwd)
+repo=$(cd "$(dirname "$0")/../.." && pwd)
 binary=$(realpath "${1:-$repo/build/kelvane}")
-if [ -z "${KELVANE_REPLAY_CHECK_INNER:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1600x1200x24" env KELVANE_REPLAY_CHECK_INNER=1 "$0" "$binary"
+if [ -z "${KELVANE_REPLAY_PLAYER_CHECK_INNER:-}" ]; then
+  exec xvfb-run -a -s "-screen 0 1600x1200x24" env KELVANE_REPLAY_PLAYER_CHECK_INNER=1 "$0" \
+    "$binary"
 fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -23,8 +25,8 @@ cd "$work"
 export XDG_CONFIG_HOME=$work/config  # never the user's own window settings
 export SDL_AUDIODRIVER=dummy
 failures=0
-# shellcheck source=tools/window_check_lib.sh
-. "$repo/tools/window_check_lib.sh"
+# shellcheck source=tools/checks/window_check_lib.sh
+. "$repo/tools/checks/window_check_lib.sh"
 
 # Takes window pictures into $1 until two in a row 0.4 s apart are the same (the game stands
 # still), for at most 30 s.

@@ -1,6 +1,6 @@
-# Shared by the checks of the window under a virtual X display (tools/window_check.sh and
-# tools/replay_window_check.sh), which source it. They set `failures` to 0 and `window` to the
-# window's id before using these.
+# Shared by the checks of the window under a virtual X display (window_check.sh and
+# window_replay_player_check.sh, beside it), which source it. They set `failures` to 0 and
+# `window` to the window's id before using these.
 
 check() {  # name condition-status message
   if [ "$2" -eq 0 ]; then

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sails many watch races headless and counts how they end: finishes (code 1, 2), collision
 # protests (11, 12), boundary protests (21, 22), capsizes (31, 32), and races still going after
-# the pass limit ("unended"). Usage: tools/watch_survey.sh BINARY [SEEDS] [MAX_PASSES] [CHART_SEED]
+# the pass limit ("unended").
+# Usage: tools/upkeep/watch_survey.sh BINARY [SEEDS] [MAX_PASSES] [CHART_SEED]
 # With CHART_SEED, the races of that seed (one per game length) are drawn as race charts at the
 # end, so that an odd ending can be looked at.
 set -euo pipefail

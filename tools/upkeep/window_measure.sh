@@ -2,7 +2,7 @@
 # Measures the window under a virtual X display: peak resident memory (VmHWM) and CPU share
 # from /proc ticks over a stretch of a watch race at normal pace and of a question waiting.
 #
-# Usage: tools/window_measure.sh [path/to/kelvane] [seconds]   (needs xvfb and xdotool)
+# Usage: tools/upkeep/window_measure.sh [path/to/kelvane] [seconds]   (needs xvfb and xdotool)
 set -euo pipefail
 
 binary=$(realpath "${1:-build/kelvane}")

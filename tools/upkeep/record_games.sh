@@ -3,12 +3,12 @@
 # like a player with xdotool, with --record. Each recording is kept only when its headless
 # replay (--keys) gives exactly the trace the window wrote; then its .sha256 is written too.
 #
-# Usage: tools/record_games.sh [path/to/kelvane] [GAME...]   (needs xvfb and xdotool)
+# Usage: tools/upkeep/record_games.sh [path/to/kelvane] [GAME...]   (needs xvfb and xdotool)
 #   GAME: solo, two-players, watch, race-again, ctrl-d-mid-race (default: all of them)
 # The pace in the window does not change a replay: keys are stamped where the game took them.
 set -euo pipefail
 
-repo=$(cd "$(dirname "$0")/.." && pwd)
+repo=$(cd "$(dirname "$0")/../.." && pwd)
 binary=$(realpath "${1:-$repo/build/kelvane}")
 shift || true
 games=("$@")

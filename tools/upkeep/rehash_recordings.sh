@@ -2,13 +2,13 @@
 # The recorded games of tests/recordings: each NAME.keys, replayed headless with --keys, must
 # give the race trace whose SHA-256 is in NAME.sha256 (and with --check, --replay the same).
 #
-# Usage: tools/rehash_recordings.sh [--check] [path/to/kelvane]
+# Usage: tools/upkeep/rehash_recordings.sh [--check] [path/to/kelvane]
 #   --check   compare only (what the tests run); without it, write every NAME.sha256 anew.
 #
 # Rewrite the hashes only for a change that is meant to alter the races (the game's own
 # arithmetic, say), and say in its commit message that it changes the recorded games and why.
 # A change that alters a race by accident shows here as a failing check: mend the change, not
-# the hashes. New recordings are made by playing in a window: tools/record_games.sh.
+# the hashes. New recordings are made by playing in a window: tools/upkeep/record_games.sh.
 set -euo pipefail
 
 check=0
@@ -16,7 +16,7 @@ if [ "${1:-}" = "--check" ]; then
   check=1
   shift
 fi
-repo=$(cd "$(dirname "$0")/.." && pwd)
+repo=$(cd "$(dirname "$0")/../.." && pwd)
 binary=${1:-$repo/build/kelvane}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

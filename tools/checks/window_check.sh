@@ -5,7 +5,7 @@
 # race, F10 runs fast, F9 stops and resumes the race and F1 shows and hides the help; F11
 # shows the whole picture full screen.
 #
-# Usage: tools/window_check.sh [path/to/kelvane]   (needs xvfb, xdotool and imagemagick)
+# Usage: tools/checks/window_check.sh [path/to/kelvane]   (needs xvfb, xdotool and imagemagick)
 set -euo pipefail
 
 binary=$(realpath "${1:-build/kelvane}")
@@ -21,7 +21,7 @@ cd "$work"
 export XDG_CONFIG_HOME=$work/config  # never the user's own window settings
 failures=0
 hz=$(getconf CLK_TCK)
-# shellcheck source=tools/window_check_lib.sh
+# shellcheck source=tools/checks/window_check_lib.sh
 . "$lib"
 
 # CPU share of process $1 over $2 seconds, in percent, from its /proc ticks.

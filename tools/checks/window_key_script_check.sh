@@ -3,13 +3,13 @@
 # headless replay: keys stamped at a look within a race pass reach the window's game there too.
 # Only recordings whose seed is typed are used, since a window reads the host's clock.
 #
-# Usage: tools/window_replay_check.sh [path/to/kelvane]   (needs xvfb)
+# Usage: tools/checks/window_key_script_check.sh [path/to/kelvane]   (needs xvfb)
 set -euo pipefail
 
-repo=$(cd "$(dirname "$0")/.." && pwd)
+repo=$(cd "$(dirname "$0")/../.." && pwd)
 binary=$(realpath "${1:-$repo/build/kelvane}")
-if [ -z "${KELVANE_WINDOW_REPLAY_INNER:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1280x960x24" env KELVANE_WINDOW_REPLAY_INNER=1 "$0" "$binary"
+if [ -z "${KELVANE_KEY_SCRIPT_CHECK_INNER:-}" ]; then
+  exec xvfb-run -a -s "-screen 0 1280x960x24" env KELVANE_KEY_SCRIPT_CHECK_INNER=1 "$0" "$binary"
 fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

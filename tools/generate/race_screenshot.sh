@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Takes the README's picture of a race in the window: a watch race under a virtual X display,
-# photographed a few seconds after the start. Usage: tools/race_screenshot.sh KELVANE OUT.png
+# photographed a few seconds after the start.
+# Usage: tools/generate/race_screenshot.sh KELVANE OUT.png   (docs/race-window.png)
 set -euo pipefail
 kelvane=$1
 out=$2
