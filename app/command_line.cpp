@@ -1,16 +1,15 @@
 #include "app/command_line.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "app/answers.h"
 #include "app/printable_text.h"
 #include "input/key_script.h"
 #include "screen/platform/backend.h"
-#include "screen/platform/number_format.h"
 
 namespace kelvane {
 
@@ -20,23 +19,15 @@ namespace {
   throw CommandLineError(PrintableText(message) + " (see --help)");
 }
 
-long WholeNumber(const std::string& option, const std::string& text) {
-  long value = 0;
-  const char* end = text.data() + text.size();
-  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  if (text.empty() || ec != std::errc() || ptr != end) {
-    Fail(option + " needs a whole number, not \"" + text + "\"");
+// The value an answer's checker (app/answers.h) returns; a value it refuses is a command-line
+// error that names the answer by its option.
+template <typename Check>
+auto Checked(const Check& check) {
+  try {
+    return check();
+  } catch (const AnswerError& error) {
+    Fail(std::string("--") + error.what());
   }
-  return value;
-}
-
-int NumberIn(const std::string& option, const std::string& text, int low, int high) {
-  const long value = WholeNumber(option, text);
-  if (value < low || value > high) {
-    Fail(option + " must be " + std::to_string(low) + ".." + std::to_string(high) + ", not " +
-         text);
-  }
-  return static_cast<int>(value);
 }
 
 double RealNumber(const std::string& option, const std::string& text) {
@@ -61,20 +52,6 @@ std::string ReadScriptFile(const std::string& option, const std::string& path) {
     text.append(chunk, static_cast<std::size_t>(in.gcount()));
   }
   if (in.bad() || !in.eof()) Fail(option + ": cannot read the key script \"" + path + "\"");
-  return text;
-}
-
-// The seed question takes a typed line of at most 255 printable characters and reads the
-// number at its start; --seed takes exactly a number written out that way, so that it sails
-// the race the same answer typed would.
-std::string SeedText(const std::string& text) {
-  constexpr std::size_t kLongestLine = 255;
-  if (text.size() > kLongestLine) {
-    Fail("--seed takes at most 255 characters, as the seed question does");
-  }
-  if (!IsNumberWrittenOut(text)) {
-    Fail("--seed needs a number written out (digits, a point, an exponent), not \"" + text + "\"");
-  }
   return text;
 }
 
@@ -113,17 +90,18 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       cl.keyScript += value();
       typedScript = true;
     } else if (option == "--seed") {
-      cl.answers.seed = SeedText(value());
+      cl.answers.seed = Checked([&] { return SeedAnswer(value()); });
     } else if (option == "--mode") {
-      cl.answers.mode = NumberIn(option, value(), 1, 3);
+      cl.answers.mode = Checked([&] { return ModeAnswer(value()); });
     } else if (option == "--length") {
-      cl.answers.length = NumberIn(option, value(), 0, 9);
+      cl.answers.length = Checked([&] { return LengthAnswer(value()); });
     } else if (option == "--difficulty") {
-      cl.answers.difficulty = NumberIn(option, value(), 0, 9);
+      cl.answers.difficulty = Checked([&] { return DifficultyAnswer(value()); });
     } else if (option == "--no-instructions") {
       cl.answers.noInstructions = true;
     } else if (option == "--max-passes") {
-      cl.maxPasses = NumberIn(option, value(), -1000000, 1000000);
+      cl.maxPasses =
+          Checked([&] { return WholeNumberIn("max-passes", value(), -1000000, 1000000); });
     } else if (option == "--trace") {
       cl.tracePath = value();
     } else if (option == "--screenshot") {

@@ -159,6 +159,39 @@ TEST(WebAnswers, SameChecksAsTheCommandLine) {
   }
 }
 
+// A value refused gets the same reason from both, whole: the address names the answer as it
+// stands, the command line by its option and with its pointer to --help. Control characters of
+// the value are quoted in the reason of both.
+TEST(WebAnswers, SameReasonsAsTheCommandLine) {
+  struct Case {
+    std::string name;
+    std::string value;
+    std::string reason;
+  };
+  const std::vector<Case> cases = {
+      {"mode", "7", "mode must be 1..3, not 7"},
+      {"difficulty", "10", "difficulty must be 0..9, not 10"},
+      {"length", "x\x1b[2J", "length needs a whole number, not \"x\\x1b[2J\""},
+      {"seed", "1\n2",
+       "seed needs a number written out (digits, a point, an exponent), not \"1\\x0a2\""},
+      {"seed", std::string(256, '9'),
+       "seed takes at most 255 characters, as the seed question does"},
+  };
+  for (const Case& c : cases) {
+    const AddressAnswers a = ReadAddressAnswers({{c.name, c.value}});
+    ASSERT_EQ(a.problems.size(), 1u) << c.name;
+    EXPECT_EQ(a.problems[0], "The address gives " + c.name + "=" + c.value + ": " + c.reason +
+                                 ". The question is asked instead.");
+    std::string message;
+    try {
+      ParseCommandLine({"--" + c.name, c.value});
+    } catch (const CommandLineError& error) {
+      message = error.what();
+    }
+    EXPECT_EQ(message, "--" + c.reason + " (see --help)");
+  }
+}
+
 TEST(WebPageTables, JsonStringsAreEscaped) {
   EXPECT_EQ(JsonString("a\"b\\c"), "\"a\\\"b\\\\c\"");
   EXPECT_EQ(JsonString(std::string("\x1b\n", 2)), "\"\\u001b\\u000a\"");

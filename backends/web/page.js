@@ -18,7 +18,6 @@ const KelvanePage = (() => {
     waiting: false,
     ended: false,
     firstFrameMs: null,
-    titleMs: null,
     tones: 0,
     problems: [],
   };
@@ -179,16 +178,7 @@ const KelvanePage = (() => {
   function present(rgba, width, height) {
     image.data.set(rgba);
     context2d.putImageData(image, 0, 0);
-    const now = performance.now();
-    if (state.firstFrameMs === null) state.firstFrameMs = now;
-    if (state.titleMs === null) {
-      for (let i = 0; i < rgba.length; i += 4) {
-        if (rgba[i] !== 0 || rgba[i + 1] !== 0 || rgba[i + 2] !== 0) {
-          state.titleMs = now;
-          break;
-        }
-      }
-    }
+    if (state.firstFrameMs === null) state.firstFrameMs = performance.now();
   }
 
   // --- Hidden tab: time, waits and sound stop; all go on when it is shown again ---
@@ -351,7 +341,6 @@ const KelvanePage = (() => {
     hidden: () => document.hidden,
     gameTime: () => gameMs() / 1000,
     firstFrameMs: () => state.firstFrameMs,
-    titleMs: () => state.titleMs,
     tones: () => state.tones,
     problems: () => state.problems.slice(),
   };

@@ -1,5 +1,6 @@
 // Answers to the start-up and option questions given in the page's address
-// (?seed=&mode=&length=&difficulty=&instructions=no), checked as the command line checks them.
+// (?seed=&mode=&length=&difficulty=&instructions=no), checked by the command line's own checkers
+// (app/answers.h).
 #pragma once
 
 #include <string>

@@ -6,7 +6,7 @@
 //   node browser_test.js --url file:///.../kelvane.html --native build/kelvane --out DIR
 // Needs NODE_PATH to hold playwright-core. Exits 1 on the first failed check.
 'use strict';
-const {chromium} = require('playwright-core');
+const {chromium, errors: playwrightErrors} = require('playwright-core');
 const {execFileSync} = require('child_process');
 const fs = require('fs');
 const path = require('path');
@@ -82,6 +82,26 @@ async function canvasDiffers(frame, pngBase64, timeoutMs) {
   }, {png: pngBase64, timeoutMs});
 }
 
+// When the title is drawn: the page's time since navigation (ms) at the first animation frame
+// whose canvas is not all black, or null when none comes within 10 s. The test looks at every
+// frame itself (from the start of the page's script, so the page keeps its own canvas context);
+// the page does no such work for a player.
+async function titleDrawnMs(page) {
+  const drawn = await page.waitForFunction(() => {
+    const canvas = document.getElementById('screen');
+    if (!window.kelvane || !canvas) return null;
+    const d = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    for (let i = 0; i < d.length; i += 4) {
+      if (d[i] !== 0 || d[i + 1] !== 0 || d[i + 2] !== 0) return performance.now();
+    }
+    return null;
+  }, null, {polling: 'raf', timeout: 10000}).catch((e) => {
+    if (e instanceof playwrightErrors.TimeoutError) return null;
+    throw e;
+  });
+  return drawn ? drawn.jsonValue() : null;
+}
+
 // White pixels of boat 1's stern view on the race screen (mast, boom, hull and any sails).
 async function sternViewPixels(frame) {
   return frame.evaluate(() => {
@@ -142,12 +162,14 @@ async function startUpQuestions(browser) {
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
   const navigated = Date.now();
-  await page.goto(base);
+  await page.goto(base, {waitUntil: 'commit'});
+  figures.titleMs = await titleDrawnMs(page);
   await until('the seed question', async () => (await status(page)).waiting, 10000);
   const s = await status(page);
-  figures.titleMs = s.titleMs;
   figures.titleAfterNavigationMs = Date.now() - navigated;
-  check(s.titleMs !== null && s.titleMs < 3000, 'title drawn ' + Math.round(s.titleMs) + ' ms after navigation');
+  check(figures.titleMs !== null && figures.titleMs < 3000,
+        figures.titleMs === null ? 'title drawn within 10 s of navigation'
+                                 : 'title drawn ' + Math.round(figures.titleMs) + ' ms after navigation');
   check(s.soundOn === false && await page.isVisible('#sound-hint'), 'sound hint shown until a key');
   check(await page.evaluate(() => {
     const before = window.kelvane;
@@ -346,7 +368,7 @@ async function embedded(browser) {
     failed = e;
   }
   await browser.close();
-  const f = (x) => (x === undefined ? 'n/a' : x.toFixed(2));
+  const f = (x) => (x === undefined || x === null ? 'n/a' : x.toFixed(2));
   console.log(`figures (${kind}): title drawn ${f(figures.titleMs)} ms after navigation; ` +
               `CPU blank page ${f(figures.cpuBlank)}%, waiting ${f(figures.cpuWaiting)}%, racing ${f(figures.cpuRacing)}% ` +
               `of a core; 20 passes ${f(figures.twentyPassesSeconds)} s of game time`);
