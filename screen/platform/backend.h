@@ -34,7 +34,7 @@ struct ShowingInfo {
   bool operator==(const ShowingInfo&) const = default;
 };
 
-// Where a headless day starts unless a key script sets the time with {clock HH:MM:SS}.
+// Where the day starts on a virtual clock.
 constexpr long kDefaultStartOfDay = 12 * 3600;  // 12:00:00
 
 class Backend {

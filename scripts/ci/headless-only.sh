@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Keeps SDL out of the game and the virtual PC: builds without the window
 # (-DKELVANE_WINDOW=OFF), runs the tests that need no window, and fails when the game, the
-# platform or the headless libraries reference an SDL symbol or their sources include an SDL
-# header.
+# platform, the scripted keys, the headless backend or the controls that the window and the
+# page share reference an SDL symbol or their sources include an SDL header.
 #
 # Usage: scripts/ci/headless-only.sh [build-dir]   (default build-headless-only)
 set -euo pipefail
@@ -16,7 +16,8 @@ cmake --build "$build" -j"$jobs"
 (cd "$build" && ctest --output-on-failure -j"$jobs")
 
 failures=0
-for lib in kelvane_game kelvane_platform kelvane_headless; do
+for lib in kelvane_game kelvane_platform kelvane_key_legend kelvane_input kelvane_headless \
+  kelvane_controls; do
   archive="$build/lib$lib.a"
   if [ ! -f "$archive" ]; then
     echo "FAIL $archive was not built"
@@ -31,11 +32,12 @@ for lib in kelvane_game kelvane_platform kelvane_headless; do
   fi
 done
 includes=$(grep -rnE '#[[:space:]]*include[[:space:]]*[<"](SDL2?/|SDL[_.])' \
-  flow sailing rules screen backends/headless app/game_recorder.* 2>/dev/null || true)
+  flow sailing rules screen input backends/headless backends/controls 2>/dev/null || true)
 if [ -n "$includes" ]; then
-  echo "FAIL the game, the platform or the headless backend includes an SDL header:"
+  echo "FAIL the game, the platform, the input, the headless backend or the controls include an"
+  echo "SDL header:"
   echo "$includes"
   failures=$((failures + 1))
 fi
-[ "$failures" -eq 0 ] && echo "No SDL in the game, the platform or the headless backend."
+[ "$failures" -eq 0 ] && echo "No SDL in the game, the platform, the input, headless or the controls."
 [ "$failures" -eq 0 ]
