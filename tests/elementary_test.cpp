@@ -338,7 +338,8 @@ TEST(Elementary, SineAndCosineTogetherAreTheSameBitsAsApart) {
   }
   for (double t : {0.0, -0.0, HUGE_VAL, -HUGE_VAL, std::nan(""), 1e7, 0x1p22}) {
     const kelvane::SineCosineDouble both = kelvane::SinCos(t);
-    EXPECT_TRUE(SameBits(both.sine, kelvane::Sin(t)) && SameBits(both.cosine, kelvane::Cos(t))) << t;
+    EXPECT_TRUE(SameBits(both.sine, kelvane::Sin(t)) && SameBits(both.cosine, kelvane::Cos(t)))
+        << t;
   }
 }
 

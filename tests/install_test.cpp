@@ -1,7 +1,5 @@
 // What an installed program needs: its font and pictures found, or a message saying where it
 // looked; its version.
-#include "app/data_dir.h"
-
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -10,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+
+#include "app/data_dir.h"
 
 namespace kelvane {
 namespace {
