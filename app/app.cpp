@@ -16,6 +16,7 @@
 #include "app/command_line.h"
 #include "app/data_dir.h"
 #include "app/printable_text.h"
+#include "app/stop_signals.h"
 #include "backends/headless/dumps.h"
 #include "backends/headless/headless_backend.h"
 #include "flow/game.h"
@@ -99,7 +100,7 @@ int Play(const CommandLine& cl, Backend& backend, std::vector<KeySegment> script
   PlatformOptions options;
   options.dataDir = data.dir;
   options.keepAllSound = cl.wavPath.has_value();
-  ScriptedInput input(backend, std::move(script));
+  ScriptedInput input(backend, std::move(script), cl.replayPath.has_value());
   VirtualPC pc(input, options);
   GameRecorder recorder;
   if (cl.recordPath) input.SetObserver(&recorder);
@@ -122,25 +123,37 @@ int Play(const CommandLine& cl, Backend& backend, std::vector<KeySegment> script
   game.maxPasses = cl.maxPasses;
 
   int status = 0;
-  bool leftEarly = false;
+  ExitReason reason = ExitReason::kGameOver;
   try {
     RunProgram(game);
   } catch (const ProgramExit& end) {
     status = end.status;
-    leftEarly = end.leftEarly;
+    reason = end.reason;
   } catch (const PlatformError& error) {
     // Most often the data files are not where the program looked: say where that was.
     std::string message = error.what();
     if (!data.found) message += "; " + data.lookedIn + "; name the data folder with --data DIR";
     Report(message);
     status = 1;
+    reason = ExitReason::kFailed;
   } catch (const std::exception& error) {
     // A fault of the program itself: still leave the dumps that show where it was.
     Report(std::string("internal error: ") + error.what());
     status = 1;
+    reason = ExitReason::kFailed;
+  }
+  // The recording says how and where the game ended, with the game's own status.
+  recorder.End(reason, status, input.Place());
+  if (reason == ExitReason::kCutShort) {
+    Report("--replay " + *cl.replayPath + ": the recording was cut short " + input.CutPlace() +
+           " (it does not say how its game ended)");
   }
   // A replay that ran to its end must have shown the recorded game: every key read.
-  if (cl.replayPath && status == 0 && !leftEarly) {
+  // (unless the player left it early, or it was cut short)
+  const bool replayedToItsEnd = input.EndedByRecording()
+                                    ? reason != ExitReason::kCutShort
+                                    : status == 0 && reason != ExitReason::kWindowClosed;
+  if (cl.replayPath && replayedToItsEnd) {
     if (const std::optional<std::string> unread = replay.Unread()) {
       Report("--replay " + *cl.replayPath + ": " + *unread);
       status = 1;
@@ -194,6 +207,7 @@ int RunKelvane(int argc, char** argv) {
   if (cl.fromTracePath) return DrawChart(*cl.chartPath, *cl.fromTracePath) ? 0 : 1;
 
   try {
+    CatchStopSignals();
     std::unique_ptr<Backend> backend = MakeBackend(cl);
     std::optional<TemporaryTrace> temporary;
     std::optional<std::string> tracePath = cl.tracePath;

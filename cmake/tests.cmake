@@ -14,6 +14,7 @@ target_compile_definitions(kelvane_test_support PRIVATE KELVANE_DATA_DIR="${CMAK
 set(KELVANE_TEST_LINKS_game_cycle_test kelvane_input kelvane_headless)
 set(KELVANE_TEST_LINKS_headless_test kelvane_input kelvane_headless)
 set(KELVANE_TEST_LINKS_record_test kelvane_input kelvane_headless)
+set(KELVANE_TEST_LINKS_recording_end_test kelvane_input kelvane_headless)
 set(KELVANE_TEST_LINKS_replay_test kelvane_input)
 set(KELVANE_TEST_LINKS_install_test kelvane_app)
 set(KELVANE_TEST_LINKS_key_legend_test kelvane_key_legend)

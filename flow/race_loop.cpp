@@ -53,7 +53,7 @@ void BeginRacePass(Game& g) {
   const int raceClock = static_cast<int>(RoundNearest(g.st.raceClock));
   ShowRace(g);
   if (g.watcher != nullptr) g.watcher->RacePassBegun(raceClock);
-  if (g.maxPasses && *g.maxPasses == raceClock) throw ProgramExit{3};
+  if (g.maxPasses && *g.maxPasses == raceClock) throw ProgramExit{3, ExitReason::kMaxPasses};
 }
 
 void SetUpRaceScreen(Game& g) {

@@ -69,6 +69,33 @@ void GameRecorder::RaceKeyRead(const std::string& key, int raceClock, int poll) 
   lastPoll_ = poll;
 }
 
+void GameRecorder::End(ExitReason reason, int status, const GamePlace& place) {
+  if (ended_) return;
+  RecordingEnd end{reason, status, std::nullopt};
+  if (place.inWait) {
+    end.waits = place.waits - 1;  // the waits before the one the game ended in
+  } else if (reason == ExitReason::kGameOver) {
+    end.waits = place.waits;  // the game ended by itself after these
+  }
+  if (place.inRace) {
+    WriteSkips();
+    const bool sameLook =
+        inRace_ && place.afterRaceKey && place.raceClock == lastPass_ && place.look == lastPoll_;
+    if (!sameLook) {
+      EndLine(text_);
+      text_ += place.look == 0 ? "{pass " + std::to_string(place.raceClock) + "}"
+                               : "{poll " + std::to_string(place.raceClock) + " " +
+                                     std::to_string(place.look) + "}";
+    }
+  } else {
+    ToPlain();
+    EndLine(text_);
+  }
+  text_ += EndDirective(end);
+  text_ += '\n';
+  ended_ = true;
+}
+
 std::string GameRecorder::Script() const {
   std::string text = text_;
   if (skips_ > 0) {

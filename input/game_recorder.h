@@ -1,13 +1,15 @@
 // Records a game as a key script that plays it again: every reading of the time of day as
 // {clock HH:MM:SS}, every key the game took where it took it (keys taken outside a race typed
 // on request, race keys stamped {poll N P} with the pass and the look at the keyboard buffer
-// that took them), and looks without a key outside a race as {skip N}. Keys a flush threw
-// away were never taken and are not recorded.
+// that took them), looks without a key outside a race as {skip N}, and how and where the game
+// ended as {end}. Keys a flush threw away were never taken and are not recorded.
 #pragma once
 
 #include <string>
 
 #include "input/game_key_observer.h"
+#include "input/game_place.h"
+#include "screen/platform/platform_error.h"
 
 namespace kelvane {
 
@@ -17,6 +19,10 @@ class GameRecorder : public GameKeyObserver {
   void KeyRead(const std::string& key) override;
   void NoKeyFound() override;
   void RaceKeyRead(const std::string& key, int raceClock, int poll) override;
+
+  // The game ended, at `place`, for `reason` with `status`: the recording ends with an
+  // {end} directive that says so. Nothing is recorded after it.
+  void End(ExitReason reason, int status, const GamePlace& place);
 
   // The script so far, ending in a line end.
   std::string Script() const;
@@ -31,6 +37,7 @@ class GameRecorder : public GameKeyObserver {
   int lastPass_ = 0;
   int lastPoll_ = 0;
   long skips_ = 0;  // looks without a key not yet written
+  bool ended_ = false;
 };
 
 }  // namespace kelvane

@@ -56,15 +56,68 @@ const std::pair<const char*, std::string (*)()> kExtendedNames[] = {
     {"Ins", keys::Insert}, {"Del", keys::Delete},
 };
 
+constexpr std::pair<ExitReason, const char*> kEndNames[] = {
+    {ExitReason::kGameOver, "answered-no"},
+    {ExitReason::kKeysUsedUp, "keys-used-up"},
+    {ExitReason::kWindowClosed, "window-closed"},
+    {ExitReason::kSignal, "signal"},
+    {ExitReason::kMaxPasses, "max-passes"},
+    {ExitReason::kSaved, "saved"},
+    {ExitReason::kFailed, "failed"},
+    {ExitReason::kCutShort, "cut-short"},
+};
+
+// "HOW STATUS" or "HOW STATUS W" of an end directive.
+std::optional<RecordingEnd> EndValue(std::string_view text) {
+  std::vector<std::string_view> words;
+  while (!text.empty()) {
+    const std::size_t blank = text.find(' ');
+    words.push_back(text.substr(0, blank));
+    text = blank == std::string_view::npos ? std::string_view() : Trimmed(text.substr(blank));
+  }
+  if (words.size() != 2 && words.size() != 3) return std::nullopt;
+  RecordingEnd end;
+  bool named = false;
+  for (const auto& [reason, name] : kEndNames) {
+    if (words[0] == name) {
+      end.reason = reason;
+      named = true;
+    }
+  }
+  const std::optional<int> status = WholeNumber(words[1]);
+  if (!named || !status || *status < 0 || *status > 255) return std::nullopt;
+  end.status = *status;
+  if (words.size() == 3) {
+    end.waits = WholeNumber(words[2]);
+    if (!end.waits || *end.waits < 0) return std::nullopt;
+  }
+  return end;
+}
+
 }  // namespace
+
+std::string EndName(ExitReason reason) {
+  for (const auto& [r, name] : kEndNames) {
+    if (r == reason) return name;
+  }
+  return "failed";
+}
+
+std::string EndDirective(const RecordingEnd& end) {
+  std::string text = "{end " + EndName(end.reason) + " " + std::to_string(end.status);
+  if (end.waits) text += " " + std::to_string(*end.waits);
+  return text + "}";
+}
 
 std::vector<KeySegment> ParseKeyScript(std::string_view script) {
   std::vector<KeySegment> segments(1);
   auto held = [&] { return segments.back().pass.has_value(); };
+  bool ended = false;
   for (std::size_t i = 0; i < script.size(); ++i) {
     const char c = script[i];
     // Line ends only lay a script file out; Enter is written {Enter}.
     if (c == '\n' || c == '\r') continue;
+    if (ended) throw KeyScriptError("nothing may follow the end of a recording in key script");
     if (c != '{') {
       segments.back().keys.emplace_back(1, c);
       continue;
@@ -116,6 +169,11 @@ std::vector<KeySegment> ParseKeyScript(std::string_view script) {
       if (held()) bad("looks without a key among held keys (put {wait} before it)");
       if (!segments.back().keys.empty()) segments.push_back(KeySegment{});
       segments.back().skip += *n;
+    } else if (const auto end = After(name, "end")) {
+      const std::optional<RecordingEnd> value = EndValue(*end);
+      if (!value) bad("bad end of a recording ({end HOW STATUS} or {end HOW STATUS WAITS})");
+      segments.back().end = value;
+      ended = true;
     } else if (const std::optional<std::string> key = keys::FromName(name)) {
       segments.back().keys.push_back(*key);
     } else {
@@ -175,7 +233,9 @@ KeyScript::KeyScript(std::vector<KeySegment> segments)
 void KeyScript::SkipEmptyPlain() {
   while (!segments_.empty()) {
     const KeySegment& front = segments_.front();
-    if (front.pass || next_ < front.keys.size() || front.clock || front.skip > 0) return;
+    if (front.pass || next_ < front.keys.size() || front.clock || front.skip > 0 || front.end) {
+      return;
+    }
     segments_.pop_front();
     next_ = 0;
   }
@@ -205,50 +265,76 @@ std::optional<std::string> KeyScript::NextTypedKey() {
     front.clock.reset();
     front.skip = 0;
     if (next_ < front.keys.size()) return front.keys[next_++];
+    if (front.end) return std::nullopt;  // the recording ends here
   }
 }
 
-void KeyScript::PassBegun(int raceClock, KeyBuffer& buffer) {
+std::optional<RecordingEnd> KeyScript::PlainEnd() {
+  SkipEmptyPlain();
+  if (segments_.empty()) return std::nullopt;
+  const KeySegment& front = segments_.front();
+  if (front.pass || next_ < front.keys.size() || front.clock || front.skip > 0) {
+    return std::nullopt;
+  }
+  return front.end;
+}
+
+bool KeyScript::UsedUp() {
+  SkipEmptyPlain();
+  return segments_.empty();
+}
+
+KeyScript::Reached KeyScript::PassBegun(int raceClock, KeyBuffer& buffer) {
   for (;;) {
     SkipEmptyPlain();
-    if (segments_.empty() || !segments_.front().pass) return;
+    if (segments_.empty() || !segments_.front().pass) return {};
     const KeySegment& front = segments_.front();
     const int pass = *front.pass;
-    if (pass > raceClock) return;
-    if (front.poll && pass == raceClock) return;  // waits for its look at the buffer
+    if (pass > raceClock) return {};
+    if (front.poll && pass == raceClock) return {};  // waits for its look at the buffer
+    Reached reached;
     if (pass == raceClock) {
       for (const std::string& key : front.keys) buffer.Push(key);
+      reached.keysBefore = static_cast<int>(front.keys.size());
     }
+    reached.end = front.end;  // an end whose place has gone by is reached now
     segments_.pop_front();
     next_ = 0;
+    if (reached.end) return reached;
   }
 }
 
-void KeyScript::PollReached(int raceClock, int poll, KeyBuffer& buffer) {
+KeyScript::Reached KeyScript::PollReached(int raceClock, int poll, KeyBuffer& buffer) {
   for (;;) {
     SkipEmptyPlain();
-    if (segments_.empty() || !segments_.front().pass) return;
+    if (segments_.empty() || !segments_.front().pass) return {};
     const KeySegment& front = segments_.front();
     const int pass = *front.pass;
-    if (pass > raceClock) return;
+    if (pass > raceClock) return {};
+    Reached reached;
     if (front.poll && pass == raceClock) {
-      if (*front.poll > poll) return;
+      if (*front.poll > poll) return {};
       if (*front.poll == poll) {
         for (const std::string& key : front.keys) buffer.Push(key);
+        reached.keysBefore = static_cast<int>(front.keys.size());
       }
     }
     // Anything else at the front is late: its pass or its look has gone by.
+    reached.end = front.end;
     segments_.pop_front();
     next_ = 0;
+    if (reached.end) return reached;
   }
 }
 
-void KeyScript::RaceEnded() {
+std::optional<RecordingEnd> KeyScript::RaceEnded() {
   for (;;) {
     SkipEmptyPlain();
-    if (segments_.empty() || !segments_.front().pass) return;
+    if (segments_.empty() || !segments_.front().pass) return std::nullopt;
+    const std::optional<RecordingEnd> end = segments_.front().end;
     segments_.pop_front();
     next_ = 0;
+    if (end) return end;
   }
 }
 

@@ -6,7 +6,9 @@
 // buffer in that pass; "{wait}" goes back to typing one key whenever the game asks for one
 // outside a race. Among keys typed on request, "{clock HH:MM:SS}" sets the time of day the
 // game reads from there on, and "{skip N}" makes the next N looks for a key that do not wait
-// find none.
+// find none. "{end HOW STATUS}" or "{end HOW STATUS W}" ends a recording: where it stands, or
+// during the (W+1)-th wait of the game after that place, the program ends as the recorded
+// game did (see RecordingEnd).
 #pragma once
 
 #include <cstddef>
@@ -17,6 +19,8 @@
 #include <string_view>
 #include <vector>
 
+#include "screen/platform/platform_error.h"
+
 namespace kelvane {
 
 // A script that cannot be read: the message names the offending token.
@@ -24,6 +28,22 @@ class KeyScriptError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
+
+// How and where a recorded game ended. It stands after the last thing the game took before
+// its end: a key, a look without a key, a reading of the clock, or (in a race) a look at the
+// keyboard or the beginning of a pass. Without `waits` the game ended right there; with it,
+// during its (waits + 1)-th call to wait, take events or ask for a key after that place.
+struct RecordingEnd {
+  ExitReason reason = ExitReason::kGameOver;
+  int status = 0;
+  std::optional<int> waits;
+  bool operator==(const RecordingEnd&) const = default;
+};
+
+// The name of an ending in a recording ("answered-no", "window-closed", "signal", ...).
+std::string EndName(ExitReason reason);
+// "{end HOW STATUS}" or "{end HOW STATUS W}".
+std::string EndDirective(const RecordingEnd& end);
 
 // A run of keys typed the same way: one at a time on request (no pass), or all at once when
 // the race pass with the race clock at `pass` begins, or (with `poll`) just before the game's
@@ -36,6 +56,8 @@ struct KeySegment {
   std::optional<int> poll = std::nullopt;
   std::optional<long> clock = std::nullopt;
   int skip = 0;
+  // A recording's end, after the keys of this segment.
+  std::optional<RecordingEnd> end = std::nullopt;
   bool operator==(const KeySegment&) const = default;
 };
 
@@ -66,14 +88,28 @@ class KeyScript {
   // The next key to type on request outside a race, if the front segment is a plain one
   // that still has keys. Consumes it, passing over skips still left.
   std::optional<std::string> NextTypedKey();
+  // The recording's end once everything typed on request before it has been typed.
+  std::optional<RecordingEnd> PlainEnd();
+  // Nothing is left: no key, no held section, no end.
+  bool UsedUp();
+
+  // What a held section brings when its pass or look comes: its keys are typed, and a
+  // recording's end that follows them is reached once `keysBefore` of them have been taken.
+  struct Reached {
+    std::optional<RecordingEnd> end;
+    int keysBefore = 0;
+  };
   // A race pass has begun with the race clock at `raceClock`: held sections for earlier
-  // passes are dropped, those for this pass are typed into `buffer` all at once.
-  void PassBegun(int raceClock, KeyBuffer& buffer);
+  // passes are dropped, those for this pass are typed into `buffer` all at once. A
+  // recording's end held for this pass or one gone by is reached.
+  Reached PassBegun(int raceClock, KeyBuffer& buffer);
   // The game looks at the keyboard buffer for the `poll`-th time in the pass at `raceClock`:
-  // sections held for this look are typed into `buffer`, those for earlier ones dropped.
-  void PollReached(int raceClock, int poll, KeyBuffer& buffer);
-  // The race is over: sections held for passes that never came are dropped.
-  void RaceEnded();
+  // sections held for this look are typed into `buffer`, those for earlier ones dropped (but
+  // a recording's end, which is reached).
+  Reached PollReached(int raceClock, int poll, KeyBuffer& buffer);
+  // The race is over: sections held for passes that never came are dropped; a recording's
+  // end among them is reached.
+  std::optional<RecordingEnd> RaceEnded();
 
  private:
   void SkipEmptyPlain();

@@ -42,6 +42,7 @@ std::vector<RecordedKey> CheckRecording(std::string_view text) {
   std::string lastToken;
   int typedSinceStamp = 0;  // keys typed on request since that stamp (or the start)
   int typedInAll = 0;
+  bool ended = false;  // {end} has been read
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     const int atLine = line;
@@ -53,6 +54,7 @@ std::vector<RecordedKey> CheckRecording(std::string_view text) {
     }
     ++column;
     if (c == '\r') continue;
+    if (ended) Refuse(atLine, atColumn, "nothing may follow the end of the recorded game");
     auto addKey = [&](std::string key) {
       keys.push_back(RecordedKey{std::move(key), atLine, atColumn});
       if (!held) {
@@ -88,6 +90,9 @@ std::vector<RecordedKey> CheckRecording(std::string_view text) {
       const KeySegment& one = parsed.front();
       if (!one.keys.empty()) {
         addKey(one.keys.front());
+      } else if (one.end) {
+        // How the recorded game ended, where it stands: the recording's last word.
+        ended = true;
       } else if (held) {
         Refuse(atLine, atColumn, token + " among race keys: a {wait} must come before it");
       }

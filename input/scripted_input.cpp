@@ -1,15 +1,78 @@
 #include "input/scripted_input.h"
 
 #include <cmath>
+#include <exception>
 #include <string>
 #include <utility>
 
+#include "screen/platform/stop_signal.h"
 #include "screen/platform/virtual_pc.h"
 
 namespace kelvane {
 
-ScriptedInput::ScriptedInput(Backend& behind, std::vector<KeySegment> script)
-    : behind_(behind), script_(std::move(script)) {}
+namespace {
+
+std::string ShowingText(Showing screen) {
+  switch (screen) {
+    case Showing::kTitle:
+      return "at the title";
+    case Showing::kSeedQuestion:
+      return "at the seed question";
+    case Showing::kSeedInput:
+      return "while the seed was typed";
+    case Showing::kCourseMap:
+      return "at the course map";
+    case Showing::kInstructionsQuestion:
+      return "at the instructions question";
+    case Showing::kInstructions:
+      return "in the instructions";
+    case Showing::kPlayModeQuestion:
+      return "at the way of play question";
+    case Showing::kLengthQuestion:
+      return "at the game length question";
+    case Showing::kDifficultyQuestion:
+      return "at the difficulty question";
+    case Showing::kRace:
+      return "in the race";
+    case Showing::kRaceEnd:
+      return "at the race end";
+    case Showing::kRaceAgainQuestion:
+      return "at the race again question";
+  }
+  return "";
+}
+
+}  // namespace
+
+// One call of the game to wait, take events or ask for a key: counted from the last thing
+// the game took, and where a recording's end or a signal ends the program.
+class ScriptedInput::Call {
+ public:
+  explicit Call(ScriptedInput& input) : input_(input), exceptions_(std::uncaught_exceptions()) {
+    ++input_.place_.waits;
+    input_.place_.inWait = false;
+  }
+  ~Call() {
+    if (std::uncaught_exceptions() > exceptions_) input_.place_.inWait = true;
+  }
+  Call(const Call&) = delete;
+  Call& operator=(const Call&) = delete;
+
+  // Ends the program here when a signal has come or the recording's end is due.
+  void Begin() {
+    EndIfStopSignalled();
+    if (!input_.end_) return;
+    if (input_.waitsLeft_ == 0) input_.EndAsRecorded(*input_.end_);
+    --input_.waitsLeft_;
+  }
+
+ private:
+  ScriptedInput& input_;
+  int exceptions_;
+};
+
+ScriptedInput::ScriptedInput(Backend& behind, std::vector<KeySegment> script, bool replay)
+    : behind_(behind), script_(std::move(script)), replay_(replay) {}
 
 void ScriptedInput::Attach(VirtualPC& pc) {
   pc_ = &pc;
@@ -32,7 +95,21 @@ long ScriptedInput::SecondsOfDay() {
   return t < 0 ? t + 86400 : t;
 }
 
+void ScriptedInput::Sleep(double seconds) {
+  Call call(*this);
+  call.Begin();
+  behind_.Sleep(seconds);
+}
+
+void ScriptedInput::Poll() {
+  Call call(*this);
+  call.Begin();
+  behind_.Poll();
+}
+
 void ScriptedInput::KeyWanted(bool blocking) {
+  Call call(*this);
+  call.Begin();
   TakeScriptClock();
   if (!blocking && script_.TakeSkip()) return;
   if (const std::optional<std::string> key = script_.NextTypedKey()) {
@@ -41,38 +118,119 @@ void ScriptedInput::KeyWanted(bool blocking) {
     pc_->Keys().Push(*key);
     return;
   }
+  // The game asks for a key the recording does not hold.
+  if (end_) EndAsRecorded(*end_);
+  if (replay_) CutShort();
   behind_.KeyWanted(blocking);
 }
 
+void ScriptedInput::Shown(const ShowingInfo& info) {
+  showing_ = info;
+  behind_.Shown(info);
+}
+
+void ScriptedInput::Taken() {
+  // The game took something before the waits of a reached end ran out: it went another way
+  // than the recorded game, so it ends here.
+  if (end_) EndAsRecorded(*end_);
+  place_.waits = 0;
+  place_.inWait = false;
+}
+
+void ScriptedInput::Reach(const RecordingEnd& end) {
+  if (!end.waits) EndAsRecorded(end);
+  end_ = end;
+  waitsLeft_ = *end.waits;
+}
+
+void ScriptedInput::Reach(const KeyScript::Reached& reached) {
+  if (!reached.end) return;
+  if (reached.keysBefore > 0) {
+    heldEnd_ = reached.end;
+    keysBeforeEnd_ = reached.keysBefore;
+    return;
+  }
+  Reach(*reached.end);
+}
+
+void ScriptedInput::EndAsRecorded(const RecordingEnd& end) {
+  endedByRecording_ = true;
+  end_.reset();
+  if (replay_) {
+    // A window shows the replay's last screen until the player lets it go; headless goes on.
+    try {
+      behind_.KeyWanted(true);
+    } catch (const ProgramExit& exit) {
+      if (exit.reason == ExitReason::kSignal) throw;
+    }
+  }
+  throw ProgramExit{end.status, end.reason};
+}
+
+void ScriptedInput::CutShort() {
+  if (place_.inRace) {
+    cutPlace_ = "in race pass " + std::to_string(place_.raceClock) + ", at look " +
+                std::to_string(place_.look);
+  } else {
+    cutPlace_ = ShowingText(showing_.screen);
+  }
+  EndAsRecorded(RecordingEnd{ExitReason::kCutShort, 1, std::nullopt});
+}
+
 void ScriptedInput::RacePassBegun(int raceClock) {
-  raceClock_ = raceClock;
+  place_.inRace = true;
+  place_.raceClock = raceClock;
+  place_.look = 0;
+  place_.afterRaceKey = false;
+  Taken();
   passStartLook_ = lastLook_;
-  script_.PassBegun(raceClock, pc_->Keys());
+  Reach(script_.PassBegun(raceClock, pc_->Keys()));
 }
 
 void ScriptedInput::RaceEnded() {
-  script_.RaceEnded();
+  if (const std::optional<RecordingEnd> end = script_.RaceEnded()) Reach(*end);
 }
 
 void ScriptedInput::BeforePolledLook(long look, KeyBuffer& keys) {
   lastLook_ = look;
-  script_.PollReached(raceClock_, PollOfLook(look), keys);
+  place_.look = static_cast<int>(look - passStartLook_);
+  place_.afterRaceKey = false;
+  Taken();
+  Reach(script_.PollReached(place_.raceClock, place_.look, keys));
+  if (replay_ && !end_ && !heldEnd_ && keys.Empty() && script_.UsedUp()) CutShort();
+}
+
+void ScriptedInput::PolledKeyRead(const std::string& key, long look) {
+  (void)look;  // always the look the feed was told of last
+  if (observer_ != nullptr) observer_->RaceKeyRead(key, place_.raceClock, place_.look);
+  Taken();
+  place_.afterRaceKey = true;
+  if (heldEnd_ && --keysBeforeEnd_ <= 0) {
+    const RecordingEnd end = *heldEnd_;
+    heldEnd_.reset();
+    Reach(end);
+  }
 }
 
 void ScriptedInput::ClockRead(long secondsOfDay) {
   if (observer_ != nullptr) observer_->ClockRead(secondsOfDay);
+  place_.inRace = false;
+  Taken();
+  if (const std::optional<RecordingEnd> end = script_.PlainEnd()) Reach(*end);
 }
 
 void ScriptedInput::KeyRead(const std::string& key) {
   if (observer_ != nullptr) observer_->KeyRead(key);
+  place_.inRace = false;
+  Taken();
+  if (const std::optional<RecordingEnd> end = script_.PlainEnd()) Reach(*end);
 }
 
 void ScriptedInput::NoKeyFound() {
   if (observer_ != nullptr) observer_->NoKeyFound();
-}
-
-void ScriptedInput::PolledKeyRead(const std::string& key, long look) {
-  if (observer_ != nullptr) observer_->RaceKeyRead(key, raceClock_, PollOfLook(look));
+  place_.inRace = false;
+  Taken();
+  if (const std::optional<RecordingEnd> end = script_.PlainEnd()) Reach(*end);
 }
 
 }  // namespace kelvane

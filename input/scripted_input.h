@@ -5,14 +5,17 @@
 // It stands between the virtual PC and the backend (the PC's backend is this stage), types
 // keys ahead before the looks of a race pass (the PC's key feed), follows the race loop's
 // passes (a race watcher) and places each key the game takes at its pass and look for a
-// recorder or a replay's check (the PC's key observer).
+// recorder or a replay's check (the PC's key observer). It also knows where the game is, so
+// that a recording can say where its game ended, and a replay ends there.
 #pragma once
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "flow/race_watcher.h"
 #include "input/game_key_observer.h"
+#include "input/game_place.h"
 #include "input/key_script.h"
 #include "screen/platform/backend.h"
 #include "screen/platform/key_feed.h"
@@ -22,22 +25,30 @@ namespace kelvane {
 
 class ScriptedInput : public Backend, public KeyFeed, public KeyObserver, public RaceWatcher {
  public:
-  // `behind` shows the game; `script` is typed ahead of the player's keys.
-  explicit ScriptedInput(Backend& behind, std::vector<KeySegment> script = {});
+  // `behind` shows the game; `script` is typed ahead of the player's keys. With `replay` the
+  // script is a recorded game that supplies every key: where it is used up without saying
+  // how its game ended, the replay ends there as cut short.
+  explicit ScriptedInput(Backend& behind, std::vector<KeySegment> script = {}, bool replay = false);
 
   // Follows every key the game takes (nullptr: nothing does).
   void SetObserver(GameKeyObserver* observer) { observer_ = observer; }
+  // Where the game stands now (or stood when the program ended).
+  const GamePlace& Place() const { return place_; }
+  // The program ended where its recording said (or where a replay's recording was cut).
+  bool EndedByRecording() const { return endedByRecording_; }
+  // Where a replay's recording was cut short ("in race pass 12, at look 3").
+  const std::string& CutPlace() const { return cutPlace_; }
 
   // The backend's side: everything but the keys is the backend's behind.
   void Attach(VirtualPC& pc) override;
   double Now() override { return behind_.Now(); }
   // The time of day the script has set with {clock}, run on from there; else the backend's.
   long SecondsOfDay() override;
-  void Sleep(double seconds) override { behind_.Sleep(seconds); }
-  void Poll() override { behind_.Poll(); }
+  void Sleep(double seconds) override;
+  void Poll() override;
   // The script's next key typed on request, or its {skip}; the backend's when it has none.
   void KeyWanted(bool blocking) override;
-  void Shown(const ShowingInfo& info) override { behind_.Shown(info); }
+  void Shown(const ShowingInfo& info) override;
 
   // The race loop's side.
   void RacePassBegun(int raceClock) override;
@@ -51,19 +62,36 @@ class ScriptedInput : public Backend, public KeyFeed, public KeyObserver, public
   void PolledKeyRead(const std::string& key, long look) override;
 
  private:
+  class Call;  // one call of the game to wait, take events or ask for a key
   // A time of day the script has reached: the clock reads it now and runs on from it.
   void TakeScriptClock();
-  // The look `look` counted within the pass under way (from 1).
-  int PollOfLook(long look) const { return static_cast<int>(look - passStartLook_); }
+  // The game has taken something: the place moves on, and a recording's end may be reached.
+  void Taken();
+  // A recording's end has been reached: at once, or after its waits.
+  void Reach(const RecordingEnd& end);
+  void Reach(const KeyScript::Reached& reached);
+  // The program ends as the recording says; a window first shows its last screen until the
+  // player lets it go.
+  [[noreturn]] void EndAsRecorded(const RecordingEnd& end);
+  // A replay's recording is used up without its end.
+  [[noreturn]] void CutShort();
 
   Backend& behind_;
   VirtualPC* pc_ = nullptr;
   KeyScript script_;
+  bool replay_;
   GameKeyObserver* observer_ = nullptr;
   std::optional<double> dayAt_;  // the script's time of day when the backend's clock was 0
-  int raceClock_ = 0;            // of the race pass under way
   long passStartLook_ = 0;       // the PC's looks while polling, before this pass
   long lastLook_ = 0;            // the PC's looks while polling, so far
+  int waitsLeft_ = 0;            // before the end reached
+  GamePlace place_;
+  ShowingInfo showing_;
+  std::optional<RecordingEnd> end_;      // reached: the program ends after its waits
+  int keysBeforeEnd_ = 0;                // race keys still to be taken before the end is reached
+  std::optional<RecordingEnd> heldEnd_;  // waits for those keys
+  bool endedByRecording_ = false;
+  std::string cutPlace_;
 };
 
 }  // namespace kelvane

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "input/replay_check.h"
@@ -200,7 +201,10 @@ TEST_F(ReplayRunTest, ABadRecordingIsRefusedBeforeAnythingPlays) {
 
 TEST_F(ReplayRunTest, AKeyTheGameNeverReadIsReportedWithStatusOne) {
   // The watch recording ends by declining another race: a key after that is never read.
-  Write("more.keys", Recording("watch") + "q\n");
+  std::string watch = Recording("watch");
+  const std::size_t end = watch.rfind("{end ");
+  ASSERT_NE(end, std::string::npos);
+  Write("more.keys", watch.substr(0, end) + "q\n" + watch.substr(end));
   const Outcome run = Kelvane("--replay more.keys --trace t.jsonl");
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("never read the key \"q\""), std::string::npos) << run.err;
@@ -227,6 +231,57 @@ TEST_F(ReplayRunTest, ARecordingOfAReplayIsTheRecordingItself) {
     Write("game.keys", Recording(name));
     EXPECT_EQ(Kelvane("--replay game.keys --record again.keys").status, 0) << name;
     EXPECT_EQ(Read(dir_ / "again.keys"), Recording(name)) << name;
+  }
+}
+
+TEST_F(ReplayRunTest, ARecordingCutShortEndsWhereItsLastKeyWasRead) {
+  // The watch recording without its end and its last keys: the game asks for a key at the race
+  // end that the recording does not hold; without its last race keys, it looks for them.
+  const std::string watch = Recording("watch");
+  const std::string withoutEnd = watch.substr(0, watch.rfind("{end "));
+  const std::string withoutRaceEnd = withoutEnd.substr(0, withoutEnd.rfind("{wait}"));
+  const struct {
+    std::string recording;
+    std::string place;
+  } cases[] = {
+      {withoutEnd.substr(0, withoutEnd.rfind("xn")), "cut short at the race end"},
+      {withoutRaceEnd.substr(0, withoutRaceEnd.rfind("{poll 55 1}")),
+       "cut short in race pass 53, at look 2"},
+  };
+  for (const auto& c : cases) {
+    Write("cut.keys", c.recording);
+    const Outcome run = Kelvane("--replay cut.keys --record again.keys");
+    EXPECT_EQ(run.status, 1) << c.place;
+    EXPECT_NE(run.err.find(c.place), std::string::npos) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    // Recorded again, it says so, and plays again to the same end.
+    EXPECT_NE(Read(dir_ / "again.keys").find("{end cut-short 1"), std::string::npos);
+  }
+}
+
+TEST_F(ReplayRunTest, AStopSignalEndsTheRunCleanlyAndItsRecordingReplaysToThatEnd) {
+  // One player whose yacht is left parked: the race never ends by itself.
+  for (const auto& [signal, status] :
+       {std::pair{"TERM", 143}, std::pair{"INT", 130}, std::pair{"HUP", 129}}) {
+    const std::string command =
+        "cd '" + dir_.string() + "' && timeout --preserve-status -s " + signal + " 0.3 '" +
+        KELVANE_BINARY "' --headless --seed 3 --mode 1 --length 0 --difficulty 0 " +
+        "--no-instructions --type '' --max-passes 1000000 --trace t.jsonl --record r.keys " +
+        "--screenshot s.png --text-dump s.txt >/dev/null 2>stderr.txt";
+    const int raw = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(raw)) << signal;
+    EXPECT_EQ(WEXITSTATUS(raw), status) << signal;
+    const std::string trace = Read(dir_ / "t.jsonl");
+    ASSERT_FALSE(trace.empty()) << signal;
+    EXPECT_EQ(trace.back(), '\n') << "the trace ends in the middle of a line";
+    const std::string recording = Read(dir_ / "r.keys");
+    EXPECT_NE(recording.find("{end signal " + std::to_string(status) + " "), std::string::npos)
+        << recording;
+    EXPECT_TRUE(fs::file_size(dir_ / "s.png") > 0 && fs::file_size(dir_ / "s.txt") > 0);
+    // The replay ends exactly there, with the recorded status.
+    const Outcome replay = Kelvane("--replay r.keys --trace again.jsonl");
+    EXPECT_EQ(replay.status, status) << replay.err;
+    EXPECT_TRUE(Read(dir_ / "again.jsonl") == trace) << signal;
   }
 }
 

@@ -197,39 +197,47 @@ TEST_F(ReplayWindowTest, SpaceHoldsTheGameUntilItIsPressedAgain) {
 
 TEST_F(ReplayWindowTest, EscapeQuitsBeforeTheEnd) {
   SdlBackend backend(1.0, true, "");
-  ScriptedInput input(backend, ParseKeyScript("yn"));
+  ScriptedInput input(backend, ParseKeyScript("yn{end answered-no 0 0}"), true);
   VirtualPC pc(input);
   Push(KeyDown(SDLK_ESCAPE));
-  const ProgramExit end = ExitOf([&] { backend.Poll(); });
+  const ProgramExit end = ExitOf([&] { input.Poll(); });
   EXPECT_EQ(end.status, 0);
-  EXPECT_TRUE(end.leftEarly);
+  EXPECT_EQ(end.reason, ExitReason::kWindowClosed);
+  EXPECT_FALSE(input.EndedByRecording());
 }
 
-TEST_F(ReplayWindowTest, AUsedUpRecordingWaitsForAnyKeyThenEnds) {
+TEST_F(ReplayWindowTest, AtItsEndTheReplayWaitsForAnyKeyThenEndsAsTheRecordedGameDid) {
   for (const SDL_Event& end : {KeyDown(SDLK_x), KeyDown(SDLK_ESCAPE), KeyDown(SDLK_SPACE)}) {
     SdlBackend backend(1.0, true, "");
-    ScriptedInput input(backend, ParseKeyScript("N"));
+    // The recorded game ended at the pass limit, in the first wait after its last key.
+    ScriptedInput input(backend, ParseKeyScript("N{end max-passes 3 0}"), true);
     VirtualPC pc(input);
     EXPECT_EQ(pc.WaitKeys(1), "N");
     Push(end);
     const ProgramExit exit = ExitOf([&] { pc.WaitKeys(1); });
-    EXPECT_EQ(exit.status, 0);
-    EXPECT_FALSE(exit.leftEarly);
+    EXPECT_EQ(exit.status, 3);
+    EXPECT_EQ(exit.reason, ExitReason::kMaxPasses);
+    EXPECT_TRUE(input.EndedByRecording());
   }
 }
 
 TEST_F(ReplayWindowTest, ClosingTheWindowOfAnEndedReplayIsItsNormalEnd) {
-  SdlBackend backend(1.0, true, "");
-  ScriptedInput input(backend, ParseKeyScript("N"));
-  VirtualPC pc(input);
-  EXPECT_EQ(pc.WaitKeys(1), "N");
-  SDL_Event quit{};
-  quit.type = SDL_QUIT;
-  Push(quit);
-  // A look that does not wait for a key ends the recording too, as a headless replay does.
-  const ProgramExit end = ExitOf([&] { pc.ReadKey(); });
-  EXPECT_EQ(end.status, 0);
-  EXPECT_FALSE(end.leftEarly);
+  for (const char* recording : {"N{end window-closed 0 0}", "N"}) {
+    SdlBackend backend(1.0, true, "");
+    ScriptedInput input(backend, ParseKeyScript(recording), true);
+    VirtualPC pc(input);
+    EXPECT_EQ(pc.WaitKeys(1), "N");
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    Push(quit);
+    // A look that does not wait for a key ends the recording too, as a headless replay does;
+    // a recording that does not say how its game ended was cut short.
+    const ProgramExit end = ExitOf([&] { pc.ReadKey(); });
+    const bool cut = std::string(recording) == "N";
+    EXPECT_EQ(end.status, cut ? 1 : 0) << recording;
+    EXPECT_EQ(end.reason, cut ? ExitReason::kCutShort : ExitReason::kWindowClosed) << recording;
+    EXPECT_TRUE(input.EndedByRecording()) << recording;
+  }
 }
 
 TEST_F(ReplayWindowTest, TheGameReadsTheRecordedTimeOfDay) {

@@ -17,7 +17,7 @@ void HeadlessBackend::Sleep(double seconds) {
 
 void HeadlessBackend::KeyWanted(bool blocking) {
   (void)blocking;
-  throw ProgramExit{0};
+  throw ProgramExit{0, ExitReason::kKeysUsedUp};
 }
 
 }  // namespace kelvane

@@ -13,6 +13,7 @@
 #include "backends/sdl/status_strip.h"
 #include "screen/platform/keyboard.h"
 #include "screen/platform/platform_error.h"
+#include "screen/platform/stop_signal.h"
 #include "screen/platform/virtual_pc.h"
 
 namespace kelvane {
@@ -184,10 +185,11 @@ void SdlBackend::HandleReplayKey(const SDL_KeyboardEvent& key) {
 }
 
 void SdlBackend::Leave() {
-  throw ProgramExit{0, !replay_ || !replay_->Ended()};
+  throw ProgramExit{0, ExitReason::kWindowClosed};
 }
 
 void SdlBackend::DrainEvents() {
+  EndIfStopSignalled();
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) HandleEvent(event);
 }
@@ -244,7 +246,7 @@ void SdlBackend::HandleKeyDown(const SDL_KeyboardEvent& key) {
   const SDL_Keycode sym = key.keysym.sym;
   const bool enter = sym == SDLK_RETURN || sym == SDLK_KP_ENTER;
   const bool first = key.repeat == 0;
-  if (replay_ && replay_->Ended() && first) throw ProgramExit{0};  // any key ends it
+  if (replay_ && replay_->Ended() && first) Leave();  // any key ends it
   if (sym == SDLK_F11 || (enter && (key.keysym.mod & KMOD_ALT) != 0)) {
     if (first) SetFullScreen(!fullScreen_);
     return;

@@ -71,6 +71,8 @@ WindowParts OpenWindow(const WindowSettings& settings) {
     if (!wayland) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
   }
 #endif
+  // SIGINT and SIGTERM are the program's to handle: SDL would turn them into a closed window.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
     throw PlatformError(kNoDisplay);
   }

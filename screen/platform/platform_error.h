@@ -19,12 +19,23 @@ inline PlatformError IllegalFunctionCall(const std::string& what) {
   return PlatformError("Illegal function call: " + what);
 }
 
-// Ends the program cleanly from any depth (window closed, headless script used up,
-// --max-passes reached, the player declined another race). Caught only in main.
+// How a program ended, when it did not simply end with the game (the player declining
+// another race).
+enum class ExitReason {
+  kGameOver,      // the game ended by itself: the player answered N to another race
+  kKeysUsedUp,    // a headless run's keys ran out where the game asked for one
+  kWindowClosed,  // the player closed the window, or quit a replay
+  kSignal,        // SIGINT, SIGTERM or SIGHUP
+  kMaxPasses,     // the race reached the pass limit of the run
+  kSaved,         // the game so far was saved to be replayed
+  kFailed,        // a service failed (a file missing or malformed...)
+  kCutShort,      // a replay's recording ended without saying how its game ended
+};
+
+// Ends the program cleanly from any depth. Caught only in main.
 struct ProgramExit {
   int status = 0;
-  // The player closed the window or quit a replay before the game or its recording was done.
-  bool leftEarly = false;
+  ExitReason reason = ExitReason::kKeysUsedUp;
 };
 
 }  // namespace kelvane

@@ -156,7 +156,8 @@ else
   failures=$((failures + 1))
 fi
 
-# Ctrl+C in the terminal does the same (job control keeps SIGINT as it is in a terminal).
+# Ctrl+C in the terminal ends the game cleanly too, with the status of SIGINT (job control
+# keeps SIGINT as it is in a terminal).
 set -m
 SDL_AUDIODRIVER=dummy "$binary" --text-dump at-interrupt.txt &
 pid=$!
@@ -166,8 +167,8 @@ sleep 1
 kill -INT "$pid"
 status=0
 wait "$pid" || status=$?
-if [ "$status" -eq 0 ] && grep -q "KELVANE" at-interrupt.txt; then
-  echo "ok   interrupt: status 0, dumps written"
+if [ "$status" -eq 130 ] && grep -q "KELVANE" at-interrupt.txt; then
+  echo "ok   interrupt: status 130, dumps written"
 else
   echo "FAIL interrupt: status $status"
   failures=$((failures + 1))

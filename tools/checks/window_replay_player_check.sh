@@ -65,16 +65,17 @@ for keys in "$repo"/tests/recordings/*.keys; do
   check "$name" $same "played to its end in the window (status $ws) it is the recorded race, and records as the recording"
 done
 
-# The watch recording without its last line (the keys after the race): used up at the race end.
-sed '$d' "$repo/tests/recordings/watch.keys" >short.keys
-"$binary" --headless --replay short.keys --screenshot h-short.png
+# The watch recording without its last two lines (the keys after the race and the end): cut
+# short at the race end.
+head -n -2 "$repo/tests/recordings/watch.keys" >short.keys
+"$binary" --headless --replay short.keys --screenshot h-short.png 2>/dev/null || true
 "$binary" --replay short.keys --speed 20 --trace w-short.jsonl &
 pid=$!
 window=$(xdotool search --sync --name '^Kelvane$' | head -1)
 xdotool windowfocus --sync "$window"
 settled=1
 settled_picture w-short.png && [ "$(pixels_differ w-short.png h-short.png)" -eq 0 ] && settled=0
-check used-up $settled "a used-up recording leaves the window on the last screen of the headless replay"
+check used-up $settled "a cut recording leaves the window on the last screen of the headless replay"
 sleep 1
 alive=1
 kill -0 "$pid" 2>/dev/null && alive=0
@@ -83,7 +84,8 @@ xdotool key x
 status=0
 timeout 10 tail --pid="$pid" -f /dev/null || status=124
 wait "$pid" || status=$?
-check used-up "$status" "a key then ends the program with status 0"
+if [ "$status" -eq 1 ]; then status=0; else status=1; fi
+check used-up "$status" "a key then ends the program with status 1 (cut short)"
 
 # Space stops the watch race; Right moves it on by one pass, and it stops again. At 4 times
 # the pace the race is under way from about 5 s on (and lasts well beyond 12 s); - twice
