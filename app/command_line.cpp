@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -8,6 +9,7 @@
 
 #include "app/answers.h"
 #include "app/printable_text.h"
+#include "app/same_file.h"
 #include "input/key_script.h"
 #include "screen/platform/backend.h"
 
@@ -39,7 +41,12 @@ double RealNumber(const std::string& option, const std::string& text) {
   return value;
 }
 
-std::string ReadScriptFile(const std::string& option, const std::string& path) {
+// The most a run reads of key scripts and recordings: far more than any game takes, and little
+// enough memory that a stream without end (/dev/zero) is refused before it does harm.
+constexpr std::size_t kMostScriptBytes = std::size_t{16} << 20;
+
+// The key script in the file at `path`, when it holds no more than `room` bytes.
+std::string ReadScriptFile(const std::string& option, const std::string& path, std::size_t room) {
   std::error_code error;
   if (std::filesystem::is_directory(path, error)) {
     Fail(option + ": \"" + path + "\" is a directory, not a key script");
@@ -50,6 +57,10 @@ std::string ReadScriptFile(const std::string& option, const std::string& path) {
   char chunk[4096];
   while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
     text.append(chunk, static_cast<std::size_t>(in.gcount()));
+    if (text.size() > room) {
+      Fail(option + ": \"" + path + "\" is too long: the key scripts of a run hold at most " +
+           std::to_string(kMostScriptBytes >> 20) + " MiB");
+    }
   }
   if (in.bad() || !in.eof()) Fail(option + ": cannot read the key script \"" + path + "\"");
   return text;
@@ -65,13 +76,41 @@ bool IsChartName(const std::string& path) {
   return false;
 }
 
+// The files a run writes.
+std::vector<NamedFile> OutputsOf(const CommandLine& cl) {
+  std::vector<NamedFile> outputs;
+  auto add = [&](const char* option, const std::optional<std::string>& path) {
+    if (path) outputs.push_back(NamedFile{option, *path});
+  };
+  add("--record", cl.recordPath);
+  add("--trace", cl.tracePath);
+  add("--screenshot", cl.screenshotPath);
+  add("--text-dump", cl.textDumpPath);
+  add("--wav", cl.wavPath);
+  // A game may play several matches, each with its chart; a chart of a trace is one.
+  if (cl.chartPath) outputs.push_back(NamedFile{"--chart", *cl.chartPath, !cl.fromTracePath});
+  return outputs;
+}
+
+// The files a run reads.
+std::vector<NamedFile> InputsOf(const CommandLine& cl, const std::vector<std::string>& keyFiles) {
+  std::vector<NamedFile> inputs;
+  for (const std::string& path : keyFiles) inputs.push_back(NamedFile{"--keys", path});
+  if (cl.replayPath) inputs.push_back(NamedFile{"--replay", *cl.replayPath});
+  if (cl.fromTracePath) inputs.push_back(NamedFile{"--from-trace", *cl.fromTracePath});
+  return inputs;
+}
+
 }  // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   CommandLine cl;
   bool typedScript = false;
+  std::vector<std::string> given;  // the options, in order
+  std::vector<std::string> keyFiles;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& option = args[i];
+    given.push_back(option);
     // The value of an option that takes one.
     auto value = [&]() -> std::string {
       if (i + 1 >= args.size()) Fail(option + " needs a value");
@@ -84,7 +123,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     } else if (option == "--headless") {
       cl.headless = true;
     } else if (option == "--keys") {
-      cl.keyScript += ReadScriptFile(option, value());
+      keyFiles.push_back(value());
+      const std::size_t held = std::min(cl.keyScript.size(), kMostScriptBytes);
+      cl.keyScript += ReadScriptFile(option, keyFiles.back(), kMostScriptBytes - held);
       typedScript = true;
     } else if (option == "--type") {
       cl.keyScript += value();
@@ -114,7 +155,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       cl.recordPath = value();
     } else if (option == "--replay") {
       cl.replayPath = value();
-      cl.keyScript = ReadScriptFile(option, *cl.replayPath);
+      cl.keyScript = ReadScriptFile(option, *cl.replayPath, kMostScriptBytes);
     } else if (option == "--data") {
       cl.dataDir = value();
     } else if (option == "--chart") {
@@ -135,6 +176,16 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     }
   }
   if (cl.fromTracePath && !cl.chartPath) Fail("--from-trace needs --chart FILE");
+  if (cl.fromTracePath) {
+    // It plays nothing: every option of a game would pass unheard.
+    for (const std::string& option : given) {
+      if (option != "--from-trace" && option != "--chart" && option != "--data" &&
+          option != "--help" && option != "-h" && option != "--version") {
+        Fail("--from-trace draws a chart and plays nothing: it takes --chart and --data, not " +
+             option);
+      }
+    }
+  }
   if (cl.replayPath) {
     // The recording holds every key and answer of its game: more of them would misplace it.
     const GameAnswers& a = cl.answers;
@@ -145,6 +196,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
           "--difficulty or --no-instructions");
     }
   }
+  const std::optional<std::string> overwritten =
+      OverwrittenFile(OutputsOf(cl), InputsOf(cl, keyFiles));
+  if (overwritten) Fail(*overwritten);
   return cl;
 }
 
@@ -184,6 +238,13 @@ asks its questions; the options below answer those of the first game in advance 
                         play nothing
   --help                show this text
   --version             show the version
+
+Options a way of running would pass over are refused (status 2): --from-trace takes only
+--chart and --data; --replay takes no --keys, --type, --seed, --mode, --length, --difficulty
+or --no-instructions. No output (--record, --trace, --screenshot, --text-dump, --wav,
+--chart and its FILE-2.png...) may be the file of another output or of an input (--keys,
+--replay, --from-trace); a device such as /dev/null may take several. The key scripts of a
+run (--keys, --replay) hold at most 16 MiB.
 
 Key script: plain characters are keys as typed; {Enter} {Esc} {Bksp} {Tab} {Ctrl-A}..{Ctrl-Z}
 {F1}..{F10} {Up} {Down} {Left} {Right} {Home} {End} {PgUp} {PgDn} {Ins} {Del} are special

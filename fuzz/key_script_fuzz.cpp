@@ -1,5 +1,6 @@
 // The key-script parser: a script is read or refused with a message naming the token that
 // was wrong; a script read, written out again, reads back the same.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -8,6 +9,8 @@
 #include "screen/platform/keyboard.h"
 
 namespace {
+
+constexpr int kMostSkips = 1000000;
 
 const char* const kKeyNames[] = {"Enter", "Esc",   "Bksp", "Tab", "F1",   "F2",   "F3",  "F4",
                                  "F5",    "F6",    "F7",   "F8",  "F9",   "F10",  "Up",  "Down",
@@ -43,7 +46,10 @@ std::string ScriptText(const std::vector<kelvane::KeySegment>& segments) {
       }
     }
     if (s.clock) text += "{clock " + kelvane::ClockText(*s.clock) + "}";
-    if (s.skip > 0) text += "{skip " + std::to_string(s.skip) + "}";
+    // One {skip N} counts at most a million looks; more are written as several in a row.
+    for (int left = s.skip; left > 0; left -= std::min(left, kMostSkips)) {
+      text += "{skip " + std::to_string(std::min(left, kMostSkips)) + "}";
+    }
     for (const std::string& key : s.keys) text += KeyText(key);
   }
   return text;
@@ -58,12 +64,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     segments = kelvane::ParseKeyScript(script);
   } catch (const kelvane::KeyScriptError& error) {
     // The message ends with the offending token, as it stands in the script, after "in key
-    // script: " (what comes before may itself name directives, as "{wait}").
+    // script: " (what comes before may itself name directives, as "{wait}"); a long token is
+    // cut, with "..." after what is quoted.
     const std::string message = error.what();
     const std::string lead = "in key script: ";
     const std::size_t at = message.find(lead);
     KELVANE_FUZZ_CHECK(at != std::string::npos, message);
-    const std::string token = message.substr(at + lead.size());
+    std::string token = message.substr(at + lead.size());
+    const std::string cut = "...";
+    if (token.size() > cut.size() &&
+        token.compare(token.size() - cut.size(), cut.size(), cut) == 0) {
+      token.resize(token.size() - cut.size());
+    }
+    KELVANE_FUZZ_CHECK(token.size() <= 40, message);
     KELVANE_FUZZ_CHECK(!token.empty() && token[0] == '{', message);
     KELVANE_FUZZ_CHECK(script.find(token) != std::string::npos, message);
     return 0;

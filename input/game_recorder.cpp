@@ -15,6 +15,17 @@ std::string KeyText(const std::string& key) {
   return text ? *text : std::string();
 }
 
+// "{skip N}" for `looks` looks without a key: a {skip} holds at most a million, so a longer
+// wait is written in several.
+std::string SkipText(long looks) {
+  constexpr long kMostInOne = 1000000;
+  std::string text;
+  for (; looks > kMostInOne; looks -= kMostInOne) {
+    text += "{skip " + std::to_string(kMostInOne) + "}";
+  }
+  return text + "{skip " + std::to_string(looks) + "}";
+}
+
 void EndLine(std::string& text) {
   if (!text.empty() && text.back() != '\n') text += '\n';
 }
@@ -24,7 +35,7 @@ void EndLine(std::string& text) {
 void GameRecorder::WriteSkips() {
   if (skips_ == 0) return;
   EndLine(text_);
-  text_ += "{skip " + std::to_string(skips_) + "}\n";
+  text_ += SkipText(skips_) + "\n";
   skips_ = 0;
 }
 
@@ -100,7 +111,7 @@ std::string GameRecorder::Script() const {
   std::string text = text_;
   if (skips_ > 0) {
     EndLine(text);
-    text += "{wait}{skip " + std::to_string(skips_) + "}";
+    text += "{wait}" + SkipText(skips_);
   }
   EndLine(text);
   return text;

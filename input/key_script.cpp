@@ -1,6 +1,8 @@
 #include "input/key_script.h"
 
+#include <algorithm>
 #include <charconv>
+#include <limits>
 #include <utility>
 
 #include "screen/platform/keyboard.h"
@@ -10,6 +12,26 @@ namespace kelvane {
 namespace {
 
 constexpr long kSecondsPerDay = 24 * 3600;
+
+// A message quotes no more of the script than this, so that it stays on one short line.
+constexpr std::size_t kMostQuoted = 40;
+
+// The start of `text` as a message quotes it: no further than its first line end nor more
+// than kMostQuoted characters, with "..." where it was cut.
+std::string Quoted(std::string_view text) {
+  const std::size_t size = std::min({text.size(), kMostQuoted, text.find_first_of("\r\n")});
+  std::string quoted(text.substr(0, size));
+  if (size < text.size()) quoted += "...";
+  return quoted;
+}
+
+// "line L, column C" of the character at `at` (both counted from 1, as a recording's places).
+std::string PlaceOf(std::string_view script, std::size_t at) {
+  const std::size_t lineEnd = at == 0 ? std::string_view::npos : script.rfind('\n', at - 1);
+  const std::size_t column = lineEnd == std::string_view::npos ? at + 1 : at - lineEnd;
+  const auto lines = std::count(script.begin(), script.begin() + static_cast<long>(at), '\n');
+  return "line " + std::to_string(lines + 1) + ", column " + std::to_string(column);
+}
 
 std::string_view Trimmed(std::string_view text) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
@@ -129,10 +151,12 @@ std::vector<KeySegment> ParseKeyScript(std::string_view script) {
     }
     const std::size_t close = script.find('}', i + 1);
     if (close == std::string_view::npos) {
-      throw KeyScriptError("unterminated key name in key script: " + std::string(script.substr(i)));
+      throw KeyScriptError("unterminated key name at " + PlaceOf(script, i) +
+                           " in key script: " + Quoted(script.substr(i)));
     }
     const std::string_view name = script.substr(i + 1, close - i - 1);
-    const std::string token(script.substr(i, close - i + 1));
+    const std::string token = Quoted(script.substr(i, close - i + 1));
+    const std::size_t at = i;
     i = close;
     const auto bad = [&](const std::string& what) {
       throw KeyScriptError(what + " in key script: " + token);
@@ -168,7 +192,12 @@ std::vector<KeySegment> ParseKeyScript(std::string_view script) {
       if (!n || *n < 1 || *n > 1000000) bad("bad count of looks without a key");
       if (held()) bad("looks without a key among held keys (put {wait} before it)");
       if (!segments.back().keys.empty()) segments.push_back(KeySegment{});
-      segments.back().skip += *n;
+      int& skips = segments.back().skip;
+      if (*n > std::numeric_limits<int>::max() - skips) {
+        bad("more looks without a key in a row than can be counted (" +
+            std::to_string(std::numeric_limits<int>::max()) + ") at " + PlaceOf(script, at));
+      }
+      skips += *n;
     } else if (const auto end = After(name, "end")) {
       const std::optional<RecordingEnd> value = EndValue(*end);
       if (!value) bad("bad end of a recording ({end HOW STATUS} or {end HOW STATUS WAITS})");

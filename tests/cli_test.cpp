@@ -412,6 +412,163 @@ TEST_F(CliTest, RecordingHoldsTheAnswersGivenOnTheCommandLine) {
   EXPECT_EQ(ReadAll(dir_ / "a.jsonl"), ReadAll(dir_ / "b.jsonl"));
 }
 
+struct Clash {
+  std::string prepare;  // shell commands run first in the test's directory
+  std::string args;
+  std::vector<std::string> named;  // what the message must name
+};
+
+void PrintTo(const Clash& clash, std::ostream* out) {
+  *out << clash.args;
+}
+
+class OutputClashTest : public CliTest, public ::testing::WithParamInterface<Clash> {};
+
+// An output that is the file of an input or of another output, however spelled or linked, is
+// refused before anything runs: the files named stay as they were and none is made.
+TEST_P(OutputClashTest, IsRefusedBeforeAnythingRuns) {
+  ASSERT_EQ(std::system(("cd '" + dir_.string() + "' && printf 'N' >v.keys && mkdir sub && " +
+                         GetParam().prepare)
+                            .c_str()),
+            0);
+  auto listing = [&] {
+    std::string all;
+    for (const auto& entry : fs::recursive_directory_iterator(dir_)) {
+      all += entry.path().filename().string() + "=" + ReadAll(entry.path()) + ";";
+    }
+    return all;
+  };
+  const std::string before = listing();
+  const Outcome run = Kelvane(GetParam().args);
+  EXPECT_EQ(run.status, 2);
+  const std::vector<std::string> lines = Lines(run.err);
+  ASSERT_EQ(lines.size(), 1u) << run.err;
+  for (const std::string& part : GetParam().named) {
+    EXPECT_NE(lines[0].find(part), std::string::npos) << lines[0];
+  }
+  fs::remove(dir_ / "stdout.txt");
+  fs::remove(dir_ / "stderr.txt");
+  EXPECT_EQ(listing(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, OutputClashTest,
+    ::testing::Values(
+        Clash{"true",
+              "--headless --replay v.keys --record v.keys",
+              {"--record \"v.keys\"", "--replay"}},
+        Clash{"true", "--headless --keys v.keys --trace ./sub/../v.keys", {"--trace", "--keys"}},
+        Clash{"ln -s v.keys link.keys",
+              "--headless --keys link.keys --wav v.keys",
+              {"--wav", "--keys"}},
+        Clash{"ln v.keys hard.keys",
+              "--keys hard.keys --screenshot v.keys",
+              {"--screenshot", "--keys"}},
+        Clash{"ln -s sub up",
+              "--type N --trace sub/t.jsonl --text-dump up/t.jsonl",
+              {"--text-dump", "--trace"}},
+        Clash{"true",
+              "--headless --type N --record r.keys --wav \"$PWD/r.keys\"",
+              {"--wav", "--record"}},
+        Clash{"true",
+              "--headless --type N --screenshot s.png --chart s.png",
+              {"--chart", "--screenshot"}},
+        Clash{"true",
+              "--headless --type N --chart c.png --text-dump c-2.png",
+              {"--text-dump", "--chart"}},
+        Clash{"true",
+              "--headless --type N --trace sub/c-12.svg --chart sub/c.svg",
+              {"--trace", "--chart"}},
+        Clash{"touch t.png", "--from-trace t.png --chart ./t.png", {"--chart", "--from-trace"}}));
+
+// Devices, pipes and files not clashing are no clash: /dev/null takes several outputs, a
+// pipe feeds the keys, a chart's name ending in a number is not a later match's chart.
+TEST_F(CliTest, OutputsThatAreNoPlainFileOrNoOtherFileAreTaken) {
+  const Outcome run = Kelvane(
+      "--headless --keys /dev/stdin --trace /dev/null --text-dump /dev/null --wav /dev/null "
+      "--screenshot c-1.png --record c-02.png --chart c.png",
+      "printf 'N' |");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_TRUE(fs::exists(dir_ / "c-1.png"));
+  EXPECT_EQ(ReadAll(dir_ / "c-02.png").rfind("{clock ", 0), 0u);
+}
+
+// Key scripts and recordings are read up to 16 MiB: a pipe within it plays, a stream past it
+// (one without end among them) is refused in one line.
+TEST_F(CliTest, KeyScriptsAreReadUpToTheirLimit) {
+  struct Case {
+    std::string prefix;
+    std::string args;
+    int status;
+  };
+  const std::string lineEnds = "head -c 16777215 /dev/zero | tr '\\0' '\\n' |";
+  const std::vector<Case> cases = {
+      {"(" + lineEnds + " cat; printf N) |", "--keys /dev/stdin --text-dump t.txt", 0},
+      {"(" + lineEnds + " cat; printf NN) |", "--keys /dev/stdin --text-dump t.txt", 2},
+      {"", "--keys /dev/zero --text-dump t.txt", 2},
+      {"", "--replay /dev/zero --text-dump t.txt", 2},
+      {"", "--keys v.keys --keys v.keys --text-dump t.txt", 2},
+  };
+  {
+    std::ofstream big(dir_ / "v.keys", std::ios::binary);
+    big << std::string(9 << 20, '\n') << "N";
+  }
+  for (const Case& c : cases) {
+    fs::remove(dir_ / "t.txt");
+    const Outcome run = Kelvane("--headless " + c.args, c.prefix);
+    EXPECT_EQ(run.status, c.status) << c.args << ": " << run.err;
+    if (c.status == 0) {
+      EXPECT_EQ(run.err, "") << c.args;
+      EXPECT_TRUE(fs::exists(dir_ / "t.txt")) << c.args;
+    } else {
+      ASSERT_EQ(Lines(run.err).size(), 1u) << run.err;
+      EXPECT_NE(run.err.find("16 MiB"), std::string::npos) << run.err;
+      EXPECT_FALSE(fs::exists(dir_ / "t.txt")) << c.args;
+    }
+  }
+}
+
+// A way of running refuses the options it would pass over.
+class IgnoredOptionTest : public CliTest,
+                          public ::testing::WithParamInterface<std::vector<std::string>> {};
+
+TEST_P(IgnoredOptionTest, IsRefusedWithTwo) {
+  const std::vector<std::string>& p = GetParam();
+  const Outcome run = Kelvane(p[0] + " " + p[1]);
+  EXPECT_EQ(run.status, 2) << run.err;
+  const std::vector<std::string> lines = Lines(run.err);
+  ASSERT_EQ(lines.size(), 1u) << run.err;
+  EXPECT_NE(lines[0].find(p[2]), std::string::npos) << lines[0];
+}
+
+const std::string kFromTrace = "--from-trace t.jsonl --chart c.png --data .";
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, IgnoredOptionTest,
+    ::testing::Values(
+        std::vector<std::string>{kFromTrace, "--headless", "--headless"},
+        std::vector<std::string>{kFromTrace, "--keys /dev/null", "--keys"},
+        std::vector<std::string>{kFromTrace, "--type N", "--type"},
+        std::vector<std::string>{kFromTrace, "--seed 3", "--seed"},
+        std::vector<std::string>{kFromTrace, "--mode 2", "--mode"},
+        std::vector<std::string>{kFromTrace, "--length 2", "--length"},
+        std::vector<std::string>{kFromTrace, "--difficulty 2", "--difficulty"},
+        std::vector<std::string>{kFromTrace, "--no-instructions", "--no-instructions"},
+        std::vector<std::string>{kFromTrace, "--max-passes 5", "--max-passes"},
+        std::vector<std::string>{kFromTrace, "--trace t2.jsonl", "--trace"},
+        std::vector<std::string>{kFromTrace, "--screenshot s.png", "--screenshot"},
+        std::vector<std::string>{kFromTrace, "--text-dump t.txt", "--text-dump"},
+        std::vector<std::string>{kFromTrace, "--wav s.wav", "--wav"},
+        std::vector<std::string>{kFromTrace, "--record r.keys", "--record"},
+        std::vector<std::string>{kFromTrace, "--replay /dev/null", "--replay"},
+        std::vector<std::string>{kFromTrace, "--speed 2", "--speed"},
+        std::vector<std::string>{"--headless --replay /dev/null", "--keys /dev/null", "--keys"},
+        std::vector<std::string>{"--headless --replay /dev/null", "--type N", "--type"},
+        std::vector<std::string>{"--headless --replay /dev/null", "--seed 3", "--seed"},
+        std::vector<std::string>{"--headless --replay /dev/null", "--no-instructions",
+                                 "--no-instructions"}));
+
 TEST_F(CliTest, UnwritableRecordingIsReportedWithStatusOne) {
   const Outcome run = Kelvane("--headless --record no-such-dir/game.keys");
   EXPECT_EQ(run.status, 1);

@@ -168,6 +168,67 @@ TEST(KeyScriptErrorTest, UnterminatedNameIsAnError) {
   EXPECT_THROW(ParseKeyScript("ab{Enter"), KeyScriptError);
 }
 
+std::string Repeated(const std::string& text, int times) {
+  std::string all;
+  for (int k = 0; k < times; ++k) all += text;
+  return all;
+}
+
+// A script refused says where, and quotes no more of it than a short line holds, however long
+// the script is.
+TEST(KeyScriptErrorTest, NamesThePlaceAndQuotesLittle) {
+  struct Case {
+    std::string name;
+    std::string script;
+    std::string message;
+  };
+  const std::string megabytes(5 << 20, 'x');
+  const std::vector<Case> cases = {
+      // Looks without a key in a row add up past what an int counts.
+      {"skips past the count", Repeated("{skip 1000000}", 2148),
+       "more looks without a key in a row than can be counted (2147483647) at line 1, column "
+       "30059 in key script: {skip 1000000}"},
+      {"skips past the count, a line each", "N\n" + Repeated("{skip 1000000}\n", 2148),
+       "more looks without a key in a row than can be counted (2147483647) at line 2149, column 1 "
+       "in key script: {skip 1000000}"},
+      {"a skip past the count after the most", Repeated("{skip 1000000}", 2147) + "{skip 483648}",
+       "more looks without a key in a row than can be counted (2147483647) at line 1, column "
+       "30059 in key script: {skip 483648}"},
+      {"an unclosed name before megabytes", "ab\ncd{Enter" + megabytes,
+       "unterminated key name at line 2, column 3 in key script: {Enter" + std::string(34, 'x') +
+           "..."},
+      {"an unclosed name before a line end", "ab{Ente\nr",
+       "unterminated key name at line 1, column 3 in key script: {Ente..."},
+      {"an unclosed name, short", "ab{Ente",
+       "unterminated key name at line 1, column 3 in key script: {Ente"},
+      {"a name of megabytes", "ab{" + megabytes + "}",
+       "unknown key name in key script: {" + std::string(39, 'x') + "..."},
+      // Passes and looks are never added up: a number an int cannot hold is refused as it stands.
+      {"a pass past an int", "N{pass 2147483648}",
+       "bad race pass in key script: {pass 2147483648}"},
+      {"a look past an int", "N{poll 1 2147483648}",
+       "bad race pass and poll in key script: {poll 1 2147483648}"},
+  };
+  for (const Case& c : cases) {
+    try {
+      ParseKeyScript(c.script);
+      ADD_FAILURE() << "accepted " << c.name;
+    } catch (const KeyScriptError& error) {
+      // Cut for the report only: the message of a fault could be megabytes long.
+      EXPECT_EQ(std::string(error.what()).substr(0, 200), c.message) << c.name;
+    }
+  }
+}
+
+// Up to the most an int counts, looks without a key in a row are taken, however written.
+TEST(KeyScript, TakesLooksWithoutAKeyUpToTheMostThatCanBeCounted) {
+  const std::vector<KeySegment> segments =
+      ParseKeyScript(Repeated("{skip 1000000}", 2147) + "{skip 483647}N");
+  ASSERT_EQ(segments.size(), 1u);
+  EXPECT_EQ(segments[0].skip, 2147483647);
+  EXPECT_EQ(segments[0].keys, Keys{"N"});
+}
+
 // A virtual PC on a headless backend with the given script in front of it.
 struct Headless {
   explicit Headless(const std::string& script)

@@ -242,3 +242,23 @@ TEST(GameRecorder, WritesStampsAndDirectivesInTheScriptFormat) {
 
 }  // namespace
 }  // namespace kelvane
+
+namespace kelvane {
+namespace {
+
+TEST(GameRecorderTest, ALongWaitWithoutKeysIsWrittenSoThatItReadsBack) {
+  // A window left on a blinking question for hours: more looks than one {skip} may hold.
+  GameRecorder recorder;
+  recorder.KeyRead("Y");
+  for (int i = 0; i < 2500001; ++i) recorder.NoKeyFound();
+  recorder.KeyRead("n");
+  recorder.End(ExitReason::kGameOver, 0, GamePlace{});
+  const std::vector<KeySegment> segments = ParseKeyScript(recorder.Script());
+  ASSERT_EQ(segments.size(), 2u);
+  EXPECT_EQ(segments[1].skip, 2500001);
+  EXPECT_EQ(segments[1].keys, (Keys{"n"}));
+  EXPECT_EQ(segments[1].end, (RecordingEnd{ExitReason::kGameOver, 0, 0}));
+}
+
+}  // namespace
+}  // namespace kelvane

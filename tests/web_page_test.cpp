@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/printable_text.h"
 #include "backends/web/page_tables.h"
 #include "backends/web/web_answers.h"
 #include "backends/web/web_keys.h"
@@ -160,8 +161,8 @@ TEST(WebAnswers, SameChecksAsTheCommandLine) {
 }
 
 // A value refused gets the same reason from both, whole: the address names the answer as it
-// stands, the command line by its option and with its pointer to --help. Control characters of
-// the value are quoted in the reason of both.
+// stands (its control characters written out), the command line by its option and with its
+// pointer to --help. Control characters of the value are quoted in the reason of both.
 TEST(WebAnswers, SameReasonsAsTheCommandLine) {
   struct Case {
     std::string name;
@@ -180,8 +181,8 @@ TEST(WebAnswers, SameReasonsAsTheCommandLine) {
   for (const Case& c : cases) {
     const AddressAnswers a = ReadAddressAnswers({{c.name, c.value}});
     ASSERT_EQ(a.problems.size(), 1u) << c.name;
-    EXPECT_EQ(a.problems[0], "The address gives " + c.name + "=" + c.value + ": " + c.reason +
-                                 ". The question is asked instead.");
+    EXPECT_EQ(a.problems[0], "The address gives " + c.name + "=" + PrintableText(c.value) + ": " +
+                                 c.reason + ". The question is asked instead.");
     std::string message;
     try {
       ParseCommandLine({"--" + c.name, c.value});
@@ -189,6 +190,57 @@ TEST(WebAnswers, SameReasonsAsTheCommandLine) {
       message = error.what();
     }
     EXPECT_EQ(message, "--" + c.reason + " (see --help)");
+  }
+}
+
+// The page hands the address's pairs over as lines, each name and value encoded as a URI
+// component: every byte of them arrives, a zero byte and a line end too.
+TEST(WebAnswers, TheAddressLinesGiveEveryByteOfTheirPairs) {
+  struct Case {
+    std::string lines;
+    Params params;
+  };
+  const std::vector<Case> cases = {
+      {"", {}},
+      {"seed=5\nmode=2", {{"seed", "5"}, {"mode", "2"}}},
+      {"seed=5%00\nmode=2", {{"seed", std::string("5\0", 2)}, {"mode", "2"}}},
+      {"seed=1%0A2%3D3", {{"seed", "1\n2=3"}}},
+      {"se%00ed=%25%2", {{std::string("se\0ed", 5), "%%2"}}},
+      {"mode=%C3%A9\nno-pair\nlength=", {{"mode", "\xc3\xa9"}, {"length", ""}}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(AddressParamsOfLines(c.lines), c.params) << c.lines;
+  }
+}
+
+// A name or value holding a control character is refused with the banner of any bad answer,
+// the character written out so that the banner stays whole; its question is asked and the
+// answers after it still count.
+TEST(WebAnswers, ControlCharactersAreRefusedAndTheLaterAnswersCount) {
+  struct Case {
+    std::string line;  // as the page hands it over, before "mode=2" and "length=3"
+    std::string given;
+  };
+  const std::vector<Case> cases = {
+      {"seed=5%00", "seed=5\\x00"},
+      {"seed=%005", "seed=\\x005"},
+      {"seed=5%0A", "seed=5\\x0a"},
+      {"seed=5%1B%5B2J", "seed=5\\x1b[2J"},
+      {"difficulty=4%7F", "difficulty=4\\x7f"},
+      {"instructions=no%00", "instructions=no\\x00"},
+      {"see%00d=5", "see\\x00d=5"},
+  };
+  for (const Case& c : cases) {
+    const AddressAnswers a =
+        ReadAddressAnswers(AddressParamsOfLines(c.line + "\nmode=2\nlength=3"));
+    ASSERT_EQ(a.problems.size(), 1u) << c.line;
+    EXPECT_EQ(a.problems[0].rfind("The address gives " + c.given, 0), 0u) << a.problems[0];
+    EXPECT_EQ(a.problems[0].find('\0'), std::string::npos) << c.line;
+    EXPECT_FALSE(a.answers.seed) << c.line;
+    EXPECT_FALSE(a.answers.difficulty) << c.line;
+    EXPECT_FALSE(a.answers.noInstructions) << c.line;
+    EXPECT_EQ(a.answers.mode, 2) << c.line;
+    EXPECT_EQ(a.answers.length, 3) << c.line;
   }
 }
 

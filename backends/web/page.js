@@ -382,8 +382,9 @@ const KelvanePage = (() => {
     },
     addressParams: () => {
       const lines = [];
+      // Encoded again, so that a line end or a zero byte of a value reaches the game's checks.
       for (const [name, value] of new URLSearchParams(window.location.search)) {
-        if (!name.includes('\n') && !value.includes('\n')) lines.push(name + '=' + value);
+        lines.push(encodeURIComponent(name) + '=' + encodeURIComponent(value));
       }
       return lines.join('\n');
     },

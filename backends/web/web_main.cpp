@@ -30,22 +30,12 @@ EM_JS(void, kv_ended, (int status, const char* message),
 
 namespace {
 
-// The address's pairs come as lines "name=value" (each decoded, with no line end inside).
-std::vector<std::pair<std::string, std::string>> AddressParams() {
+// The address's pairs, as the page hands them over (web_answers.h).
+kelvane::AddressParams PageAddressParams() {
   char* raw = kv_address_params();
   const std::string text = raw;
   std::free(raw);
-  std::vector<std::pair<std::string, std::string>> params;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    const std::string line = text.substr(start, end - start);
-    const std::size_t eq = line.find('=');
-    if (eq != std::string::npos) params.emplace_back(line.substr(0, eq), line.substr(eq + 1));
-    start = end + 1;
-  }
-  return params;
+  return kelvane::AddressParamsOfLines(text);
 }
 
 }  // namespace
@@ -53,7 +43,7 @@ std::vector<std::pair<std::string, std::string>> AddressParams() {
 int main() {
   using namespace kelvane;
   kv_tables(PageTablesJson().c_str());
-  const AddressAnswers address = ReadAddressAnswers(AddressParams());
+  const AddressAnswers address = ReadAddressAnswers(PageAddressParams());
   for (const std::string& line : address.problems) kv_problem(line.c_str());
 
   WebBackend backend;

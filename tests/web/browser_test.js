@@ -260,13 +260,15 @@ async function watchRaceFromLink(browser) {
   await page.close();
 }
 
-async function badAddressValue(browser) {
-  console.log('a bad value in the address (' + kind + ')');
+// A value refused, or one holding a zero byte (which once dropped it and every answer after
+// it), is named on the page; the answers around it still count.
+async function badAddressValue(browser, query, named) {
+  console.log('a bad value in the address: ' + query + ' (' + kind + ')');
   const page = await browser.newPage();
-  await page.goto(withQuery('?seed=5&instructions=no&mode=7'));
+  await page.goto(withQuery(query));
   await until('the problem line', () => page.isVisible('.problem'), 5000);
   const line = await page.textContent('.problem');
-  check(line.includes('mode=7') && line.includes('1..3'), 'the page says: ' + line);
+  check(named.every((part) => line.includes(part)), 'the page says: ' + line);
   await until('a question', async () => (await status(page)).waiting, 30000);
   check((await canvasDiffers(page, headlessScreenshot(['--seed', '5', '--no-instructions'], ''), 3000)) === 0,
         'the way-of-play question is asked: canvas equals the headless screenshot');
@@ -354,7 +356,8 @@ async function embedded(browser) {
   try {
     await startUpQuestions(browser);
     await watchRaceFromLink(browser);
-    await badAddressValue(browser);
+    await badAddressValue(browser, '?seed=5&instructions=no&mode=7', ['mode=7', '1..3']);
+    await badAddressValue(browser, '?mode=2%00&seed=5&instructions=no', ['mode=2\\x00']);
     await onePlayerSails(browser, false);
     await onePlayerSails(browser, true);
     await embedded(browser);
