@@ -18,7 +18,11 @@ constexpr char kUsage[] =
     "Usage: kelvane-chart [--match N] CHART TRACE\n"
     "Draws the race chart of a trace written by kelvane --trace. CHART ends in .png, .svg or\n"
     ".pdf. A trace of several matches gives the chart of the last one that ended, or of\n"
-    "match N (1 the first).\n";
+    "match N (1 the first).\n"
+    "\n"
+    "  --match N    the chart of match N instead\n"
+    "  --help       show this text\n"
+    "  --version    show the version\n";
 
 int Fail(const std::string& message, int status) {
   std::cerr << "kelvane-chart: " << message << std::endl;
@@ -36,6 +40,10 @@ int Run(int argc, char** argv) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--help" || args[i] == "-h") {
       std::cout << kUsage;
+      return 0;
+    }
+    if (args[i] == "--version") {
+      std::cout << "kelvane-chart " KELVANE_VERSION "\n";
       return 0;
     }
     if (args[i] == "--match") {

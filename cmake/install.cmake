@@ -1,11 +1,12 @@
 # Installing the game: the program, its data in share/kelvane (where the program looks,
-# ../share/kelvane from its own folder), the desktop entry and icons, the manual page, the
-# licence, the changelog and the keyboard overlay. Packaged by cmake/package.cmake.
+# ../share/kelvane from its own folder), the desktop entry and icons, the AppStream metadata,
+# the manual pages, the licence, the changelog and the keyboard overlay. Packaged by
+# cmake/package.cmake.
 
 set(KELVANE_DOC_DIR share/doc/kelvane)
 
 # Every program file of the game; a backend built as a loadable module joins this list and
-# lands in lib/kelvane.
+# lands in lib/games/kelvane.
 set(KELVANE_INSTALL_TARGETS kelvane)
 if(TARGET kelvane-chart)
   list(APPEND KELVANE_INSTALL_TARGETS kelvane-chart)
@@ -20,6 +21,9 @@ install(TARGETS ${KELVANE_INSTALL_TARGETS}
 install(FILES assets/ASCS11.GRP assets/PAGE1.HVN assets/PAGE3.HVN DESTINATION share/kelvane)
 
 install(FILES desktop/kelvane.desktop DESTINATION share/applications)
+# What software centres list (AppStream), named for its identifier.
+install(FILES desktop/kelvane.metainfo.xml DESTINATION share/metainfo
+  RENAME invalid.kelvane.kelvane.metainfo.xml)
 foreach(size 16 22 24 32 48 64 128 256)
   install(FILES desktop/icons/kelvane-${size}.png
     DESTINATION share/icons/hicolor/${size}x${size}/apps RENAME kelvane.png)
@@ -34,7 +38,7 @@ add_custom_target(kelvane_changelog ALL DEPENDS changelog.gz)
 install(FILES ${CMAKE_BINARY_DIR}/changelog.gz packaging/copyright LICENSE README.md
   docs/keyboard-overlay.pdf docs/keyboard-overlay.png DESTINATION ${KELVANE_DOC_DIR})
 
-# The manual page, made from --help and --version.
+# The manual pages, made from --help and --version.
 find_program(HELP2MAN help2man)
 if(HELP2MAN)
   add_custom_command(OUTPUT kelvane.6.gz
@@ -44,6 +48,16 @@ if(HELP2MAN)
     DEPENDS kelvane VERBATIM)
   add_custom_target(kelvane_man ALL DEPENDS kelvane.6.gz)
   install(FILES ${CMAKE_BINARY_DIR}/kelvane.6.gz DESTINATION share/man/man6)
+  if(TARGET kelvane-chart)
+    add_custom_command(OUTPUT kelvane-chart.6.gz
+      COMMAND ${HELP2MAN} --no-info --section=6 --source=Kelvane
+        "--name=draw the chart of a Kelvane race from its trace" --output=kelvane-chart.6
+        $<TARGET_FILE:kelvane-chart>
+      COMMAND gzip -9 -n -f kelvane-chart.6
+      DEPENDS kelvane-chart VERBATIM)
+    add_custom_target(kelvane_chart_man ALL DEPENDS kelvane-chart.6.gz)
+    install(FILES ${CMAKE_BINARY_DIR}/kelvane-chart.6.gz DESTINATION share/man/man6)
+  endif()
 else()
   message(STATUS "help2man not found: no manual page (scripts/install-deps.sh --with-package)")
 endif()

@@ -3,7 +3,8 @@
 
 set(CPACK_PACKAGE_NAME kelvane)
 set(CPACK_PACKAGE_VENDOR "the Kelvane developers")
-set(CPACK_PACKAGE_CONTACT "the Kelvane developers <kelvane@invalid>")
+# No mail address yet: a placeholder under .invalid, the name that can never belong to anybody.
+set(CPACK_PACKAGE_CONTACT "the Kelvane developers <placeholder@kelvane.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "match race between two sailing yachts")
 set(CPACK_PACKAGE_DESCRIPTION
   "A match race between two yachts round a course of three buoys, on a retro\n\

@@ -66,9 +66,10 @@ if(TARGET kelvane_chart)
 endif()
 
 if(TARGET make_key_overlay)
-  # The overlay draws: both pages are written.
-  add_test(NAME key_overlay_draws COMMAND ${CMAKE_COMMAND} -E env
-    sh -c "mkdir -p overlay-check && $<TARGET_FILE:make_key_overlay> overlay-check && test -s overlay-check/keyboard-overlay.pdf && test -s overlay-check/keyboard-overlay.png")
+  # The overlay draws: both pages are written (into a folder of the test's own).
+  add_test(NAME key_overlay_draws COMMAND sh -c
+    "dir=$(mktemp -d) && trap 'rm -rf \"$dir\"' EXIT && \"$0\" \"$dir\" && test -s \"$dir/keyboard-overlay.pdf\" && test -s \"$dir/keyboard-overlay.png\""
+    $<TARGET_FILE:make_key_overlay>)
 endif()
 
 # The window against headless screenshots under a virtual X display. The CPU bound here only

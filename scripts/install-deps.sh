@@ -2,39 +2,67 @@
 # Installs the Debian packages Kelvane needs, when they are missing.
 #   (no flag)              building and testing
 #   --with-window-tests    also the window tests under a virtual X display
+#   --with-package         also the Debian package and its checks (scripts/ci/package.sh)
+#   --with-fuzz            also the fuzz targets and the soak
+#   --with-web             only the web build and its browser test (scripts/web.sh)
 #   --play                 only what building and playing the game needs (scripts/play.sh)
-# As root it installs them itself; otherwise it says exactly what to install, and how.
+#   --all                  everything scripts/test.sh runs, so that one message names it all
+# Flags add up. As root it installs them itself; otherwise it says exactly what to install,
+# and how.
 set -euo pipefail
 
-packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev
-          libbenchmark-dev clang-format)
-if [ "${1:-}" = "--with-window-tests" ]; then
+base=0 window=0 package=0 fuzz=0 web=0 play=0
+[ $# -eq 0 ] && base=1
+for flag in "$@"; do
+  case "$flag" in
+    --with-window-tests) base=1 window=1 ;;
+    --with-package) base=1 package=1 ;;
+    --with-fuzz) base=1 fuzz=1 ;;
+    --with-web) web=1 ;;
+    --play) play=1 ;;
+    --all) base=1 window=1 package=1 fuzz=1 web=1 ;;
+    *)
+      echo "usage: scripts/install-deps.sh [--with-window-tests] [--with-package] [--with-fuzz]" \
+        "[--with-web] [--play] [--all]" >&2
+      exit 2
+      ;;
+  esac
+done
+
+packages=()
+if [ "$base" -eq 1 ]; then
+  packages+=(cmake g++ make pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev
+             libbenchmark-dev clang-format)
+fi
+if [ "$window" -eq 1 ]; then
   packages+=(xvfb xauth xdotool imagemagick)
 fi
-# The Debian package and its install test (scripts/ci/package.sh), the manual page and the
-# keyboard overlay (its italic face is DejaVu Sans Oblique, in fonts-dejavu-extra: without it
-# cairo slants the upright face and the overlay no longer matches docs/).
-if [[ " $* " == *" --with-package "* ]]; then
-  packages+=(help2man dpkg-dev file debootstrap desktop-file-utils libcairo2-dev fonts-dejavu-core
-             fonts-dejavu-extra poppler-utils)
+# The Debian package and its install test (scripts/ci/package.sh), the manual pages, Debian's
+# own checks of the package and of its AppStream metadata, and the keyboard overlay (its
+# italic face is DejaVu Sans Oblique, in fonts-dejavu-extra: without it cairo slants the
+# upright face and the overlay no longer matches docs/).
+if [ "$package" -eq 1 ]; then
+  packages+=(help2man dpkg-dev file debootstrap desktop-file-utils lintian appstream
+             libcairo2-dev fonts-dejavu-core fonts-dejavu-extra poppler-utils)
 fi
 # Playing: a compiler, CMake, the window's SDL2 and libpng for screenshots; nothing for tests.
-if [ "${1:-}" = "--play" ]; then
-  packages=(cmake g++ make libsdl2-dev libpng-dev)
+if [ "$play" -eq 1 ]; then
+  packages+=(cmake g++ make libsdl2-dev libpng-dev)
 fi
 # The web build and its browser test: Debian's emscripten, node, a browser, a static server.
-if [ "${1:-}" = "--with-web" ]; then
-  packages=(emscripten nodejs chromium python3 cmake make)
+if [ "$web" -eq 1 ]; then
+  packages+=(emscripten nodejs chromium python3 cmake make)
   # npm comes as its own package on Debian, but inside node's package where node is newer.
   command -v npm >/dev/null 2>&1 || packages+=(npm)
 fi
 # The fuzz targets and the soak: clang with its fuzzing and sanitizer runtimes, python3.
-if [ "${1:-}" = "--with-fuzz" ]; then
+if [ "$fuzz" -eq 1 ]; then
   packages+=(clang libclang-rt-14-dev python3)
 fi
 
 missing=()
 for p in "${packages[@]}"; do
+  [[ " ${missing[*]} " == *" $p "* ]] && continue
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
     missing+=("$p")
   fi

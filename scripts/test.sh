@@ -1,15 +1,33 @@
 #!/usr/bin/env bash
 # Builds Kelvane and runs every test: once plainly with warnings as errors, once under
 # AddressSanitizer and UndefinedBehaviorSanitizer. The benchmarks are built too (not timed).
+# A stage that cannot run here (status 77: the package test and the second user's run need
+# root) says why, and is named again at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh --with-window-tests --with-package
+# Every package of every stage, named in one message before anything is built.
+scripts/install-deps.sh --all
 jobs=$(nproc)
+skipped=() reasons=()
+# Runs a stage that may not be able to run here; its standard error is kept to give its reason.
+stage() {
+  local status=0 log
+  log=$(mktemp)
+  { "$@" 2>&1 1>&3 3>&- | tee "$log" >&2; } 3>&1 || status=$?
+  if [ "$status" -eq 77 ]; then
+    skipped+=("$1")
+    reasons+=("$1: $(tail -n 1 "$log")")
+    status=0
+  fi
+  rm -f "$log"
+  return "$status"
+}
 
 cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVANE_WERROR=ON \
   -DKELVANE_BENCH=ON >/dev/null
 cmake --build build-test -j"$jobs"
 (cd build-test && ctest --output-on-failure -j"$jobs")
+stage scripts/ci/another-user.sh build-test
 
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DKELVANE_WERROR=ON \
   -DKELVANE_SANITIZE=ON >/dev/null
@@ -17,10 +35,16 @@ cmake --build build-sanitize -j"$jobs"
 (cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   LSAN_OPTIONS="suppressions=$PWD/../tests/lsan.supp" ctest --output-on-failure -j"$jobs")
 scripts/ci/release-build.sh
-scripts/ci/package.sh
+stage scripts/ci/package.sh
 scripts/ci/headless-only.sh
-scripts/ci/play-without-root.sh
+scripts/ci/setup-without-root.sh
 scripts/ci/web.sh
 scripts/ci/fuzz.sh
 scripts/ci/soak.sh
-echo "All tests passed, plain and under the sanitizers."
+if [ ${#skipped[@]} -ne 0 ]; then
+  echo "Skipped here:"
+  printf '  %s\n' "${reasons[@]}"
+  echo "All other tests passed, plain and under the sanitizers; skipped: ${skipped[*]}."
+else
+  echo "All tests passed, plain and under the sanitizers."
+fi

@@ -14,6 +14,9 @@ struct AngleCase {
   float in;
   float out;
 };
+void PrintTo(const AngleCase& c, std::ostream* os) {
+  *os << c.in << " to " << c.out;
+}
 
 class NormaliseAngleTest : public ::testing::TestWithParam<AngleCase> {};
 
@@ -63,6 +66,9 @@ struct PolarCase {
   float radius;
   float angle;
 };
+void PrintTo(const PolarCase& c, std::ostream* os) {
+  *os << "(" << c.x << ", " << c.y << ")";
+}
 
 class VectorToPolarTest : public ::testing::TestWithParam<PolarCase> {};
 

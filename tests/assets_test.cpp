@@ -143,6 +143,9 @@ struct ClearArea {
   const char* what;
   int x1, y1, x2, y2;
 };
+void PrintTo(const ClearArea& c, std::ostream* os) {
+  *os << c.what;
+}
 
 class RaceBackgroundClear : public ::testing::TestWithParam<ClearArea> {};
 

@@ -35,6 +35,9 @@ struct OutlineCase {
   float heading;
   Corners corners;  // bow, the two transom corners, the bow again, then the centre line's end
 };
+void PrintTo(const OutlineCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class OutlineTest : public ::testing::TestWithParam<OutlineCase> {};
 
@@ -160,6 +163,9 @@ struct TrailCase {
   float timeScale;
   int slots;
 };
+void PrintTo(const TrailCase& c, std::ostream* os) {
+  *os << "time scale " << c.timeScale;
+}
 
 class TrailLengthTest : public ::testing::TestWithParam<TrailCase> {};
 

@@ -112,6 +112,9 @@ struct HeelCase {
   bool capsizes;
   float heelAfter;
 };
+void PrintTo(const HeelCase& c, std::ostream* os) {
+  *os << "heel " << c.heel << (c.capsizes ? " capsizes" : " stays up");
+}
 
 class CapsizeTest : public ::testing::TestWithParam<HeelCase> {};
 
@@ -274,6 +277,9 @@ struct MidMoveCase {
   float passesToWaypoint;
   float legAfter;
 };
+void PrintTo(const MidMoveCase& c, std::ostream* os) {
+  *os << c.passesToWaypoint << " passes to the waypoint";
+}
 
 class MidMoveRoundingTest : public ::testing::TestWithParam<MidMoveCase> {};
 

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/temp_folder.h"
+
 namespace kelvane {
 namespace {
 
@@ -43,13 +45,8 @@ class CliTest : public ::testing::Test {
  protected:
   void SetUp() override {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-    for (char& c : name) {
-      if (c == '/') c = '_';
-    }
-    dir_ = fs::temp_directory_path() / ("kelvane_cli_" + name);
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    dir_ = testing::MakeTempFolder("kelvane_cli_" + std::string(info->test_suite_name()) + "_" +
+                                   info->name());
   }
   void TearDown() override {
     if (!HasFailure()) fs::remove_all(dir_);
@@ -75,6 +72,9 @@ struct BadLine {
   std::string args;
   std::string named;  // what the message must name
 };
+void PrintTo(const BadLine& c, std::ostream* os) {
+  *os << ::testing::PrintToString(c.args);
+}
 
 class BadCommandLineTest : public CliTest, public ::testing::WithParamInterface<BadLine> {};
 

@@ -104,6 +104,9 @@ struct PlanCase {
   char letter;
   float after;
 };
+void PrintTo(const PlanCase& c, std::ostream* os) {
+  *os << "plan " << c.before << ", key " << c.letter;
+}
 
 class SailPlanTest : public ::testing::TestWithParam<PlanCase> {};
 

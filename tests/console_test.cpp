@@ -55,6 +55,9 @@ struct RudderCase {
   float rudder;
   std::string shown;
 };
+void PrintTo(const RudderCase& c, std::ostream* os) {
+  *os << "rudder " << c.rudder;
+}
 
 class RudderReadingTest : public ::testing::TestWithParam<RudderCase> {};
 
@@ -79,6 +82,9 @@ struct TensionCase {
   float tension;
   std::string shown;
 };
+void PrintTo(const TensionCase& c, std::ostream* os) {
+  *os << "tension " << c.tension;
+}
 
 class TensionReadingTest : public ::testing::TestWithParam<TensionCase> {};
 
@@ -101,6 +107,9 @@ struct ReadingsCase {
   int boat;
   bool readings;  // tension digit and rudder setting shown
 };
+void PrintTo(const ReadingsCase& c, std::ostream* os) {
+  *os << "mode " << c.playMode << ", boat " << c.boat;
+}
 
 class WhoseReadingsTest : public ::testing::TestWithParam<ReadingsCase> {};
 
@@ -129,6 +138,9 @@ struct SpeedCase {
   float speed;
   std::string shown;
 };
+void PrintTo(const SpeedCase& c, std::ostream* os) {
+  *os << "speed " << c.speed;
+}
 
 class SpeedReadingTest : public ::testing::TestWithParam<SpeedCase> {};
 
@@ -249,6 +261,9 @@ struct SpinnakerCase {
   float inWindShadow;
   bool sector;  // closed by its radii
 };
+void PrintTo(const SpinnakerCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class SpinnakerTest : public ::testing::TestWithParam<SpinnakerCase> {};
 

@@ -46,6 +46,9 @@ struct LineCase {
   float finalColour;  // drawColour on return
   int segments;       // each one pauses 1500 counts
 };
+void PrintTo(const LineCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class MarkedLineTest : public ::testing::TestWithParam<LineCase> {};
 

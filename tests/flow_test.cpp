@@ -27,6 +27,9 @@ struct SeedCase {
   std::string shown;  // after "SEED = "
   long seed;          // given to the generator
 };
+void PrintTo(const SeedCase& c, std::ostream* os) {
+  *os << ::testing::PrintToString(c.typed);
+}
 
 class SeedTest : public ::testing::TestWithParam<SeedCase> {};
 
@@ -197,6 +200,9 @@ struct LengthCase {
   float timeScale;
   float clockAtSetup;
 };
+void PrintTo(const LengthCase& c, std::ostream* os) {
+  *os << "length " << c.length;
+}
 
 class GameLengthTest : public ::testing::TestWithParam<LengthCase> {};
 

@@ -22,6 +22,9 @@ struct ParseCase {
   std::string script;
   std::vector<KeySegment> segments;
 };
+void PrintTo(const ParseCase& c, std::ostream* os) {
+  *os << ::testing::PrintToString(c.script);
+}
 
 class KeyScriptParseTest : public ::testing::TestWithParam<ParseCase> {};
 

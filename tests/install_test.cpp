@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/data_dir.h"
+#include "tests/temp_folder.h"
 
 namespace kelvane {
 namespace {
@@ -20,9 +21,7 @@ class DataDirTest : public ::testing::Test {
  protected:
   void SetUp() override {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    root_ = fs::temp_directory_path() / (std::string("kelvane_data_") + info->name());
-    fs::remove_all(root_);
-    fs::create_directories(root_);
+    root_ = testing::MakeTempFolder(std::string("kelvane_data_") + info->name());
   }
   void TearDown() override {
     if (!HasFailure()) fs::remove_all(root_);

@@ -52,6 +52,9 @@ struct KeyCase {
   std::string key;
   std::string helm1, trim1, helm2, trim2;  // the queues afterwards
 };
+void PrintTo(const KeyCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class KeyToQueueTest : public ::testing::TestWithParam<KeyCase> {};
 
@@ -137,6 +140,9 @@ struct ClearCase {
   bool clearsBoat1, clearsBoat2;
   std::vector<double> toneTicks;  // each of 2000 Hz
 };
+void PrintTo(const ClearCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class ClearQueuesTest : public ::testing::TestWithParam<ClearCase> {};
 
@@ -296,6 +302,9 @@ struct CountCase {
   float legStatus;
   std::string text;
 };
+void PrintTo(const CountCase& c, std::ostream* os) {
+  *os << "boat " << c.boat << " at leg status " << c.legStatus;
+}
 
 class MarkerCountTest : public ::testing::TestWithParam<CountCase> {};
 

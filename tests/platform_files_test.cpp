@@ -12,6 +12,7 @@
 
 #include "screen/platform/picture_file.h"
 #include "screen/platform/virtual_pc.h"
+#include "tests/temp_folder.h"
 #include "tests/test_support.h"
 
 namespace kelvane {
@@ -25,9 +26,7 @@ class Files : public ::testing::Test {
  protected:
   void SetUp() override {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = fs::temp_directory_path() /
-           (std::string("kelvane_files_") + info->name() + "_" + std::to_string(::getpid()));
-    fs::create_directories(dir_);
+    dir_ = testing::MakeTempFolder(std::string("kelvane_files_") + info->name());
     options_.dataDir = dir_.string();
   }
   void TearDown() override { fs::remove_all(dir_); }
@@ -60,6 +59,9 @@ struct ItemsCase {
   int n;
   std::vector<std::string> items;
 };
+void PrintTo(const ItemsCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class ItemsTest : public Files, public ::testing::WithParamInterface<ItemsCase> {};
 

@@ -57,6 +57,9 @@ struct LineCase {
   double x1, y1, x2, y2;
   std::vector<std::pair<int, int>> lit;  // every pixel that must be lit, and nothing else
 };
+void PrintTo(const LineCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class LineTest : public ::testing::TestWithParam<LineCase> {};
 

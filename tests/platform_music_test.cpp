@@ -15,6 +15,7 @@
 #include "screen/platform/platform_error.h"
 #include "screen/platform/sound_queue.h"
 #include "screen/platform/virtual_pc.h"
+#include "tests/temp_folder.h"
 #include "tests/test_support.h"
 
 namespace kelvane {
@@ -341,7 +342,8 @@ TEST(SoundQueue, LettingGoOfPlayedNotesKeepsItSmall) {
   EXPECT_EQ(q.End(), 100001u);
   EXPECT_DOUBLE_EQ(q.At(100000).frequency, 200);
   // The whole program's sound is gone: a WAV file of it is refused, not written short.
-  EXPECT_FALSE(q.WriteWav(::testing::TempDir() + "/let_go.wav"));
+  const testing::TempFolder folder("kelvane_sound");
+  EXPECT_FALSE(q.WriteWav(folder.File("let_go.wav")));
 }
 
 // A queue that keeps every note (a WAV dump was asked for) ignores the player's letting go.
@@ -354,7 +356,8 @@ TEST(SoundQueue, KeepingAllIgnoresLettingGo) {
   }
   EXPECT_EQ(q.First(), 0u);
   EXPECT_EQ(q.Notes().size(), 1000u);
-  EXPECT_TRUE(q.WriteWav(::testing::TempDir() + "/kept.wav"));
+  const testing::TempFolder folder("kelvane_sound");
+  EXPECT_TRUE(q.WriteWav(folder.File("kept.wav")));
 }
 
 // The virtual PC keeps all its notes only when its options say a WAV file is wanted.
@@ -384,16 +387,13 @@ Wav ReadWav(const std::string& path) {
   return Wav{std::string(std::istreambuf_iterator<char>(in), {})};
 }
 
-std::string TempPath(const char* name) {
-  return (std::filesystem::temp_directory_path() / name).string();
-}
-
 TEST(SoundQueueWav, WritesTheWholeTimeline) {
   SoundQueue q;
   q.Add(0.5, 100, 1.0);  // silence before, then 1 s of 100 Hz
   q.Add(0, 0, 0.25);     // a rest
   q.Add(2.0, 1000, 0.5);
-  const std::string path = TempPath("kelvane_sound_test.wav");
+  const testing::TempFolder folder("kelvane_sound");
+  const std::string path = folder.File("kelvane_sound_test.wav");
   ASSERT_TRUE(q.WriteWav(path, 8000));
   const Wav wav = ReadWav(path);
   std::remove(path.c_str());
@@ -435,7 +435,8 @@ TEST(SoundQueueWav, WritesTheWholeTimeline) {
 
 TEST(SoundQueueWav, EmptyQueueAndUnwritablePath) {
   SoundQueue q;
-  const std::string path = TempPath("kelvane_silence_test.wav");
+  const testing::TempFolder folder("kelvane_sound");
+  const std::string path = folder.File("kelvane_silence_test.wav");
   ASSERT_TRUE(q.WriteWav(path));
   EXPECT_EQ(ReadWav(path).bytes.size(), 44u);
   std::remove(path.c_str());

@@ -91,6 +91,9 @@ struct TabCase {
   int endRow;
   int endCol;
 };
+void PrintTo(const TabCase& c, std::ostream* os) {
+  *os << "tab " << c.tab << " from column " << c.startCol;
+}
 
 class TabTest : public ::testing::TestWithParam<TabCase> {};
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "input/replay_check.h"
+#include "tests/temp_folder.h"
 
 namespace kelvane {
 namespace {
@@ -25,6 +26,9 @@ struct BadRecording {
   std::string text;
   std::string named;  // what the one line must say: the place, and the token or the fault
 };
+void PrintTo(const BadRecording& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class BadRecordingTest : public ::testing::TestWithParam<BadRecording> {};
 
@@ -159,11 +163,9 @@ struct Outcome {
 class ReplayRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("kelvane_replay_" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    dir_ = testing::MakeTempFolder(
+        "kelvane_replay_" +
+        std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
   }
   void TearDown() override {
     if (!HasFailure()) fs::remove_all(dir_);

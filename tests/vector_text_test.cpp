@@ -32,6 +32,9 @@ struct ColourCase {
   const char* textColour;
   int colour;
 };
+void PrintTo(const ColourCase& c, std::ostream* os) {
+  *os << ::testing::PrintToString(std::string(c.textColour));
+}
 
 class TextColourTest : public ::testing::TestWithParam<ColourCase> {};
 

@@ -76,6 +76,9 @@ struct LegCase {
   float legStatus;
   Point waypoint;
 };
+void PrintTo(const LegCase& c, std::ostream* os) {
+  *os << "leg status " << c.legStatus;
+}
 
 class LegWaypointTest : public ::testing::TestWithParam<LegCase> {};
 

@@ -70,6 +70,9 @@ struct LayoutCase {
   ScreenBox strip;
   int scale;
 };
+void PrintTo(const LayoutCase& c, std::ostream* os) {
+  *os << c.w << "x" << c.h << (c.full ? " full screen" : " windowed");
+}
 
 class WindowLayoutTest : public ::testing::TestWithParam<LayoutCase> {};
 

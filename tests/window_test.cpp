@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -23,6 +24,7 @@
 #include "input/scripted_input.h"
 #include "screen/platform/keyboard.h"
 #include "screen/platform/virtual_pc.h"
+#include "tests/temp_folder.h"
 
 namespace kelvane {
 namespace {
@@ -31,6 +33,9 @@ struct BoxCase {
   int w, h;
   ScreenBox box;
 };
+void PrintTo(const BoxCase& c, std::ostream* os) {
+  *os << c.w << "x" << c.h;
+}
 
 class ScreenBoxTest : public ::testing::TestWithParam<BoxCase> {};
 
@@ -79,16 +84,10 @@ class WindowTest : public ::testing::Test {
   }
   // Never the player's own settings, and each test its own.
   void SetUp() override {
-    std::string dir = ::testing::TempDir() + "kelvane_window_XXXXXX";
-    ASSERT_NE(mkdtemp(dir.data()), nullptr);
-    config_ = dir;
+    config_ = kelvane::testing::MakeTempFolder("kelvane_window").string();
     setenv("XDG_CONFIG_HOME", config_.c_str(), 1);
   }
-  void TearDown() override {
-    std::remove((config_ + "/kelvane/window.conf").c_str());
-    std::remove((config_ + "/kelvane").c_str());
-    std::remove(config_.c_str());
-  }
+  void TearDown() override { std::filesystem::remove_all(config_); }
   // The sound of windows opened from now on goes to `file` (SDL's disk driver, 16-bit samples)
   // until TakeSound reads it back, removes it and silences the windows again.
   static void SoundToFile(const std::string& file) {
@@ -196,7 +195,7 @@ TEST_F(WindowTest, SleepIsScaledBySpeed) {
 }
 
 TEST_F(WindowTest, TonesAreHeardAsSquareWavesAtTheirStartTimes) {
-  const std::string file = ::testing::TempDir() + "kelvane_window_sound.raw";
+  const std::string file = config_ + "/kelvane_window_sound.raw";
   SoundToFile(file);
   {
     SdlBackend backend(1.0);
@@ -223,7 +222,7 @@ TEST_F(WindowTest, TonesAreHeardAsSquareWavesAtTheirStartTimes) {
 }
 
 TEST_F(WindowTest, F12SilencesTheTonesThatFollow) {
-  const std::string file = ::testing::TempDir() + "kelvane_window_mute.raw";
+  const std::string file = config_ + "/kelvane_window_mute.raw";
   SoundToFile(file);
   {
     SdlBackend backend(1.0);
@@ -408,7 +407,8 @@ TEST(NoDisplayTest, FailsWithAClearMessage) {
   const std::string display = saved != nullptr ? saved : "";
   unsetenv("SDL_VIDEODRIVER");
   unsetenv("WAYLAND_DISPLAY");
-  setenv("XDG_CONFIG_HOME", ::testing::TempDir().c_str(), 1);  // never the player's settings
+  const kelvane::testing::TempFolder config("kelvane_no_display");
+  setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);  // never the player's settings
   setenv("DISPLAY", ":31999", 1);
   try {
     SdlBackend backend(1.0);

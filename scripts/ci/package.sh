@@ -2,14 +2,16 @@
 # Builds the Debian package (cpack -G DEB), installs it with apt-get in a fresh Debian 12 root
 # made by debootstrap, so that apt must resolve its dependencies, and runs the installed game
 # headless from another folder: it must find its data and end on the same screen as the build.
+# Before that, Debian's own checks: lintian on the package (no errors, no warnings) and
+# appstreamcli on the AppStream metadata it installs.
 #
-# Run as root (debootstrap and chroot need it). KELVANE_ROOT_CACHE=FILE.tar keeps the fresh
+# Run as root (debootstrap and chroot need it; without root it says so and exits 77, skipped). KELVANE_ROOT_CACHE=FILE.tar keeps the fresh
 # root between local runs (made once, unpacked afresh each run); CI leaves it unset.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 if [ "$(id -u)" -ne 0 ]; then
   echo "Package test skipped: making and entering a Debian root needs root." >&2
-  exit 0
+  exit 77
 fi
 scripts/install-deps.sh --with-package
 
@@ -28,11 +30,25 @@ for f in ./usr/games/kelvane ./usr/share/kelvane/ASCS11.GRP ./usr/share/kelvane/
          ./usr/share/kelvane/PAGE3.HVN ./usr/share/man/man6/kelvane.6.gz \
          ./usr/share/applications/kelvane.desktop ./usr/share/doc/kelvane/copyright \
          ./usr/share/doc/kelvane/changelog.gz ./usr/share/doc/kelvane/keyboard-overlay.pdf \
-         ./usr/share/icons/hicolor/48x48/apps/kelvane.png; do
+         ./usr/share/icons/hicolor/48x48/apps/kelvane.png ./usr/games/kelvane-chart \
+         ./usr/share/man/man6/kelvane-chart.6.gz ./usr/lib/games/kelvane/kelvane-window.so \
+         ./usr/share/metainfo/invalid.kelvane.kelvane.metainfo.xml; do
   grep -q " $f\$" <<<"$contents" || { echo "package lacks $f" >&2; exit 1; }
 done
 
-zcat "$build/kelvane.6.gz" | grep -q 'show the version' || { echo "manual page lacks --version" >&2; exit 1; }
+for page in kelvane kelvane-chart; do
+  zcat "$build/$page.6.gz" | grep -q 'show the version' ||
+    { echo "the manual page of $page lacks --version" >&2; exit 1; }
+done
+# Debian's own check of the package: no errors, and no warnings either.
+lintian --fail-on error,warning "$deb" ||
+  { echo "lintian finds fault with $deb (lintian --info $deb explains)" >&2; exit 1; }
+# The AppStream metadata as installed, as software centres read it.
+unpacked=$(mktemp -d)
+dpkg-deb -x "$deb" "$unpacked"
+appstreamcli validate --no-net "$unpacked"/usr/share/metainfo/*.metainfo.xml ||
+  { rm -rf "$unpacked"; echo "appstreamcli refuses the package's metadata" >&2; exit 1; }
+rm -rf "$unpacked"
 # The committed overlay is what the key maps draw today.
 mkdir -p "$build/overlay"
 "$build/make_key_overlay" "$build/overlay"

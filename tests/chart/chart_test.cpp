@@ -10,6 +10,7 @@
 
 #include "chart/race_summary.h"
 #include "chart/race_trace.h"
+#include "tests/temp_folder.h"
 
 namespace kelvane::chart {
 namespace {
@@ -123,11 +124,9 @@ TEST(ChartTrace, MatchesOfARaceAgainAreSplitAndBadLinesNamed) {
 class ChartProgram : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("kelvane_chart_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    dir_ = kelvane::testing::MakeTempFolder(
+        std::string("kelvane_chart_") +
+        ::testing::UnitTest::GetInstance()->current_test_info()->name());
   }
   void TearDown() override { fs::remove_all(dir_); }
   int Run(const std::string& args) {

@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# The tests, run by root and then by another user of the same machine: the second run must
+# pass too, and neither may leave anything in /tmp (a file under a fixed name there, made by
+# root, is one that the next user cannot write). In a /tmp of its own (a private mount
+# namespace, so that other work on the machine neither disturbs nor is counted), runs ctest
+# in the build as root, then as the user nobody with a HOME and a TMPDIR of its own, and fails
+# when a run fails, when nobody's TMPDIR keeps anything, or when anything remains in /tmp.
+#
+# Usage: scripts/ci/another-user.sh [build-dir]   (default build-test, already built)
+# Needs root to switch users and to mount; without it, says so and exits 77 (skipped).
+set -euo pipefail
+self=$(realpath "$0")
+cd "$(dirname "$self")/../.."
+build=$(realpath "${1:-build-test}")
+if [ "$(id -u)" -ne 0 ]; then
+  echo "Second-user test skipped: running the tests as another user needs root." >&2
+  exit 77
+fi
+[ -f "$build/CTestTestfile.cmake" ] || { echo "another-user: no tests in $build" >&2; exit 1; }
+as_nobody=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+for path in "$build/CTestTestfile.cmake" "$PWD/CMakeLists.txt"; do
+  if ! "${as_nobody[@]}" test -r "$path"; then
+    echo "another-user: the user nobody cannot read $path; each folder above it must let" \
+      "others in (chmod o+rx)" >&2
+    exit 1
+  fi
+done
+
+if [ -z "${KELVANE_PRIVATE_TMP:-}" ]; then
+  exec env KELVANE_PRIVATE_TMP=1 unshare --mount --propagation private "$self" "$build"
+fi
+mount -t tmpfs -o mode=1777 tmpfs /tmp
+# ctest keeps its logs in the build's Testing folder: give each run a writable one of its own,
+# so that the build itself stays as it was and needs only be readable.
+mkdir -p "$build/Testing"
+fresh_logs() { mount -t tmpfs -o mode=1777 tmpfs "$build/Testing"; }
+jobs=$(nproc)
+base_env=(env -i "PATH=$PATH" "LANG=${LANG:-C.UTF-8}")
+
+failures=0
+fresh_logs
+echo "The tests as root, in a /tmp of their own"
+(cd "$build" && "${base_env[@]}" HOME="${HOME:-/root}" ctest --output-on-failure -j"$jobs") ||
+  { echo "FAIL the tests as root"; failures=$((failures + 1)); }
+
+home=$(mktemp -d /tmp/another-user-home.XXXXXX)
+mkdir "$home/tmp"
+chown -R nobody:nogroup "$home"
+fresh_logs
+echo "The same tests as the user nobody, after root's run"
+(cd "$build" && "${as_nobody[@]}" "${base_env[@]}" HOME="$home" TMPDIR="$home/tmp" \
+  ctest --output-on-failure -j"$jobs") ||
+  { echo "FAIL the tests as nobody, after root's run"; failures=$((failures + 1)); }
+kept=$(find "$home/tmp" -mindepth 1 -maxdepth 1)
+if [ -n "$kept" ]; then
+  echo "FAIL the tests left this in nobody's TMPDIR:"
+  printf '%s\n' "$kept" | head -20
+  failures=$((failures + 1))
+fi
+rm -rf "$home"
+
+# xvfb-run stops its X server without waiting for it: give the servers a few seconds to end
+# and remove their locks and sockets. The socket folder stays, empty, as on any machine with X.
+for _ in $(seq 100); do
+  compgen -G '/tmp/.X*-lock' >/dev/null || break
+  sleep 0.1
+done
+left=$(find /tmp -mindepth 1 -maxdepth 1 ! \( -name .X11-unix -empty \) -printf '%u %p\n')
+if [ -n "$left" ]; then
+  echo "FAIL the tests left this in /tmp (owner, path):"
+  printf '%s\n' "$left" | head -20
+  failures=$((failures + 1))
+fi
+[ "$failures" -eq 0 ] &&
+  echo "The tests pass as root and then as nobody, and leave nothing in /tmp."
+[ "$failures" -eq 0 ]
