@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <fstream>
@@ -70,15 +72,27 @@ bool WriteRecording(const std::string& path, const GameRecorder& recorder) {
 }
 
 // Where the trace of a run goes when only a chart asks for it: a file of its own in the
-// temporary folder, removed at the end.
+// temporary folder, removed at the end. That is $TMPDIR when it takes the file, else /tmp.
 class TemporaryTrace {
  public:
   TemporaryTrace() {
-    std::string name = (std::filesystem::temp_directory_path() / "kelvane-trace-XXXXXX").string();
-    const int fd = mkstemp(name.data());
-    if (fd < 0) throw PlatformError("cannot make a temporary trace file for --chart");
-    close(fd);
-    path_ = name;
+    std::vector<std::string> folders;
+    const char* tmpdir = std::getenv("TMPDIR");
+    if (tmpdir != nullptr && tmpdir[0] != '\0') folders.emplace_back(tmpdir);
+    folders.emplace_back("/tmp");
+    int error = 0;
+    for (const std::string& folder : folders) {
+      std::string name = folder + "/kelvane-trace-XXXXXX";
+      const int fd = mkstemp(name.data());
+      if (fd >= 0) {
+        close(fd);
+        path_ = name;
+        return;
+      }
+      error = errno;
+    }
+    throw PlatformError("cannot make a temporary trace file for --chart in /tmp: " +
+                        std::string(std::strerror(error)));
   }
   ~TemporaryTrace() {
     std::error_code ec;

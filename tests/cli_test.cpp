@@ -207,6 +207,29 @@ TEST_P(UnwritableOutputTest, IsReportedByNameWithStatusOne) {
 INSTANTIATE_TEST_SUITE_P(Outputs, UnwritableOutputTest,
                          ::testing::Values("--trace", "--screenshot", "--text-dump", "--wav"));
 
+#if defined(__SANITIZE_ADDRESS__)
+#define KELVANE_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KELVANE_UNDER_ASAN 1
+#endif
+#endif
+
+// A run that runs out of memory ends with one line, never an abort. The memory is capped for
+// the run, which the address sanitizer does not allow.
+TEST_F(CliTest, RunningOutOfMemoryEndsWithOneLine) {
+#ifdef KELVANE_UNDER_ASAN
+  GTEST_SKIP() << "the address sanitizer needs more address space than the cap leaves";
+#else
+  const Outcome run = Kelvane("--headless --keys /dev/zero", "ulimit -v 400000 &&");
+  // 1 when the memory runs out; 2 when the script is refused as too long before that.
+  EXPECT_TRUE(run.status == 1 || run.status == 2) << run.status << " " << run.err;
+  const std::vector<std::string> lines = Lines(run.err);
+  ASSERT_EQ(lines.size(), 1u) << run.err;
+  EXPECT_EQ(lines[0].rfind("kelvane: ", 0), 0u) << lines[0];
+#endif
+}
+
 TEST_F(CliTest, KeysFromAFileAreTypedAsTheSameTextInline) {
   {
     std::ofstream script(dir_ / "keys.txt");
