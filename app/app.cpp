@@ -52,15 +52,15 @@ std::unique_ptr<Backend> MakeBackend(const CommandLine& cl) {
 // Writes the dumps asked for; false when one of them could not be written.
 bool WriteDumps(const CommandLine& cl, VirtualPC& pc) {
   bool ok = true;
-  auto check = [&](bool written, const std::string& path) {
-    if (!written) {
-      Report("cannot write " + path);
+  auto check = [&](const DumpFailure& failure) {
+    if (failure) {
+      Report(*failure);
       ok = false;
     }
   };
-  if (cl.screenshotPath) check(WriteScreenshot(pc, *cl.screenshotPath), *cl.screenshotPath);
-  if (cl.textDumpPath) check(WriteTextDump(pc, *cl.textDumpPath), *cl.textDumpPath);
-  if (cl.wavPath) check(WriteSound(pc, *cl.wavPath), *cl.wavPath);
+  if (cl.screenshotPath) check(WriteScreenshot(pc, *cl.screenshotPath));
+  if (cl.textDumpPath) check(WriteTextDump(pc, *cl.textDumpPath));
+  if (cl.wavPath) check(WriteSound(pc, *cl.wavPath));
   return ok;
 }
 
@@ -163,13 +163,13 @@ int Play(const CommandLine& cl, Backend& backend, std::vector<KeySegment> script
   if (traceOut != nullptr) {
     traceOut->flush();
     if (!*traceOut) {
-      Report("cannot write " + tracePath);
+      Report(CannotWrite(tracePath));
       status = 1;
     }
   }
   if (!WriteDumps(cl, pc)) status = 1;
   if (cl.recordPath && !WriteRecording(*cl.recordPath, recorder)) {
-    Report("cannot write " + *cl.recordPath);
+    Report(CannotWrite(*cl.recordPath));
     status = 1;
   }
   if (!chartsDrawn) status = 1;
@@ -219,7 +219,7 @@ int RunKelvane(int argc, char** argv) {
     if (tracePath) {
       traceFile.open(*tracePath, std::ios::binary);
       if (!traceFile) {
-        Report("cannot write " + *tracePath);
+        Report(CannotWrite(*tracePath));
         return 1;
       }
     }
