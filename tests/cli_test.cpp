@@ -141,7 +141,9 @@ TEST_F(CliTest, WithoutTheWindowModuleHeadlessStillRunsAndAWindowIsRefused) {
     outcome.err = ReadAll(dir_ / "stderr.txt");
     return outcome;
   };
-  const Outcome headless = run("--headless --seed 1 --mode 2 --length 0 --no-instructions");
+  // A copy away from the build folder is told where the data is.
+  const Outcome headless = run("--headless --data '" KELVANE_DATA_DIR
+                               "' --seed 1 --mode 2 --length 0 --no-instructions");
   EXPECT_EQ(headless.status, 0) << headless.err;
   EXPECT_EQ(headless.err, "");
 

@@ -14,7 +14,9 @@ fi
 scripts/install-deps.sh --with-package
 
 build=build-package
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DKELVANE_TESTS=OFF >/dev/null
+# Built for /usr, where the package puts it: the folders the program knows of itself are there.
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DKELVANE_TESTS=OFF -DCMAKE_INSTALL_PREFIX=/usr \
+  >/dev/null
 cmake --build "$build" -j"$(nproc)" >"$build/build.log" 2>&1 ||
   { tail -n 30 "$build/build.log" >&2; exit 1; }
 rm -f "$build"/kelvane_*.deb
@@ -30,6 +32,21 @@ for f in ./usr/games/kelvane ./usr/share/kelvane/ASCS11.GRP ./usr/share/kelvane/
          ./usr/share/doc/kelvane/changelog.gz ./usr/share/doc/kelvane/keyboard-overlay.pdf \
          ./usr/share/icons/hicolor/48x48/apps/kelvane.png; do
   grep -q " $f\$" <<<"$contents" || { echo "package lacks $f" >&2; exit 1; }
+done
+
+# No packaged file, compressed or not, names a folder of the machine that built it.
+unpacked="$build/unpacked"
+rm -rf "$unpacked"
+dpkg-deb -R "$deb" "$unpacked"
+for folder in "$PWD" "$(cd "$build" && pwd -P)" "$(pwd -P)"; do
+  named=$(grep -rlaF -- "$folder" "$unpacked" || true)
+  while IFS= read -r -d '' gz; do
+    if zcat "$gz" | grep -qaF -- "$folder"; then named+=$'\n'"$gz"; fi
+  done < <(find "$unpacked" -type f -name '*.gz' -print0)
+  if [ -n "$named" ]; then
+    echo "packaged files name the build machine's folder $folder:$named" >&2
+    exit 1
+  fi
 done
 
 zcat "$build/kelvane.6.gz" | grep -q 'show the version' || { echo "manual page lacks --version" >&2; exit 1; }
