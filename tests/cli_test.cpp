@@ -13,6 +13,14 @@
 #include <string>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define KELVANE_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KELVANE_UNDER_ASAN 1
+#endif
+#endif
+
 namespace kelvane {
 namespace {
 
@@ -173,6 +181,9 @@ class CurrentFolderTest : public CliTest,
 // is itself: here /proc is hidden from it (a mount namespace of its own, which needs root).
 TEST_P(CurrentFolderTest, NeverRunsOrLoadsWhatLiesThere) {
   const CurrentFolderCase& c = GetParam();
+#ifdef KELVANE_UNDER_ASAN
+  GTEST_SKIP() << "the address sanitizer cannot run without /proc";
+#endif
   if (std::system("unshare --mount true 2>/dev/null") != 0) {
     GTEST_SKIP() << "cannot make a mount namespace here";
   }
@@ -292,14 +303,6 @@ INSTANTIATE_TEST_SUITE_P(
       std::replace(name.begin(), name.end(), '-', '_');
       return name;
     });
-
-#if defined(__SANITIZE_ADDRESS__)
-#define KELVANE_UNDER_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KELVANE_UNDER_ASAN 1
-#endif
-#endif
 
 // A run that runs out of memory ends with one line, never an abort. The memory is capped for
 // the run, which the address sanitizer does not allow.
