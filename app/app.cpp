@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <fstream>
@@ -51,15 +53,15 @@ std::unique_ptr<Backend> MakeBackend(const CommandLine& cl) {
 // Writes the dumps asked for; false when one of them could not be written.
 bool WriteDumps(const CommandLine& cl, VirtualPC& pc) {
   bool ok = true;
-  auto check = [&](bool written, const std::string& path) {
-    if (!written) {
-      Report("cannot write " + path);
+  auto check = [&](const DumpFailure& failure) {
+    if (failure) {
+      Report(*failure);
       ok = false;
     }
   };
-  if (cl.screenshotPath) check(WriteScreenshot(pc, *cl.screenshotPath), *cl.screenshotPath);
-  if (cl.textDumpPath) check(WriteTextDump(pc, *cl.textDumpPath), *cl.textDumpPath);
-  if (cl.wavPath) check(WriteSound(pc, *cl.wavPath), *cl.wavPath);
+  if (cl.screenshotPath) check(WriteScreenshot(pc, *cl.screenshotPath));
+  if (cl.textDumpPath) check(WriteTextDump(pc, *cl.textDumpPath));
+  if (cl.wavPath) check(WriteSound(pc, *cl.wavPath));
   return ok;
 }
 
@@ -71,15 +73,27 @@ bool WriteRecording(const std::string& path, const GameRecorder& recorder) {
 }
 
 // Where the trace of a run goes when only a chart asks for it: a file of its own in the
-// temporary folder, removed at the end.
+// temporary folder, removed at the end. That is $TMPDIR when it takes the file, else /tmp.
 class TemporaryTrace {
  public:
   TemporaryTrace() {
-    std::string name = (std::filesystem::temp_directory_path() / "kelvane-trace-XXXXXX").string();
-    const int fd = mkstemp(name.data());
-    if (fd < 0) throw PlatformError("cannot make a temporary trace file for --chart");
-    close(fd);
-    path_ = name;
+    std::vector<std::string> folders;
+    const char* tmpdir = std::getenv("TMPDIR");
+    if (tmpdir != nullptr && tmpdir[0] != '\0') folders.emplace_back(tmpdir);
+    folders.emplace_back("/tmp");
+    int error = 0;
+    for (const std::string& folder : folders) {
+      std::string name = folder + "/kelvane-trace-XXXXXX";
+      const int fd = mkstemp(name.data());
+      if (fd >= 0) {
+        close(fd);
+        path_ = name;
+        return;
+      }
+      error = errno;
+    }
+    throw PlatformError("cannot make a temporary trace file for --chart in /tmp: " +
+                        std::string(std::strerror(error)));
   }
   ~TemporaryTrace() {
     std::error_code ec;
@@ -162,13 +176,13 @@ int Play(const CommandLine& cl, Backend& backend, std::vector<KeySegment> script
   if (traceOut != nullptr) {
     traceOut->flush();
     if (!*traceOut) {
-      Report("cannot write " + tracePath);
+      Report(CannotWrite(tracePath));
       status = 1;
     }
   }
   if (!WriteDumps(cl, pc)) status = 1;
   if (cl.recordPath && !WriteRecording(*cl.recordPath, recorder)) {
-    Report("cannot write " + *cl.recordPath);
+    Report(CannotWrite(*cl.recordPath));
     status = 1;
   }
   if (!chartsDrawn) status = 1;
@@ -219,7 +233,7 @@ int RunKelvane(int argc, char** argv) {
     if (tracePath) {
       traceFile.open(*tracePath, std::ios::binary);
       if (!traceFile) {
-        Report("cannot write " + *tracePath);
+        Report(CannotWrite(*tracePath));
         return 1;
       }
     }

@@ -11,6 +11,9 @@
 #include <system_error>
 #include <vector>
 
+#include "app/printable_text.h"
+#include "backends/headless/dumps.h"
+
 extern char** environ;
 
 namespace kelvane {
@@ -22,7 +25,21 @@ namespace {
 constexpr char kChartProgram[] = "kelvane-chart";
 
 void Report(const std::string& message) {
-  std::cerr << "kelvane: " << message << std::endl;
+  std::cerr << "kelvane: " << PrintableText(message) << std::endl;
+}
+
+// Where the chart program may be, best first: beside the running program, then where it was
+// meant to be installed. Always full paths: a bare name would run one of the current folder.
+std::vector<fs::path> ChartProgramCandidates() {
+  std::vector<fs::path> places;
+  std::error_code ec;
+  const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec && self.is_absolute()) places.push_back(self.parent_path() / kChartProgram);
+  const fs::path installed = fs::path(KELVANE_INSTALLED_BINDIR) / kChartProgram;
+  if (installed.is_absolute() && (places.empty() || places.front() != installed)) {
+    places.push_back(installed);
+  }
+  return places;
 }
 
 }  // namespace
@@ -36,10 +53,26 @@ std::string ChartPathOfMatch(const std::string& chartPath, int n) {
 
 bool DrawChart(const std::string& chartPath, const std::string& tracePath, int match) {
   std::error_code ec;
-  const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-  const fs::path program = ec ? fs::path(kChartProgram) : self.parent_path() / kChartProgram;
-  if (!fs::exists(program, ec)) {
-    Report("cannot draw " + chartPath + ": " + kChartProgram + " is not installed beside kelvane");
+  if (fs::is_directory(tracePath, ec)) {
+    Report("cannot read the trace " + tracePath + ": it is a directory");
+    return false;
+  }
+  if (fs::is_directory(chartPath, ec)) {
+    Report(CannotWrite(chartPath));
+    return false;
+  }
+  fs::path program;
+  std::string tried;
+  for (const fs::path& place : ChartProgramCandidates()) {
+    if (fs::is_regular_file(place, ec)) {
+      program = place;
+      break;
+    }
+    tried += (tried.empty() ? "" : ", ") + place.string();
+  }
+  if (program.empty()) {
+    Report("cannot draw " + chartPath + ": " + kChartProgram + " not found (looked at " + tried +
+           ")");
     return false;
   }
   // The paths go to the program as they are, never through a shell.

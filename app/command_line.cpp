@@ -230,7 +230,8 @@ asks its questions; the options below answer those of the first game in advance 
                         paused, + and - (and F10 held) faster and slower, Esc quits; a
                         used-up recording stays on its last screen until any key
   --data DIR            where the font and picture files are (else KELVANE_DATA, the
-                        program's folder, ../share/kelvane beside it, the source tree)
+                        program's folder, ../share/kelvane beside it, then the install's
+                        share/kelvane)
   --speed X             pace in a window (2 = twice as fast)
   --chart FILE          draw the race chart (.png, .svg or .pdf) when a match ends; a
                         second match's chart is FILE-2.png and so on

@@ -1,5 +1,6 @@
 #include "app/data_dir.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -34,7 +35,11 @@ DataLocation FindDataDir(const DataSearch& search) {
     candidates.push_back(programDir);
     candidates.push_back((programDir.parent_path() / "share" / "kelvane").lexically_normal());
   }
-  candidates.push_back(search.built);
+  const fs::path installed = fs::path(search.installed).lexically_normal();
+  if (!installed.empty() &&
+      std::find(candidates.begin(), candidates.end(), installed) == candidates.end()) {
+    candidates.push_back(installed);
+  }
 
   DataLocation location;
   location.lookedIn = "looked in";
@@ -57,7 +62,7 @@ DataLocation FindDataDir(const std::optional<std::string>& given) {
   std::error_code ec;
   const fs::path program = fs::read_symlink("/proc/self/exe", ec);
   if (!ec) search.program = program.string();
-  search.built = KELVANE_DATA_DIR;
+  search.installed = KELVANE_BUILT_IN_DATA_DIR;
   return FindDataDir(search);
 }
 

@@ -1,6 +1,7 @@
 // Where the font and picture files are: the folder given by --data or KELVANE_DATA, else the
-// first of the program's own folder, ../share/kelvane next to it, and the source tree's assets
-// that holds them.
+// first of the program's own folder, ../share/kelvane next to it, and the install's own data
+// folder that holds them. A program in its build folder finds the source's data through links
+// beside it, so no path of the build machine is built into the program.
 #pragma once
 
 #include <optional>
@@ -17,7 +18,7 @@ struct DataSearch {
   std::optional<std::string> given;        // --data DIR
   std::optional<std::string> environment;  // KELVANE_DATA, when set and not empty
   std::string program;                     // the running program's path; empty when unknown
-  std::string built;                       // the source tree's assets folder
+  std::string installed;                   // the install's data folder, PREFIX/share/kelvane
 };
 
 struct DataLocation {

@@ -1,5 +1,6 @@
 #include "app/app.h"
+#include "app/last_resort.h"
 
 int main(int argc, char** argv) {
-  return kelvane::RunKelvane(argc, argv);
+  return kelvane::RunToAnEnd([&] { return kelvane::RunKelvane(argc, argv); });
 }

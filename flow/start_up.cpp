@@ -6,6 +6,7 @@
 
 #include "flow/game.h"
 #include "screen/platform/numbers.h"
+#include "screen/vector_text.h"
 
 namespace kelvane {
 
@@ -70,7 +71,7 @@ void StartProgram(Game& g) {
   s.boats[1].boatName = "AUSTRALIA II";
   s.boats[2].boatName = "LIBERTY";
 
-  const std::vector<std::string> glyphs = pc.ReadTextItems("ASCS11.GRP", 95);
+  const std::vector<std::string> glyphs = pc.ReadTextItems(kFontFile, 95);
   for (int k = 1; k <= 95; ++k) s.fontGlyph[k] = glyphs[k - 1];
 
   pc.MoveCursor(15, 1);

@@ -5,6 +5,7 @@
 #include "flow/game.h"
 #include "screen/platform/number_format.h"
 #include "screen/platform/numbers.h"
+#include "screen/platform/platform_error.h"
 
 namespace kelvane {
 
@@ -36,7 +37,13 @@ void DrawText(Game& g) {
     const int k = static_cast<unsigned char>(ch) - 31;
     // The font holds the printable characters only; anything else has no glyph to draw.
     if (k < 1 || k > 95) continue;
-    g.pc.Draw(st.fontGlyph[k]);
+    try {
+      g.pc.Draw(st.fontGlyph[k]);
+    } catch (const PlatformError& error) {
+      // The glyph came from the font file: say so, and whose glyph it is.
+      throw PlatformError(std::string(kFontFile) + ": the glyph of \"" + std::string(1, ch) +
+                          "\": " + error.what());
+    }
   }
 }
 

@@ -15,6 +15,14 @@
 
 #include "tests/temp_folder.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define KELVANE_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KELVANE_UNDER_ASAN 1
+#endif
+#endif
+
 namespace kelvane {
 namespace {
 
@@ -141,7 +149,9 @@ TEST_F(CliTest, WithoutTheWindowModuleHeadlessStillRunsAndAWindowIsRefused) {
     outcome.err = ReadAll(dir_ / "stderr.txt");
     return outcome;
   };
-  const Outcome headless = run("--headless --seed 1 --mode 2 --length 0 --no-instructions");
+  // A copy away from the build folder is told where the data is.
+  const Outcome headless = run("--headless --data '" KELVANE_DATA_DIR
+                               "' --seed 1 --mode 2 --length 0 --no-instructions");
   EXPECT_EQ(headless.status, 0) << headless.err;
   EXPECT_EQ(headless.err, "");
 
@@ -154,6 +164,64 @@ TEST_F(CliTest, WithoutTheWindowModuleHeadlessStillRunsAndAWindowIsRefused) {
   EXPECT_NE(lines[0].find("--headless"), std::string::npos) << lines[0];
 }
 #endif
+
+struct CurrentFolderCase {
+  std::string name;
+  std::string args;
+  std::string planted;  // a file of that name in the current folder, which must not be used
+  std::string planting;
+  std::string said;  // what the one line says when nothing is found
+};
+
+class CurrentFolderTest : public CliTest,
+                          public ::testing::WithParamInterface<CurrentFolderCase> {};
+
+// The chart program and the window module come from beside the program or from where they
+// were installed, never from the current folder, even when the program cannot tell where it
+// is itself: here /proc is hidden from it (a mount namespace of its own, which needs root).
+TEST_P(CurrentFolderTest, NeverRunsOrLoadsWhatLiesThere) {
+  const CurrentFolderCase& c = GetParam();
+#ifdef KELVANE_UNDER_ASAN
+  GTEST_SKIP() << "the address sanitizer cannot run without /proc";
+#endif
+  if (std::system("unshare --mount true 2>/dev/null") != 0) {
+    GTEST_SKIP() << "cannot make a mount namespace here";
+  }
+  {
+    std::ofstream planted(dir_ / c.planted);
+    planted << c.planting;
+  }
+  fs::permissions(dir_ / c.planted, fs::perms::owner_all);
+  const Outcome run =
+      Kelvane(c.args, "unshare --mount sh -c 'mount -t tmpfs none /proc && exec \"$0\" \"$@\"'");
+  EXPECT_FALSE(fs::exists(dir_ / "ran")) << "ran ./" << c.planted;
+  if (run.status != 0) {  // an installed copy may be found; else one line says none was
+    EXPECT_EQ(run.status, 1);
+    const std::vector<std::string> lines = Lines(run.err);
+    ASSERT_EQ(lines.size(), 1u) << run.err;
+    EXPECT_NE(lines[0].find(c.said), std::string::npos) << lines[0];
+    EXPECT_EQ(lines[0].find(dir_.string()), std::string::npos) << lines[0];
+  }
+}
+
+std::vector<CurrentFolderCase> CurrentFolderCases() {
+  std::vector<CurrentFolderCase> cases = {
+      {"chart",
+       "--headless --data '" KELVANE_DATA_DIR
+       "' --seed 2 --mode 2 --length 0 --difficulty 9 --no-instructions --type ' ' --chart c.png",
+       "kelvane-chart", "#!/bin/sh\ntouch ran\n", "kelvane-chart"},
+  };
+#ifdef KELVANE_HAVE_WINDOW
+  cases.push_back(
+      {"window", "--no-instructions", "kelvane-window.so", "not a module\n", "no window module"});
+#endif
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, CurrentFolderTest, ::testing::ValuesIn(CurrentFolderCases()),
+                         [](const ::testing::TestParamInfo<CurrentFolderCase>& info) {
+                           return info.param.name;
+                         });
 
 TEST_F(CliTest, MissingDataEndsWithOneAndNamesTheFileButStillDumps) {
   const Outcome run = Kelvane("--headless --data nowhere --text-dump t.txt");
@@ -206,6 +274,50 @@ TEST_P(UnwritableOutputTest, IsReportedByNameWithStatusOne) {
 
 INSTANTIATE_TEST_SUITE_P(Outputs, UnwritableOutputTest,
                          ::testing::Values("--trace", "--screenshot", "--text-dump", "--wav"));
+
+struct DirectoryOutput {
+  std::string option;
+  std::string folder;  // a folder of that name is there already
+};
+
+class DirectoryOutputTest : public CliTest,
+                            public ::testing::WithParamInterface<DirectoryOutput> {};
+
+// An output that names a folder says so, in one line, with status 1.
+TEST_P(DirectoryOutputTest, SaysItIsADirectory) {
+  fs::create_directories(dir_ / GetParam().folder);
+  const Outcome run = Kelvane(
+      "--headless --seed 2 --mode 2 --length 0 --difficulty 9 --no-instructions --type ' ' " +
+      GetParam().option + " " + GetParam().folder);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "kelvane: cannot write " + GetParam().folder + ": it is a directory\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, DirectoryOutputTest,
+    ::testing::Values(DirectoryOutput{"--trace", "out"}, DirectoryOutput{"--screenshot", "out"},
+                      DirectoryOutput{"--text-dump", "out"}, DirectoryOutput{"--wav", "out"},
+                      DirectoryOutput{"--record", "out"}, DirectoryOutput{"--chart", "out.png"}),
+    [](const ::testing::TestParamInfo<DirectoryOutput>& info) {
+      std::string name = info.param.option.substr(2);
+      std::replace(name.begin(), name.end(), '-', '_');
+      return name;
+    });
+
+// A run that runs out of memory ends with one line, never an abort. The memory is capped for
+// the run, which the address sanitizer does not allow.
+TEST_F(CliTest, RunningOutOfMemoryEndsWithOneLine) {
+#ifdef KELVANE_UNDER_ASAN
+  GTEST_SKIP() << "the address sanitizer needs more address space than the cap leaves";
+#else
+  const Outcome run = Kelvane("--headless --keys /dev/zero", "ulimit -v 400000 &&");
+  // 1 when the memory runs out; 2 when the script is refused as too long before that.
+  EXPECT_TRUE(run.status == 1 || run.status == 2) << run.status << " " << run.err;
+  const std::vector<std::string> lines = Lines(run.err);
+  ASSERT_EQ(lines.size(), 1u) << run.err;
+  EXPECT_EQ(lines[0].rfind("kelvane: ", 0), 0u) << lines[0];
+#endif
+}
 
 TEST_F(CliTest, KeysFromAFileAreTypedAsTheSameTextInline) {
   {

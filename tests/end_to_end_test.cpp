@@ -198,6 +198,18 @@ TEST_F(EndToEnd, BrokenDataFilesEndWithOneLineNamingTheFile) {
        [](const fs::path& p) {
          std::ofstream(p, std::ios::binary) << std::string("\xfd") + std::string(70000, '\0');
        }},
+      // Glyphs that are no drawing strings, found when the first text is drawn; a long one is
+      // quoted by its start only.
+      {"glyphs not drawing strings", "ASCS11.GRP", "",
+       [](const fs::path& p) {
+         std::ofstream out(p, std::ios::binary);
+         for (int k = 0; k < 95; ++k) out << "\"Q9\"\n";
+       }},
+      {"a long bad glyph", "ASCS11.GRP", "",
+       [](const fs::path& p) {
+         std::ofstream out(p, std::ios::binary);
+         for (int k = 0; k < 95; ++k) out << "\"BR6" << std::string(5000, ';') << "Q\"\n";
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -216,6 +228,7 @@ TEST_F(EndToEnd, BrokenDataFilesEndWithOneLineNamingTheFile) {
     EXPECT_EQ(Lines(run.err).size(), 1u) << run.err;
     EXPECT_NE(run.err.find(c.file), std::string::npos) << run.err;
     EXPECT_EQ(run.err.find("internal error"), std::string::npos) << run.err;
+    EXPECT_LT(run.err.size(), 300u) << run.err.substr(0, 300);
   }
 }
 

@@ -40,9 +40,9 @@ class DataDirTest : public ::testing::Test {
 };
 
 // An installed program (prefix/games/kelvane) finds prefix/share/kelvane; one unpacked with
-// its data beside it finds that first; the source tree comes last.
-TEST_F(DataDirTest, SearchesBesideTheProgramThenShareThenTheSourceTree) {
-  const std::string built = Folder("src/assets");
+// its data beside it finds that first; the folder the build was to be installed in comes last.
+TEST_F(DataDirTest, SearchesBesideTheProgramThenShareThenTheInstallFolder) {
+  const std::string built = Folder("usr/share/kelvane");
   fs::create_directories(Path("prefix/games"));
 
   DataSearch installed{{}, {}, Path("prefix/games/kelvane"), built};
@@ -121,6 +121,43 @@ TEST_F(DataDirTest, TheProgramSaysWhereItLookedAndHowToNameTheFolder) {
   EXPECT_EQ(run.err.rfind("kelvane: ASCS11.GRP", 0), 0u) << run.err;
   EXPECT_NE(run.err.find("; looked in nowhere (given by --data); "), std::string::npos) << run.err;
   EXPECT_TRUE(run.err.ends_with("name the data folder with --data DIR\n")) << run.err;
+}
+
+// The program holds no path of the machine that built it: a copy away from its build folder,
+// with no data beside it or in ../share/kelvane, never reads the source's data, nor names it.
+// In its build folder the program finds the source's data through the links beside it.
+TEST_F(DataDirTest, ACopyOfTheProgramKnowsNothingOfTheSourceTree) {
+  const fs::path built = fs::path(KELVANE_BINARY).parent_path();
+  for (const std::string& file : kDataFiles) {
+    EXPECT_TRUE(fs::equivalent(built / file, fs::path(KELVANE_DATA_DIR) / file)) << file;
+  }
+  fs::create_directories(Path("prefix/games"));
+  fs::copy_file(KELVANE_BINARY, Path("prefix/games/kelvane"));
+  const std::string race = " --headless --seed 1 --mode 2 --length 0 --no-instructions";
+  auto run = [&](const std::string& args) {
+    const std::string command = "cd '" + root_.string() + "' && env -u KELVANE_DATA '" +
+                                Path("prefix/games/kelvane") + "'" + args + " >out.txt 2>err.txt";
+    const int raw = std::system(command.c_str());
+    Outcome outcome;
+    outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    outcome.err = ReadAll(root_ / "err.txt");
+    return outcome;
+  };
+  const Outcome alone = run(race);
+  EXPECT_EQ(alone.status, 1) << alone.err;
+  EXPECT_EQ(alone.err.find(KELVANE_DATA_DIR), std::string::npos) << alone.err;
+  EXPECT_NE(
+      alone.err.find("looked in " + Path("prefix/games") + ", " + Path("prefix/share/kelvane")),
+      std::string::npos)
+      << alone.err;
+  // Installed beside it, the data is found.
+  fs::create_directories(Path("prefix/share/kelvane"));
+  for (const std::string& file : kDataFiles) {
+    fs::copy_file(fs::path(KELVANE_DATA_DIR) / file, Path("prefix/share/kelvane/" + file));
+  }
+  const Outcome installed = run(race);
+  EXPECT_EQ(installed.status, 0) << installed.err;
+  EXPECT_EQ(installed.err, "");
 }
 
 TEST_F(DataDirTest, VersionIsOneLine) {

@@ -4,11 +4,15 @@
 
 #ifdef KELVANE_HAVE_WINDOW
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -123,6 +127,40 @@ TEST(WindowLayoutTest, DefaultSizeFitsTheDesktop) {
   }
 }
 
+struct PlaceCase {
+  std::string name;
+  int x, y, w, h;
+  std::vector<ScreenBox> displays;
+  bool kept;  // the remembered place is kept; else the window is centred
+};
+
+class WindowPlaceTest : public ::testing::TestWithParam<PlaceCase> {};
+
+TEST_P(WindowPlaceTest, KeptOnlyWhenTheWholeWindowIsOnOneDisplay) {
+  const PlaceCase& c = GetParam();
+  EXPECT_EQ(WhollyOnADisplay(c.x, c.y, c.w, c.h, c.displays), c.kept);
+}
+
+const std::vector<ScreenBox> kOneScreen = {{0, 0, 1024, 768}};
+const std::vector<ScreenBox> kTwoScreens = {{0, 0, 1024, 768}, {1024, 0, 1920, 1080}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, WindowPlaceTest,
+    ::testing::Values(
+        PlaceCase{"Corner", 0, 0, 800, 600, kOneScreen, true},
+        PlaceCase{"BottomRightExactly", 224, 168, 800, 600, kOneScreen, true},
+        PlaceCase{"OnePixelOverTheRight", 225, 168, 800, 600, kOneScreen, false},
+        PlaceCase{"OnePixelOverTheFoot", 224, 169, 800, 600, kOneScreen, false},
+        PlaceCase{"OnlyOnePixelShowing", 1023, 767, 800, 600, kOneScreen, false},
+        PlaceCase{"LeftOfTheScreen", -1, 0, 800, 600, kOneScreen, false},
+        PlaceCase{"LargerThanTheScreen", 0, 0, 1280, 984, kOneScreen, false},
+        PlaceCase{"OnTheSecondScreen", 1100, 100, 800, 600, kTwoScreens, true},
+        PlaceCase{"AcrossTwoScreens", 900, 100, 800, 600, kTwoScreens, false},
+        PlaceCase{"ScreenLeftOfTheFirst", -1200, 10, 800, 600, {{-1280, 0, 1280, 1024}}, true},
+        PlaceCase{"FarOutside", 65536, 65536, 16384, 16384, kTwoScreens, false},
+        PlaceCase{"NoDisplayKnown", 0, 0, 800, 600, {}, false}),
+    [](const ::testing::TestParamInfo<PlaceCase>& info) { return info.param.name; });
+
 TEST(WindowSettingsTest, ReadsWhatItWrites) {
   WindowSettings s;
   s.muted = true;
@@ -188,6 +226,38 @@ TEST_F(WindowSettingsFileTest, ADamagedFileIsIgnoredWithOneLine) {
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
             "kelvane: ignoring the damaged window settings in " + path + "\n");
   std::remove(path.c_str());
+}
+
+// Only a plain file is read: a pipe there would keep the window from ever opening, a device
+// could be read for ever. Each is passed over at once with one line.
+TEST_F(WindowSettingsFileTest, WhatIsNoPlainFileIsPassedOverAtOnce) {
+  struct Case {
+    std::string name;
+    void (*make)(const std::string& path);
+  };
+  const std::vector<Case> cases = {
+      {"a pipe", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }},
+      {"a folder", [](const std::string& p) { ASSERT_EQ(mkdir(p.c_str(), 0700), 0); }},
+      {"a device", [](const std::string& p) { ASSERT_EQ(symlink("/dev/zero", p.c_str()), 0); }},
+  };
+  const std::string path = dir_ + "/window.conf";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.make(path);
+    ::testing::internal::CaptureStderr();
+    std::future<WindowSettings> loaded =
+        std::async(std::launch::async, [&] { return LoadWindowSettings(path); });
+    if (loaded.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+      ADD_FAILURE() << "still waiting for " << path;
+      // Lets a reader stuck on the pipe go.
+      const int writer = open(path.c_str(), O_WRONLY | O_NONBLOCK);
+      if (writer >= 0) close(writer);
+    }
+    EXPECT_EQ(loaded.get(), WindowSettings{});
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "kelvane: ignoring the window settings in " + path + ": not a plain file\n");
+    std::remove(path.c_str());
+  }
 }
 
 TEST(WindowSettingsTest, PathUnderTheConfigurationFolder) {

@@ -20,6 +20,7 @@
 #include "backends/controls/frame.h"
 #include "backends/headless/headless_backend.h"
 #include "backends/sdl/sdl_backend.h"
+#include "backends/sdl/sdl_window.h"
 #include "backends/sdl/window_settings.h"
 #include "input/scripted_input.h"
 #include "screen/platform/keyboard.h"
@@ -400,6 +401,32 @@ TEST_F(WindowTest, MuteIsRememberedBetweenGames) {
   EXPECT_FALSE(stored->fullScreen);
   SdlBackend again(1.0);
   EXPECT_TRUE(again.Status().muted);
+}
+
+// A remembered place is kept when the whole window fits on the display (the dummy driver's
+// is 1024x768), else the window is centred on it.
+TEST_F(WindowTest, OpensWhereItWasOnlyWhenWhollyOnTheDisplay) {
+  struct Case {
+    int x, y;
+    int wantX, wantY;
+  };
+  for (const Case& c : {Case{100, 50, 100, 50}, Case{224, 168, 224, 168}, Case{1023, 767, 112, 84},
+                        Case{-5, 10, 112, 84}, Case{300, 0, 112, 84}}) {
+    SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+    WindowSettings settings;
+    settings.width = 800;
+    settings.height = 600;
+    settings.placed = true;
+    settings.x = c.x;
+    settings.y = c.y;
+    WindowParts parts = OpenWindow(settings);
+    int x = 0;
+    int y = 0;
+    SDL_GetWindowPosition(parts.window, &x, &y);
+    EXPECT_EQ(x, c.wantX);
+    EXPECT_EQ(y, c.wantY);
+    CloseWindow(parts);
+  }
 }
 
 TEST(NoDisplayTest, FailsWithAClearMessage) {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "backends/sdl/window_icon.h"
 #include "backends/sdl/window_layout.h"
@@ -38,21 +39,20 @@ void WindowSize(const WindowSettings& settings, int& w, int& h) {
   }
 }
 
-// The remembered position when the window's top left lies on a display, else centred.
-void WindowPlace(const WindowSettings& settings, int& x, int& y) {
+// The remembered position when the whole window lies on a display, else centred.
+void WindowPlace(const WindowSettings& settings, int w, int h, int& x, int& y) {
   x = static_cast<int>(SDL_WINDOWPOS_CENTERED);
   y = static_cast<int>(SDL_WINDOWPOS_CENTERED);
   if (!settings.placed) return;
-  const int displays = SDL_GetNumVideoDisplays();
-  for (int d = 0; d < displays; ++d) {
+  std::vector<ScreenBox> displays;
+  const int count = SDL_GetNumVideoDisplays();
+  for (int d = 0; d < count; ++d) {
     SDL_Rect b{};
-    if (SDL_GetDisplayBounds(d, &b) != 0) continue;
-    const SDL_Point p{settings.x, settings.y};
-    if (SDL_PointInRect(&p, &b)) {
-      x = settings.x;
-      y = settings.y;
-      return;
-    }
+    if (SDL_GetDisplayBounds(d, &b) == 0) displays.push_back(ScreenBox{b.x, b.y, b.w, b.h});
+  }
+  if (WhollyOnADisplay(settings.x, settings.y, w, h, displays)) {
+    x = settings.x;
+    y = settings.y;
   }
 }
 
@@ -92,7 +92,7 @@ WindowParts OpenWindow(const WindowSettings& settings) {
   WindowSize(settings, w, h);
   int x = 0;
   int y = 0;
-  WindowPlace(settings, x, y);
+  WindowPlace(settings, w, h, x, y);
   parts.window = SDL_CreateWindow("Kelvane", x, y, w, h, SDL_WINDOW_RESIZABLE);
   if (parts.window != nullptr) SetWindowIcon(parts.window);
   if (parts.window == nullptr || SDL_GetWindowSurface(parts.window) == nullptr) {

@@ -57,4 +57,15 @@ void DefaultWindowSize(int desktopWidth, int desktopHeight, int& w, int& h) {
   h = heightFor(w);
 }
 
+bool WhollyOnADisplay(int x, int y, int w, int h, const std::vector<ScreenBox>& displays) {
+  if (w <= 0 || h <= 0) return false;
+  // In 64 bits: neither the remembered place nor a display's bounds can overflow a sum.
+  const long long right = static_cast<long long>(x) + w;
+  const long long bottom = static_cast<long long>(y) + h;
+  return std::any_of(displays.begin(), displays.end(), [&](const ScreenBox& d) {
+    return x >= d.x && y >= d.y && right <= static_cast<long long>(d.x) + d.w &&
+           bottom <= static_cast<long long>(d.y) + d.h;
+  });
+}
+
 }  // namespace kelvane

@@ -1,6 +1,8 @@
 // Where the window puts the 640x200 picture and the status strip.
 #pragma once
 
+#include <vector>
+
 #include "backends/controls/frame.h"
 
 namespace kelvane {
@@ -33,5 +35,10 @@ WindowLayout LayOutWindow(int windowWidth, int windowHeight, bool fullScreen);
 // The default size of a window that fits in a desktop of the given usable size (0 x 0 when
 // not known): 1280 wide with the 4:3 picture and the strip under it, smaller if need be.
 void DefaultWindowSize(int desktopWidth, int desktopHeight, int& w, int& h);
+
+// Whether a window of w x h with its top left at (x, y) lies wholly on one of the displays
+// (their bounds on the desktop): a remembered place is kept only then, else the window is
+// centred.
+bool WhollyOnADisplay(int x, int y, int w, int h, const std::vector<ScreenBox>& displays);
 
 }  // namespace kelvane

@@ -119,7 +119,12 @@ class DrawParser {
     return v;
   }
 
-  [[noreturn]] void Fail() const { throw IllegalFunctionCall("drawing string \"" + text_ + "\""); }
+  // The message quotes a long string by its start only: a line, not a page.
+  [[noreturn]] void Fail() const {
+    constexpr std::size_t kQuoted = 40;
+    const std::string shown = text_.size() <= kQuoted ? text_ : text_.substr(0, kQuoted) + "...";
+    throw IllegalFunctionCall("drawing string \"" + shown + "\"");
+  }
 
   const std::string& text_;
   std::size_t pos_ = 0;

@@ -30,16 +30,28 @@ void PutLittleEndian(std::ofstream& out, uint32_t value, int bytes) {
 // Half of full scale: the square wave swings between +16384 and -16384.
 constexpr int kAmplitude = 16384;
 
+// The most sample bytes a WAV file holds: its sizes are 32-bit, counted from byte 8.
+constexpr uint64_t kMostWavDataBytes = 0xFFFFFFFFull - 36;
+
 }  // namespace
 
+double SoundQueue::LongestWavSeconds(int sampleRate) {
+  return static_cast<double>(kMostWavDataBytes / 2) / sampleRate;
+}
+
+bool SoundQueue::FitsInWav(int sampleRate) const {
+  return sampleRate > 0 &&
+         std::ceil(end_ * sampleRate) <= static_cast<double>(kMostWavDataBytes / 2);
+}
+
 bool SoundQueue::WriteWav(const std::string& path, int sampleRate) const {
-  if (sampleRate <= 0 || first_ > 0) return false;
+  // Refused before the file is made, so a refusal leaves nothing behind.
+  if (first_ > 0 || !FitsInWav(sampleRate)) return false;
   std::ofstream out(path, std::ios::binary);
   if (!out) return false;
 
   const uint64_t samples = static_cast<uint64_t>(std::ceil(end_ * sampleRate));
   const uint64_t dataBytes = samples * 2;
-  if (dataBytes > 0xFFFFFFFFull - 36) return false;  // beyond what a WAV file can hold
 
   out.write("RIFF", 4);
   PutLittleEndian(out, static_cast<uint32_t>(36 + dataBytes), 4);

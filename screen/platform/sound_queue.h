@@ -42,8 +42,12 @@ class SoundQueue {
 
   // Writes 16-bit mono PCM at `sampleRate` of everything queued, square waves at half
   // amplitude, as a WAV file. Returns false when the file cannot be written, or when notes
-  // were let go and the whole could no longer be written.
+  // were let go and the whole could no longer be written; a sound too long for one WAV file
+  // (see FitsInWav) is refused before any file is made.
   bool WriteWav(const std::string& path, int sampleRate = 44100) const;
+  // Whether everything queued fits in one WAV file at `sampleRate`: at most LongestWavSeconds.
+  bool FitsInWav(int sampleRate = 44100) const;
+  static double LongestWavSeconds(int sampleRate);
 
  private:
   std::vector<SoundNote> notes_;

@@ -16,7 +16,9 @@ fi
 scripts/install-deps.sh --with-package
 
 build=build-package
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DKELVANE_TESTS=OFF >/dev/null
+# Built for /usr, where the package puts it: the folders the program knows of itself are there.
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DKELVANE_TESTS=OFF -DCMAKE_INSTALL_PREFIX=/usr \
+  >/dev/null
 cmake --build "$build" -j"$(nproc)" >"$build/build.log" 2>&1 ||
   { tail -n 30 "$build/build.log" >&2; exit 1; }
 rm -f "$build"/kelvane_*.deb
@@ -49,6 +51,21 @@ dpkg-deb -x "$deb" "$unpacked"
 appstreamcli validate --no-net "$unpacked"/usr/share/metainfo/*.metainfo.xml ||
   { rm -rf "$unpacked"; echo "appstreamcli refuses the package's metadata" >&2; exit 1; }
 rm -rf "$unpacked"
+# No packaged file, compressed or not, names a folder of the machine that built it.
+unpacked="$build/unpacked"
+rm -rf "$unpacked"
+dpkg-deb -R "$deb" "$unpacked"
+for folder in "$PWD" "$(cd "$build" && pwd -P)" "$(pwd -P)"; do
+  named=$(grep -rlaF -- "$folder" "$unpacked" || true)
+  while IFS= read -r -d '' gz; do
+    if zcat "$gz" | grep -qaF -- "$folder"; then named+=$'\n'"$gz"; fi
+  done < <(find "$unpacked" -type f -name '*.gz' -print0)
+  if [ -n "$named" ]; then
+    echo "packaged files name the build machine's folder $folder:$named" >&2
+    exit 1
+  fi
+done
+
 # The committed overlay is what the key maps draw today.
 mkdir -p "$build/overlay"
 "$build/make_key_overlay" "$build/overlay"

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "chart/race_summary.h"
 #include "chart/race_trace.h"
@@ -156,6 +157,34 @@ TEST_F(ChartProgram, AWatchRaceLeavesItsChartAndATraceDrawsOneLater) {
   // Without --trace the run keeps its trace to itself.
   ASSERT_EQ(Run(race + "--chart alone.pdf"), 0);
   EXPECT_EQ(Head("alone.pdf", 5), "%PDF-");
+}
+
+// The trace a chart alone asks for goes to a temporary file of its own, whatever TMPDIR
+// holds: unset, empty, a file, a folder that is not there; /tmp serves when TMPDIR cannot.
+TEST_F(ChartProgram, AChartWithoutATraceNeedsNoTemporaryFolderFromTheEnvironment) {
+  std::ofstream(dir_ / "a-file") << "x";
+  struct Case {
+    std::string name;
+    std::string env;
+  };
+  const std::vector<Case> cases = {
+      {"unset", "env -u TMPDIR"},
+      {"empty", "env TMPDIR="},
+      {"a file", "env TMPDIR=a-file"},
+      {"missing", "env TMPDIR=no-such-folder"},
+  };
+  const std::string race =
+      "--headless --seed 2 --mode 2 --length 0 --difficulty 9 --no-instructions --type ' ' ";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(dir_ / "c.pdf");
+    const std::string command = "cd '" + dir_.string() + "' && " + c.env +
+                                " '" KELVANE_BINARY "' " + race + "--chart c.pdf 2>err.txt";
+    const int raw = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << raw;
+    EXPECT_EQ(Head("c.pdf", 5), "%PDF-");
+    EXPECT_EQ(Head("err.txt", 200), "");
+  }
 }
 
 TEST_F(ChartProgram, BadChartRequestsAreRefused) {
