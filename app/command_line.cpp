@@ -260,7 +260,13 @@ the taunt at the race end) find none. Without {clock} a headless day starts at 1
 runs on the virtual clock, so equal scripts give equal runs; a window reads the host's clock.
 A headless run ends (status 0) when the game asks for a key and the script has none left.
 A recording (--record) is such a script: a {clock} wherever the game read the time of day,
-then every key the game took, where it took it; keys a flush threw away are not in it.
+then every key the game took, where it took it; keys a flush threw away are not in it. It ends
+with {end HOW STATUS W}: how the game ended (answered-no, window-closed, signal, max-passes,
+saved, keys-used-up, failed), its exit status, and where: after the last thing it took (a key,
+a look without one; in a race its pass and look, stamped before it), during its W+1-th wait
+after that ({end HOW STATUS} without W: right there). A replay (and --keys with a recording)
+ends exactly there, with that status; a --replay whose recording has no {end} plays it, then
+ends where its last key was read, saying it was cut short (status 1).
 
 Keys of the window (never passed to the game): F1 help (F1 again closes it), Pause or F9
 pause and go on, F10 held fast forward (4x), F11 or Alt+Enter full screen, F12 sound off and
@@ -268,8 +274,10 @@ on. The strip under the picture shows what is on. Mute, full screen and the wind
 place are kept in $XDG_CONFIG_HOME/kelvane/window.conf (or ~/.config/kelvane/window.conf).
 Closing the window ends the program.
 
-Exit status: 0 normal end, 1 a failing service (a missing or malformed file, no display),
-2 bad command line, 3 --max-passes reached.
+Exit status: 0 normal end, 1 a failing service (a missing or malformed file, no display) or a
+replay cut short, 2 bad command line, 3 --max-passes reached, 128 + N ended by signal N
+(SIGINT 130, SIGTERM 143, SIGHUP 129) with every output written whole. A replay ends with the
+status its recorded game ended with.
 )";
   const std::string shown = "12:00:00";
   text.replace(text.find(shown), shown.size(), ClockText(kDefaultStartOfDay));

@@ -127,25 +127,7 @@ compare_with_headless options-window-again "Y4242{Enter}xN"
 
 # Closing the window ends the program cleanly: status 0 and the dumps written. There is no
 # window manager under Xvfb, so a small helper asks the window to close as one would.
-cat >close_window.c <<'CODE'
-#include <X11/Xlib.h>
-#include <stdlib.h>
-int main(int argc, char** argv) {
-  Display* d = XOpenDisplay(NULL);
-  if (d == NULL || argc < 2) return 1;
-  XEvent e = {0};
-  e.xclient.type = ClientMessage;
-  e.xclient.window = (Window)strtoul(argv[1], NULL, 0);
-  e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
-  e.xclient.format = 32;
-  e.xclient.data.l[0] = (long)XInternAtom(d, "WM_DELETE_WINDOW", False);
-  e.xclient.data.l[1] = CurrentTime;
-  XSendEvent(d, e.xclient.window, False, NoEventMask, &e);
-  XCloseDisplay(d);
-  return 0;
-}
-CODE
-cc close_window.c -lX11 -o close_window
+make_close_window
 ./close_window "$window"
 status=0
 wait "$pid" || status=$?

@@ -1,5 +1,5 @@
-# Shared by the checks of the window under a virtual X display (window_check.sh and
-# window_replay_player_check.sh, beside it), which source it. They set `failures` to 0 and
+# Shared by the checks of the window under a virtual X display (window_check.sh,
+# window_replay_player_check.sh and window_recorded_end_check.sh, beside it), which source it. They set `failures` to 0 and
 # `window` to the window's id before using these.
 
 check() {  # name condition-status message
@@ -31,4 +31,28 @@ pixels_differ() {
   local diff
   diff=$(compare -metric AE "$1" "$2" null: 2>&1 || true)
   printf '%.0f' "${diff%% *}"
+}
+
+# Builds ./close_window: `./close_window ID` asks window ID to close, as a window manager's
+# close button does (there is no window manager under Xvfb).
+make_close_window() {
+  cat >close_window.c <<'CODE'
+#include <X11/Xlib.h>
+#include <stdlib.h>
+int main(int argc, char** argv) {
+  Display* d = XOpenDisplay(NULL);
+  if (d == NULL || argc < 2) return 1;
+  XEvent e = {0};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = (Window)strtoul(argv[1], NULL, 0);
+  e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = (long)XInternAtom(d, "WM_DELETE_WINDOW", False);
+  e.xclient.data.l[1] = CurrentTime;
+  XSendEvent(d, e.xclient.window, False, NoEventMask, &e);
+  XCloseDisplay(d);
+  return 0;
+}
+CODE
+  cc close_window.c -lX11 -o close_window
 }
