@@ -9,6 +9,7 @@
 
 #include "backends/sdl/canvas.h"
 #include "backends/sdl/help_overlay.h"
+#include "backends/sdl/lost_display.h"
 #include "backends/sdl/sdl_keys.h"
 #include "backends/sdl/status_strip.h"
 #include "screen/platform/keyboard.h"
@@ -48,7 +49,7 @@ SdlBackend::SdlBackend(double speed, bool replay, std::string settingsPath)
 }
 
 SdlBackend::~SdlBackend() {
-  SaveSettings();
+  if (!DisplayLost()) SaveSettings();
   sound_.reset();
   if (shadow_ != nullptr) SDL_FreeSurface(shadow_);
   CloseWindow(parts_);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "backends/sdl/lost_display.h"
 #include "backends/sdl/window_icon.h"
 #include "backends/sdl/window_layout.h"
 #include "screen/platform/platform_error.h"
@@ -86,6 +87,7 @@ WindowParts OpenWindow(const WindowSettings& settings) {
   const char* driver = SDL_GetCurrentVideoDriver();
   if (driver != nullptr && std::strcmp(driver, "x11") == 0) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    CatchLostDisplay();
   }
   int w = 0;
   int h = 0;
@@ -105,6 +107,8 @@ WindowParts OpenWindow(const WindowSettings& settings) {
 }
 
 void CloseWindow(WindowParts& parts) {
+  // A display that is gone can close nothing: the process's end lets go of it all.
+  if (DisplayLost()) return;
   if (parts.window != nullptr) SDL_DestroyWindow(parts.window);
   parts = WindowParts{};
   SDL_Quit();

@@ -2,7 +2,8 @@
 # Games played in the window under a virtual X display and ended three ways (the window
 # closed in mid race, SIGTERM in mid race, the player answering N after the race), each
 # recorded: the recording says how the game ended, and its headless replay ends there, with
-# the window's status and a trace equal to the window's, byte for byte.
+# the window's status and a trace equal to the window's, byte for byte. A display that goes
+# away ends the game in one line, status 1, with every output written.
 #
 # Usage: tools/checks/window_recorded_end_check.sh [path/to/kelvane]   (needs xvfb, xdotool)
 set -euo pipefail
@@ -73,5 +74,34 @@ for ending in window-closed signal answered-no; do
   check "$ending" $same "the window (status $status) recorded $(tail -n 1 game.keys); the replay ends there (status $replayed) with the window's trace"
   [ "$same" -eq 0 ] || tail -n 5 game.keys
 done
+
+# The display itself goes away in mid race: one line, status 1, and the outputs written whole,
+# the recording saying where the game stopped.
+rm -f window.jsonl game.keys at-loss.txt
+exec {fd}<> <(:)
+Xvfb -displayfd "$fd" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+read -r -t 10 number <&"$fd" || number=""
+exec {fd}>&-
+if [ -n "$number" ]; then
+  DISPLAY=":$number" SDL_AUDIODRIVER=dummy "$binary" --speed 8 --seed 4 --mode 2 --length 0 \
+    --difficulty 9 --no-instructions --record game.keys --trace window.jsonl \
+    --text-dump at-loss.txt 2>stderr.txt &
+  pid=$!
+  wait_for options
+  sleep 2
+  kill "$xvfb"
+  status=0
+  timeout 60 tail --pid="$pid" -f /dev/null || status=124
+  wait "$pid" || status=$?
+  whole=1
+  [ "$status" -eq 1 ] && [ "$(wc -l <stderr.txt)" -eq 1 ] && grep -q "lost the connection" stderr.txt &&
+    grep -q "{end failed 1 " game.keys && [ -s at-loss.txt ] && [ -s window.jsonl ] &&
+    [ "$(tail -c 1 window.jsonl)" = "" ] &&
+    whole=0
+  check lost-display $whole "the display gone, the game ends with status $status, saying: $(cat stderr.txt)"
+else
+  check lost-display 1 "a display of its own could not be started"
+fi
 
 [ "$failures" -eq 0 ]
