@@ -173,6 +173,10 @@ struct CurrentFolderCase {
   std::string said;  // what the one line says when nothing is found
 };
 
+void PrintTo(const CurrentFolderCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class CurrentFolderTest : public CliTest,
                           public ::testing::WithParamInterface<CurrentFolderCase> {};
 
@@ -279,6 +283,10 @@ struct DirectoryOutput {
   std::string option;
   std::string folder;  // a folder of that name is there already
 };
+
+void PrintTo(const DirectoryOutput& c, std::ostream* os) {
+  *os << c.option << " " << c.folder;
+}
 
 class DirectoryOutputTest : public CliTest,
                             public ::testing::WithParamInterface<DirectoryOutput> {};

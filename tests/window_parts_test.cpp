@@ -134,6 +134,10 @@ struct PlaceCase {
   bool kept;  // the remembered place is kept; else the window is centred
 };
 
+void PrintTo(const PlaceCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class WindowPlaceTest : public ::testing::TestWithParam<PlaceCase> {};
 
 TEST_P(WindowPlaceTest, KeptOnlyWhenTheWholeWindowIsOnOneDisplay) {
