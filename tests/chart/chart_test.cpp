@@ -1,15 +1,22 @@
 // The race chart: what it reads from a trace, and the chart program run by the game.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "chart/race_summary.h"
 #include "chart/race_trace.h"
+
+extern char** environ;
 
 namespace kelvane::chart {
 namespace {
@@ -136,6 +143,33 @@ class ChartProgram : public ::testing::Test {
     const int raw = std::system(command.c_str());
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   }
+  // Runs kelvane-chart itself with `args`, its messages to err.txt; its exit status, and its
+  // peak memory in bytes in `peak`.
+  int RunChart(const std::vector<std::string>& args, long* peak = nullptr) {
+    std::vector<std::string> all{KELVANE_CHART_BINARY};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const std::string err = (dir_ / "err.txt").string();
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addchdir_np(&files, dir_.c_str());
+    posix_spawn_file_actions_addopen(&files, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    const int failed = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&files);
+    if (failed != 0) return -1;
+    int status = 0;
+    rusage used{};
+    if (wait4(pid, &status, 0, &used) != pid) return -1;
+    if (peak != nullptr) *peak = used.ru_maxrss * 1024L;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  std::string Text(const std::string& name) {
+    std::ifstream in(dir_ / name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
   std::string Head(const std::string& name, std::size_t n) {
     std::ifstream in(dir_ / name, std::ios::binary);
     std::string s(n, '\0');
@@ -169,6 +203,32 @@ TEST_F(ChartProgram, BadChartRequestsAreRefused) {
   std::string line;
   std::getline(err, line);
   EXPECT_NE(line.find("trace line 1"), std::string::npos) << line;
+}
+
+// A race that went on for days: both yachts round and round the course, a turn line each
+// every pass. Its chart is drawn in no more memory than the trace takes on disc (drawing its
+// tracks at once took four times that).
+TEST_F(ChartProgram, ALongTraceIsChartedInLessMemoryThanItsSize) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "memory is measured without the sanitizers";
+#endif
+  {
+    std::ofstream out(dir_ / "long.jsonl");
+    out << kOptions;
+    for (int pass = 0; pass < 150000; ++pass) {
+      for (int boat = 1; boat <= 2; ++boat) {
+        const double a = pass * 0.05 + boat;
+        out << Turn(pass, boat, 260 + 200 * std::cos(a), 200 + 150 * std::sin(a * 1.01), 1,
+                    std::sin(pass * 0.001));
+      }
+      if (pass % 500 == 0) out << Leg(pass, 1 + pass / 500 % 2, 1, 11);
+    }
+  }
+  const auto size = static_cast<long>(fs::file_size(dir_ / "long.jsonl"));
+  long peak = 0;
+  ASSERT_EQ(RunChart({"long.png", "long.jsonl"}, &peak), 0) << Text("err.txt");
+  EXPECT_LT(peak, size) << "peak " << peak << " bytes for a trace of " << size;
+  EXPECT_EQ(Head("long.png", 8), "\x89PNG\r\n\x1a\n");
 }
 
 }  // namespace
