@@ -11,12 +11,13 @@ packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock
 if [ "${1:-}" = "--with-window-tests" ]; then
   packages+=(xvfb xauth xdotool imagemagick)
 fi
-# The Debian package and its install test (scripts/ci/package.sh), the manual page and the
-# keyboard overlay (its italic face is DejaVu Sans Oblique, in fonts-dejavu-extra: without it
-# cairo slants the upright face and the overlay no longer matches docs/).
+# The Debian package and its install test (scripts/ci/package.sh), the race chart (cairo, and
+# simdjson for its trace), the manual page and the keyboard overlay (its italic face is DejaVu
+# Sans Oblique, in fonts-dejavu-extra: without it cairo slants the upright face and the overlay
+# no longer matches docs/).
 if [[ " $* " == *" --with-package "* ]]; then
-  packages+=(help2man dpkg-dev file debootstrap desktop-file-utils libcairo2-dev fonts-dejavu-core
-             fonts-dejavu-extra poppler-utils)
+  packages+=(help2man dpkg-dev file debootstrap desktop-file-utils libcairo2-dev libsimdjson-dev
+             fonts-dejavu-core fonts-dejavu-extra poppler-utils)
 fi
 # Playing: a compiler, CMake, the window's SDL2 and libpng for screenshots; nothing for tests.
 if [ "${1:-}" = "--play" ]; then
