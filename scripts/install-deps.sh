@@ -29,9 +29,10 @@ if [ "${1:-}" = "--with-web" ]; then
   # npm comes as its own package on Debian, but inside node's package where node is newer.
   command -v npm >/dev/null 2>&1 || packages+=(npm)
 fi
-# The fuzz targets and the soak: clang with its fuzzing and sanitizer runtimes, python3.
+# The fuzz targets and the soak: clang with its fuzzing and sanitizer runtimes, python3, and
+# simdjson for the race chart's reader of a trace.
 if [ "${1:-}" = "--with-fuzz" ]; then
-  packages+=(clang libclang-rt-14-dev python3)
+  packages+=(clang libclang-rt-14-dev python3 libsimdjson-dev)
 fi
 
 missing=()
