@@ -4,6 +4,7 @@
 #include <cairo-svg.h>
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -43,14 +44,15 @@ void SetColour(cairo_t* cr, const Colour& c) {
   cairo_set_source_rgb(cr, c.r, c.g, c.b);
 }
 
-void BoatLineStyle(cairo_t* cr, int b) {
+// `dashedSoFar`: how far along the line its dashes begin, for a line drawn in pieces.
+void BoatLineStyle(cairo_t* cr, int b, double dashedSoFar = 0) {
   SetColour(cr, kBoatColour[static_cast<std::size_t>(b)]);
   cairo_set_line_width(cr, 1.6);
   if (b == 0) {
     cairo_set_dash(cr, nullptr, 0, 0);
   } else {
     const double dash[] = {7.0, 4.0};
-    cairo_set_dash(cr, dash, 2, 0);
+    cairo_set_dash(cr, dash, 2, dashedSoFar);
   }
 }
 
@@ -201,13 +203,34 @@ void TickMark(cairo_t* cr, int b, double x, double y) {
   cairo_fill(cr);
 }
 
+// The points of a track stroked at once. Cairo holds the outline of a whole stroke before it
+// fills it, which for a race of many thousand passes takes gigabytes and many seconds; so a
+// longer track is stroked in pieces, each from where the one before ended, its dashes going
+// on from there. No race sailed to its end comes near this many passes.
+constexpr std::size_t kTrackPointsPerStroke = 4096;
+
 void DrawTrack(cairo_t* cr, const RaceSummary& race, int b) {
   const auto& track = race.tracks[static_cast<std::size_t>(b)];
   if (track.empty()) return;
-  BoatLineStyle(cr, b);
-  cairo_move_to(cr, PageX(track.front().x), PageY(track.front().y));
-  for (const TrackPoint& p : track) cairo_line_to(cr, PageX(p.x), PageY(p.y));
-  cairo_stroke(cr);
+  double dashedSoFar = 0;
+  for (std::size_t first = 0; first < track.size(); first += kTrackPointsPerStroke) {
+    const std::size_t end = std::min(track.size(), first + kTrackPointsPerStroke);
+    const TrackPoint& from = track[first == 0 ? 0 : first - 1];
+    double x = PageX(from.x);
+    double y = PageY(from.y);
+    BoatLineStyle(cr, b, dashedSoFar);
+    cairo_move_to(cr, x, y);
+    for (std::size_t i = first; i < end; ++i) {
+      const double nextX = PageX(track[i].x);
+      const double nextY = PageY(track[i].y);
+      const double step = std::hypot(nextX - x, nextY - y);
+      if (std::isfinite(step)) dashedSoFar += step;
+      x = nextX;
+      y = nextY;
+      cairo_line_to(cr, x, y);
+    }
+    cairo_stroke(cr);
+  }
   cairo_set_dash(cr, nullptr, 0, 0);
   // A tick every 10 passes, labelled with the race clock.
   for (const TrackPoint& p : track) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/printable_text.h"
 #include "chart/chart_drawing.h"
 #include "chart/race_summary.h"
 #include "chart/race_trace.h"
@@ -24,8 +25,9 @@ constexpr char kUsage[] =
     "  --help       show this text\n"
     "  --version    show the version\n";
 
+// Every message is one line of printable text, whatever the trace or a file name holds.
 int Fail(const std::string& message, int status) {
-  std::cerr << "kelvane-chart: " << message << std::endl;
+  std::cerr << "kelvane-chart: " << kelvane::PrintableText(message) << std::endl;
   return status;
 }
 

@@ -24,8 +24,12 @@ std::optional<Event> PlaceAt(const std::vector<TrackPoint>& track, int raceClock
   return found;
 }
 
+// A whole number in full, as long as it fits a long; anything else as the C library writes it.
 std::string Number(double v) {
-  if (std::fabs(v - std::round(v)) < 1e-9) return std::to_string(std::lround(v));
+  constexpr double kPastLong = 9223372036854775808.0;  // 2^63
+  if (std::fabs(v) < kPastLong && std::fabs(v - std::round(v)) < 1e-9) {
+    return std::to_string(std::lround(v));
+  }
   char buf[32];
   std::snprintf(buf, sizeof buf, "%g", v);
   return buf;

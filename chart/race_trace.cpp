@@ -1,149 +1,110 @@
 #include "chart/race_trace.h"
 
+#include <simdjson.h>
+
 #include <cmath>
-#include <cstdlib>
-#include <map>
+#include <cstdio>
 #include <string_view>
+
+#include "app/printable_text.h"
 
 namespace kelvane::chart {
 
 namespace {
 
-// One line of the trace: a flat object of numbers, strings and (for markTime) arrays of
-// arrays of numbers. This reads exactly what the game writes, and says where anything else is.
-class LineReader {
- public:
-  LineReader(std::string_view text, int lineNumber) : s_(text), line_(lineNumber) {}
-
-  void Read() {
-    Skip();
-    Expect('{');
-    Skip();
-    if (Peek() == '}') {
-      ++at_;
-      return;
-    }
-    for (;;) {
-      Skip();
-      const std::string key = String();
-      Skip();
-      Expect(':');
-      Skip();
-      if (Peek() == '"') {
-        strings_[key] = String();
-      } else if (Peek() == '[') {
-        arrays_[key] = Arrays();
-      } else {
-        numbers_[key] = Number();
-      }
-      Skip();
-      if (Peek() == ',') {
-        ++at_;
-        continue;
-      }
-      Expect('}');
-      break;
-    }
-    Skip();
-    if (at_ != s_.size()) Fail("text after the object");
-  }
-
-  std::optional<std::string> Text(const std::string& key) const {
-    const auto it = strings_.find(key);
-    if (it == strings_.end()) return std::nullopt;
-    return it->second;
-  }
-  double Num(const std::string& key) const {
-    const auto it = numbers_.find(key);
-    if (it == numbers_.end()) Fail("no \"" + key + "\"");
-    return it->second;
-  }
-  const std::vector<std::vector<double>>& Array(const std::string& key) const {
-    const auto it = arrays_.find(key);
-    if (it == arrays_.end()) Fail("no \"" + key + "\"");
-    return it->second;
-  }
-  [[noreturn]] void Fail(const std::string& what) const {
-    throw TraceError("trace line " + std::to_string(line_) + ": " + what);
-  }
-
- private:
-  char Peek() const { return at_ < s_.size() ? s_[at_] : '\0'; }
-  void Skip() {
-    while (at_ < s_.size() && (s_[at_] == ' ' || s_[at_] == '\t' || s_[at_] == '\r')) ++at_;
-  }
-  void Expect(char c) {
-    if (Peek() != c) Fail(std::string("expected '") + c + "'");
-    ++at_;
-  }
-  std::string String() {
-    Expect('"');
-    std::string out;
-    while (at_ < s_.size() && s_[at_] != '"') {
-      if (s_[at_] == '\\') Fail("escapes are not used in a trace");
-      out += s_[at_++];
-    }
-    Expect('"');
-    return out;
-  }
-  double Number() {
-    if (s_.substr(at_, 4) == "null") {
-      at_ += 4;
-      return NAN;
-    }
-    const std::string rest(s_.substr(at_, 40));
-    char* end = nullptr;
-    const double v = std::strtod(rest.c_str(), &end);
-    if (end == rest.c_str()) Fail("expected a number");
-    at_ += static_cast<std::size_t>(end - rest.c_str());
-    return v;
-  }
-  std::vector<double> NumberList() {
-    std::vector<double> out;
-    Expect('[');
-    Skip();
-    if (Peek() == ']') {
-      ++at_;
-      return out;
-    }
-    for (;;) {
-      Skip();
-      out.push_back(Number());
-      Skip();
-      if (Peek() == ',') {
-        ++at_;
-        continue;
-      }
-      Expect(']');
-      return out;
-    }
-  }
-  std::vector<std::vector<double>> Arrays() {
-    std::vector<std::vector<double>> out;
-    Expect('[');
-    for (;;) {
-      Skip();
-      out.push_back(NumberList());
-      Skip();
-      if (Peek() == ',') {
-        ++at_;
-        continue;
-      }
-      Expect(']');
-      return out;
-    }
-  }
-
-  std::string_view s_;
-  int line_;
-  std::size_t at_ = 0;
-  std::map<std::string, double> numbers_;
-  std::map<std::string, std::string> strings_;
-  std::map<std::string, std::vector<std::vector<double>>> arrays_;
-};
+[[noreturn]] void Refuse(int lineNumber, const std::string& what) {
+  throw TraceError("trace line " + std::to_string(lineNumber) + ": " + what);
+}
 
 int Whole(double v) {
   return std::isfinite(v) ? static_cast<int>(std::lround(v)) : 0;
+}
+
+// One line of the trace, read by the JSON library: an object whose values are looked up by
+// key, each checked for its kind and its range before anything is worked out from it.
+class TraceLine {
+ public:
+  TraceLine(simdjson::dom::object object, int lineNumber) : object_(object), line_(lineNumber) {}
+
+  // What the line tells of ("options", "legStatus", "matchEnd"), or nothing for a yacht's turn.
+  std::optional<std::string_view> Event() const {
+    simdjson::dom::element value;
+    if (object_["event"].get(value) != simdjson::SUCCESS) return std::nullopt;
+    std::string_view text;
+    if (value.get_string().get(text) != simdjson::SUCCESS) Fail("\"event\" is not a string");
+    return text;
+  }
+
+  // A real; NaN for null.
+  double Real(const char* key) const { return Number(Value(key), key); }
+
+  // A real of at most `largest` either way.
+  double Real(const char* key, double largest) const {
+    const double v = Real(key);
+    if (std::fabs(v) > largest) Fail(OutOfRange(key, v, largest));
+    return v;
+  }
+
+  // A whole number, rounded to the nearest.
+  int Count(const char* key) const { return Whole(Real(key, kLargestCount)); }
+
+  int Boat() const {
+    const int boat = Count("boat");
+    if (boat != 1 && boat != 2) Fail("boat must be 1 or 2");
+    return boat;
+  }
+
+  // markTime: two lists of 7 reals.
+  std::array<std::array<double, 7>, 2> MarkTimes() const {
+    std::array<std::array<double, 7>, 2> times{};
+    simdjson::dom::array boats;
+    if (Value("markTime").get_array().get(boats) != simdjson::SUCCESS || boats.size() != 2) {
+      Fail("markTime must be two lists of 7");
+    }
+    std::size_t b = 0;
+    for (const simdjson::dom::element boat : boats) {
+      simdjson::dom::array marks;
+      if (boat.get_array().get(marks) != simdjson::SUCCESS || marks.size() != 7) {
+        Fail("markTime must be two lists of 7");
+      }
+      std::size_t m = 0;
+      for (const simdjson::dom::element mark : marks) times[b][m++] = Number(mark, "markTime");
+      ++b;
+    }
+    return times;
+  }
+
+  [[noreturn]] void Fail(const std::string& what) const { Refuse(line_, what); }
+
+ private:
+  simdjson::dom::element Value(const char* key) const {
+    simdjson::dom::element value;
+    if (object_[key].get(value) != simdjson::SUCCESS) Fail(std::string("no \"") + key + "\"");
+    return value;
+  }
+
+  double Number(simdjson::dom::element value, const char* key) const {
+    if (value.is_null()) return NAN;
+    double v = 0;
+    if (value.get_double().get(v) != simdjson::SUCCESS) {
+      Fail(std::string("\"") + key + "\" is not a number");
+    }
+    return v;
+  }
+
+  static std::string OutOfRange(const char* key, double v, double largest) {
+    char text[96];
+    std::snprintf(text, sizeof text, "%s %.15g is out of range (at most %.15g either way)", key, v,
+                  largest);
+    return text;
+  }
+
+  simdjson::dom::object object_;
+  int line_;
+};
+
+bool Blank(std::string_view text) {
+  return text.find_first_not_of(" \t\r") == std::string_view::npos;
 }
 
 }  // namespace
@@ -156,70 +117,92 @@ int MatchOptions::Difficulty() const {
   return 9 - Whole(paceDelay);
 }
 
-std::vector<MatchTrace> ReadTrace(std::istream& in) {
-  std::vector<MatchTrace> matches;
-  std::string text;
-  int lineNumber = 0;
+namespace {
+
+// Adds what one line tells to the matches read so far.
+void Take(const TraceLine& fields, std::vector<MatchTrace>& matches) {
   // The match that lines belong to; a line before any options starts one without them.
   auto current = [&]() -> MatchTrace& {
     if (matches.empty() || matches.back().outcomeCode) matches.emplace_back();
     return matches.back();
   };
-  while (std::getline(in, text)) {
-    ++lineNumber;
-    if (text.find_first_not_of(" \t\r") == std::string::npos) continue;
-    LineReader line(text, lineNumber);
-    line.Read();
-    const std::optional<std::string> event = line.Text("event");
-    if (!event) {
-      TurnRecord t;
-      t.raceClock = Whole(line.Num("raceClock"));
-      t.boat = Whole(line.Num("boat"));
-      if (t.boat != 1 && t.boat != 2) line.Fail("boat must be 1 or 2");
-      t.posX = line.Num("posX");
-      t.posY = line.Num("posY");
-      t.heading = line.Num("heading");
-      t.speed = line.Num("speed");
-      t.legStatus = line.Num("legStatus");
-      t.windDirection = line.Num("windDirection");
-      t.windSpeed = line.Num("windSpeed");
-      t.playMode = Whole(line.Num("playMode"));
-      current().turns.push_back(t);
-    } else if (*event == "options") {
-      MatchTrace m;
-      m.options.seed = line.Num("seed");
-      m.options.playMode = Whole(line.Num("playMode"));
-      m.options.timeScale = line.Num("timeScale");
-      m.options.paceDelay = line.Num("paceDelay");
-      m.options.clockAtSetup = Whole(line.Num("clockAtSetup"));
-      // A match cut short before its end gives way to the next one.
-      if (!matches.empty() && !matches.back().outcomeCode && matches.back().turns.empty() &&
-          matches.back().legChanges.empty()) {
-        matches.back() = m;
-      } else {
-        matches.push_back(m);
-      }
-    } else if (*event == "legStatus") {
-      LegChange c;
-      c.raceClock = Whole(line.Num("raceClock"));
-      c.boat = Whole(line.Num("boat"));
-      if (c.boat != 1 && c.boat != 2) line.Fail("boat must be 1 or 2");
-      c.from = Whole(line.Num("from"));
-      c.to = Whole(line.Num("to"));
-      current().legChanges.push_back(c);
-    } else if (*event == "matchEnd") {
-      MatchTrace& m = current();
-      m.outcomeCode = Whole(line.Num("outcomeCode"));
-      const auto& times = line.Array("markTime");
-      if (times.size() != 2 || times[0].size() != 7 || times[1].size() != 7) {
-        line.Fail("markTime must be two lists of 7");
-      }
-      for (int b = 0; b < 2; ++b) {
-        for (int k = 0; k < 7; ++k) m.markTime[b][k] = times[b][k];
-      }
+  const std::optional<std::string_view> event = fields.Event();
+  if (!event) {
+    TurnRecord t;
+    t.raceClock = fields.Count("raceClock");
+    t.boat = fields.Boat();
+    t.posX = fields.Real("posX");
+    t.posY = fields.Real("posY");
+    t.heading = fields.Real("heading");
+    t.speed = fields.Real("speed");
+    t.legStatus = fields.Real("legStatus");
+    t.windDirection = fields.Real("windDirection");
+    t.windSpeed = fields.Real("windSpeed");
+    t.playMode = fields.Count("playMode");
+    current().turns.push_back(t);
+  } else if (*event == "options") {
+    MatchTrace m;
+    m.options.seed = fields.Real("seed");
+    m.options.playMode = fields.Count("playMode");
+    m.options.timeScale = fields.Real("timeScale", kLargestCount);
+    m.options.paceDelay = fields.Real("paceDelay", kLargestCount);
+    m.options.clockAtSetup = fields.Count("clockAtSetup");
+    // A match cut short before its end gives way to the next one.
+    if (!matches.empty() && !matches.back().outcomeCode && matches.back().turns.empty() &&
+        matches.back().legChanges.empty()) {
+      matches.back() = m;
     } else {
-      line.Fail("unknown event \"" + *event + "\"");
+      matches.push_back(m);
     }
+  } else if (*event == "legStatus") {
+    LegChange c;
+    c.raceClock = fields.Count("raceClock");
+    c.boat = fields.Boat();
+    c.from = fields.Count("from");
+    c.to = fields.Count("to");
+    current().legChanges.push_back(c);
+  } else if (*event == "matchEnd") {
+    const int outcomeCode = fields.Count("outcomeCode");
+    const auto times = fields.MarkTimes();
+    MatchTrace& m = current();
+    m.outcomeCode = outcomeCode;
+    m.markTime = times;
+  } else {
+    fields.Fail("unknown event \"" + PrintableText(std::string(*event)) + "\"");
+  }
+}
+
+}  // namespace
+
+std::vector<MatchTrace> ReadTrace(std::istream& in) {
+  std::vector<MatchTrace> matches;
+  // A line as the JSON library reads it: followed by the padding it may read past the end.
+  std::vector<char> text(kLongestLine + 1 + simdjson::SIMDJSON_PADDING);
+  simdjson::dom::parser parser;
+  int lineNumber = 0;
+  for (;;) {
+    in.getline(text.data(), static_cast<std::streamsize>(kLongestLine + 1));
+    std::size_t length = static_cast<std::size_t>(in.gcount());
+    if (length == 0 && in.eof()) break;
+    ++lineNumber;
+    if (in.fail() && !in.eof()) {
+      if (in.bad()) Refuse(lineNumber, "cannot be read");
+      Refuse(lineNumber, "longer than " + std::to_string(kLongestLine) + " bytes");
+    }
+    if (!in.eof()) --length;  // the line end
+    const std::string_view line(text.data(), length);
+    if (!Blank(line)) {
+      simdjson::dom::element root;
+      if (const auto error = parser.parse(line.data(), line.size(), false).get(root)) {
+        Refuse(lineNumber, std::string("not JSON: ") + simdjson::error_message(error));
+      }
+      simdjson::dom::object object;
+      if (root.get_object().get(object) != simdjson::SUCCESS) {
+        Refuse(lineNumber, "not a JSON object");
+      }
+      Take(TraceLine(object, lineNumber), matches);
+    }
+    if (in.eof()) break;
   }
   return matches;
 }

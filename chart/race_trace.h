@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <istream>
 #include <optional>
 #include <stdexcept>
@@ -54,7 +55,18 @@ struct MatchTrace {
   std::array<std::array<double, 7>, 2> markTime{};
 };
 
-// Reads a whole trace; throws TraceError naming the first line it cannot read.
+// The largest count the reader takes, either way: the game keeps its clocks, codes and options
+// in floats, whole up to 2^24 (a race clock past it would stand still). Within it every lead
+// (a difference of two race clocks) and every gain (a difference of two leads) is exact.
+constexpr double kLargestCount = 16777216;
+// The longest line the reader takes, in bytes. The game's lines are a few hundred bytes long;
+// reading a line takes the JSON library about ten times its size.
+constexpr std::size_t kLongestLine = 64 * 1024;
+
+// Reads a whole trace; throws TraceError naming the first line it cannot read. Every whole
+// number read (race clocks, yachts, statuses, codes, the way of play, the clock at set-up) and
+// the time scale and pace delay are within kLargestCount either way; a value the game had
+// none for (null) is read as 0 in a whole number and as NaN in a real.
 std::vector<MatchTrace> ReadTrace(std::istream& in);
 
 }  // namespace kelvane::chart

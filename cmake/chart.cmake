@@ -1,15 +1,23 @@
-# The race chart: a program of its own, so that only a game that draws a chart loads cairo.
+# The race chart: a program of its own, so that only a game that draws a chart loads cairo. It
+# reads the trace with simdjson; the reading and the summary of a race need no cairo, and the
+# fuzz target of the reader links them alone.
 find_package(PkgConfig QUIET)
 if(PkgConfig_FOUND)
   pkg_check_modules(CHART_CAIRO IMPORTED_TARGET cairo fontconfig)
+  pkg_check_modules(CHART_JSON IMPORTED_TARGET simdjson)
 endif()
-if(CHART_CAIRO_FOUND)
-  kelvane_library(kelvane_chart
-    SOURCES chart/race_trace.cpp chart/race_summary.cpp chart/chart_drawing.cpp
-    LINKS PkgConfig::CHART_CAIRO)
+if(CHART_JSON_FOUND)
+  kelvane_library(kelvane_chart_trace SOURCES chart/race_trace.cpp chart/race_summary.cpp
+    LINKS PkgConfig::CHART_JSON)
+endif()
+if(CHART_CAIRO_FOUND AND CHART_JSON_FOUND)
+  kelvane_library(kelvane_chart SOURCES chart/chart_drawing.cpp
+    LINKS kelvane_chart_trace PkgConfig::CHART_CAIRO)
   add_executable(kelvane-chart chart/chart_main.cpp)
   target_link_libraries(kelvane-chart PRIVATE kelvane_chart)
   target_compile_options(kelvane-chart PRIVATE ${KELVANE_WARNINGS})
   target_compile_definitions(kelvane-chart PRIVATE KELVANE_VERSION="${PROJECT_VERSION}")
   add_dependencies(kelvane kelvane-chart)
+else()
+  message(STATUS "No race chart: it needs cairo, fontconfig and simdjson (pkg-config)")
 endif()

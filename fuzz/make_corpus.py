@@ -118,8 +118,39 @@ def recording():
     write("recording", "no_answers", "{clock 08:00:00}\n{skip 19}\n{poll 3 1}a\n")
 
 
+def chart_trace():
+    # A short match as the game writes it, two matches, and lines of the wrong form.
+    options = ('{"event":"options","seed":25000,"playMode":1,"timeScale":1.94444442,'
+               '"paceDelay":0,"clockAtSetup":-21}\n')
+
+    def turn(clock, boat, x, y, leg):
+        return ('{"raceClock":%d,"boat":%d,"posX":%s,"posY":%s,"heading":0.0202230159,'
+                '"speed":1.75187469,"heelAngle":-0.362888545,"boomAngle":0.785398245,'
+                '"sailTension":0.785398245,"sailPlan":1,"rudderAngle":-0.196349546,'
+                '"legStatus":%d,"windDirection":-1.57079637,"windSpeed":15.5621567,'
+                '"playMode":1}\n' % (clock, boat, x, y, leg))
+
+    def leg(clock, boat, was, now):
+        return ('{"event":"legStatus","raceClock":%d,"boat":%d,"from":%d,"to":%d}\n'
+                % (clock, boat, was, now))
+
+    end = ('{"event":"matchEnd","outcomeCode":12,"markTime":[[2,12,0,0,0,0,0],'
+           '[1,9,0,0,0,0,0]]}\n')
+    match = (options + turn(-2, 1, "356.752075", "375.982269", 0) + leg(-1, 1, 0, -1) +
+             turn(-1, 1, 300, 298, -1) + turn(-1, 2, "null", 310, 0) + leg(0, 1, -1, 0) +
+             leg(1, 2, 0, 1) + turn(1, 2, 322, 299, 1) + leg(2, 1, 0, 1) +
+             turn(2, 1, 301, 298, 1) + leg(9, 2, 21, 2) + turn(9, 2, 340, 95, 2) + end)
+    write("chart_trace", "match", match)
+    write("chart_trace", "two_matches", match + "\r\n  \n" + match)
+    write("chart_trace", "cut_short", options + turn(16777216, 1, 1, 1, 7) + leg(5, 2, 1, 11))
+    write("chart_trace", "out_of_range",
+          options.replace('"paceDelay":0', '"paceDelay":-2147483648') + turn(2147483647, 1, 0, 0, 0))
+    write("chart_trace", "unknown", options + '{"event":"\\u001b]0;x\\u0007"}\n')
+    write("chart_trace", "not_json", options + '{"raceClock":1e400,"boat":1} x\n\x1b[2J\x07\n')
+
+
 if __name__ == "__main__":
     for make in (key_script, picture, font, draw, music, numbers, input_line, command_line, game,
-                 recording):
+                 recording, chart_trace):
         make()
     sys.exit(0)

@@ -38,12 +38,13 @@ if [ "$window" -eq 1 ]; then
   packages+=(xvfb xauth xdotool imagemagick)
 fi
 # The Debian package and its install test (scripts/ci/package.sh), the manual pages, Debian's
-# own checks of the package and of its AppStream metadata, and the keyboard overlay (its
-# italic face is DejaVu Sans Oblique, in fonts-dejavu-extra: without it cairo slants the
-# upright face and the overlay no longer matches docs/).
+# own checks of the package and of its AppStream metadata, the race chart (cairo, and simdjson
+# for its trace) and the keyboard overlay (its italic face is DejaVu Sans Oblique, in
+# fonts-dejavu-extra: without it cairo slants the upright face and the overlay no longer
+# matches docs/).
 if [ "$package" -eq 1 ]; then
   packages+=(help2man dpkg-dev file debootstrap desktop-file-utils lintian appstream
-             libcairo2-dev fonts-dejavu-core fonts-dejavu-extra poppler-utils)
+             libcairo2-dev libsimdjson-dev fonts-dejavu-core fonts-dejavu-extra poppler-utils)
 fi
 # Playing: a compiler, CMake, the window's SDL2 and libpng for screenshots; nothing for tests.
 if [ "$play" -eq 1 ]; then
@@ -55,9 +56,10 @@ if [ "$web" -eq 1 ]; then
   # npm comes as its own package on Debian, but inside node's package where node is newer.
   command -v npm >/dev/null 2>&1 || packages+=(npm)
 fi
-# The fuzz targets and the soak: clang with its fuzzing and sanitizer runtimes, python3.
+# The fuzz targets and the soak: clang with its fuzzing and sanitizer runtimes, python3, and
+# simdjson for the race chart's reader of a trace.
 if [ "$fuzz" -eq 1 ]; then
-  packages+=(clang libclang-rt-14-dev python3)
+  packages+=(clang libclang-rt-14-dev python3 libsimdjson-dev)
 fi
 
 missing=()

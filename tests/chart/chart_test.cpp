@@ -1,7 +1,11 @@
 // The race chart: what it reads from a trace, and the chart program run by the game.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +16,8 @@
 #include "chart/race_summary.h"
 #include "chart/race_trace.h"
 #include "tests/temp_folder.h"
+
+extern char** environ;
 
 namespace kelvane::chart {
 namespace {
@@ -122,6 +128,165 @@ TEST(ChartTrace, MatchesOfARaceAgainAreSplitAndBadLinesNamed) {
   EXPECT_EQ(RaceTime(9), "2:15");
 }
 
+// The refusal of a trace, or "" when it is read.
+std::string Refusal(const std::string& text) {
+  try {
+    Read(text);
+  } catch (const TraceError& e) {
+    return e.what();
+  }
+  return "";
+}
+
+TEST(ChartTrace, EveryRefusalNamesItsLine) {
+  const std::string matchEnd =
+      "{\"event\":\"matchEnd\",\"outcomeCode\":1,\"markTime\":[[1,2,3,4,5,6,7],[1,2,3,4,5,6,7]]}\n";
+  auto options = [](const std::string& field, const std::string& value) {
+    std::string line = kOptions;
+    const std::size_t at = line.find("\"" + field + "\":") + field.size() + 3;
+    return line.replace(at, line.find_first_of(",}", at) - at, value);
+  };
+  auto turn = [](const std::string& field, const std::string& value) {
+    std::string line = Turn(3, 1, 300, 300, 0);
+    const std::size_t at = line.find("\"" + field + "\":") + field.size() + 3;
+    return line.replace(at, line.find_first_of(",}", at) - at, value);
+  };
+  struct Case {
+    std::string trace;
+    const char* refusal;
+  };
+  const Case cases[] = {
+      {kOptions + "not json\n", "trace line 2: not JSON"},
+      {kOptions + "\n  \n\t\r\n[1,2]\n", "trace line 5: not a JSON object"},
+      {kOptions + "{\"raceClock\":1,\"boat\":1} x\n", "trace line 2: not JSON"},
+      {kOptions + "{\"raceClock\":1e400}\n", "trace line 2: not JSON"},
+      {kOptions + turn("posX", "\"east\""), "trace line 2: \"posX\" is not a number"},
+      {kOptions + turn("windSpeed", "[1]"), "trace line 2: \"windSpeed\" is not a number"},
+      {kOptions + "{\"raceClock\":1,\"boat\":1}\n", "trace line 2: no \"posX\""},
+      {kOptions + "{\"event\":7}\n", "trace line 2: \"event\" is not a string"},
+      {kOptions + "{\"event\":\"wind\"}\n", "trace line 2: unknown event \"wind\""},
+      // Whole numbers the sums of the chart would overflow on, or that no count of the game
+      // reaches, refused before anything is worked out from them.
+      {kOptions + turn("raceClock", "2147483647"),
+       "trace line 2: raceClock 2147483647 is out of range (at most 16777216 either way)"},
+      {kOptions + turn("raceClock", "16777217"), "trace line 2: raceClock 16777217 is out of"},
+      {kOptions + Leg(1, 1, 0, 1) + Leg(-2147483648, 2, 0, 1),
+       "trace line 3: raceClock -2147483648 is out of range"},
+      {kOptions + turn("boat", "1e300"), "trace line 2: boat 1e+300 is out of range"},
+      {kOptions + turn("boat", "3"), "trace line 2: boat must be 1 or 2"},
+      {kOptions + turn("playMode", "2147483647"), "trace line 2: playMode 2147483647 is out"},
+      {kOptions + Leg(1, 1, 0, 99999999), "trace line 2: to 99999999 is out of range"},
+      {kOptions + Leg(1, 1, -99999999, 1), "trace line 2: from -99999999 is out of range"},
+      {options("paceDelay", "-2147483648"), "trace line 1: paceDelay -2147483648 is out of"},
+      {options("timeScale", "1e300"), "trace line 1: timeScale 1e+300 is out of range"},
+      {options("playMode", "-1e10"), "trace line 1: playMode -10000000000 is out of range"},
+      {options("clockAtSetup", "3e9"), "trace line 1: clockAtSetup 3000000000 is out of range"},
+      {kOptions + "{\"event\":\"matchEnd\",\"outcomeCode\":12345678901,\"markTime\":[]}\n",
+       "trace line 2: outcomeCode 12345678901 is out of range"},
+      {kOptions + "{\"event\":\"matchEnd\",\"outcomeCode\":1,\"markTime\":[[1,2,3,4,5,6,7],[1]]}\n",
+       "trace line 2: markTime must be two lists of 7"},
+      {kOptions + "{\"event\":\"matchEnd\",\"outcomeCode\":1,\"markTime\":[[1,2,3,4,5,6,7],7]}\n",
+       "trace line 2: markTime must be two lists of 7"},
+      {kOptions + matchEnd + kOptions +
+           "{\"event\":\"matchEnd\",\"outcomeCode\":1,\"markTime\":[[1,2,3,4,5,6,7],[1,2,3,"
+           "4,5,6,\"7\"]]}\n",
+       "trace line 4: \"markTime\" is not a number"},
+      {kOptions + "{\"event\":\"options\"" + std::string(kLongestLine, ' ') + "}\n",
+       "trace line 2: longer than 65536 bytes"},
+  };
+  for (const Case& c : cases) {
+    const std::string refusal = Refusal(c.trace);
+    EXPECT_EQ(refusal.rfind(c.refusal, 0), 0u) << refusal << "\nfor " << c.trace.substr(0, 300);
+  }
+}
+
+TEST(ChartTrace, ControlCharactersOfATraceAreNeverQuotedRaw) {
+  struct Case {
+    std::string line;
+    const char* refusal;
+  };
+  const Case cases[] = {
+      // Escaped in the JSON: read, and quoted escaped again.
+      {"{\"event\":\"\\u001b]0;title\\u0007\"}\n",
+       "trace line 1: unknown event \"\\x1b]0;title\\x07\""},
+      // Raw bytes: no JSON at all, and nothing of the line quoted.
+      {"{\"event\":\"\x1b[2J\a\"}\n", "trace line 1: not JSON"},
+      {"\x1b[2J\a\n", "trace line 1: not JSON"},
+  };
+  for (const Case& c : cases) {
+    const std::string refusal = Refusal(c.line);
+    EXPECT_EQ(refusal.rfind(c.refusal, 0), 0u) << refusal;
+    for (const char ch : refusal) EXPECT_GE(static_cast<unsigned char>(ch), 0x20) << refusal;
+  }
+}
+
+TEST(ChartTrace, WhatTheGameCanWriteIsRead) {
+  auto turnWithClock = [](const std::string& clock) {
+    return "{\"raceClock\":" + clock +
+           ",\"boat\":2,\"posX\":null,\"posY\":1e300,\"heading\":0,\"speed\":0,"
+           "\"legStatus\":null,\"windDirection\":-1.57079637,\"windSpeed\":null,\"playMode\":1}";
+  };
+  struct Case {
+    std::string line;
+    int raceClock;
+  };
+  const Case cases[] = {
+      {turnWithClock("16777216"), 16777216},
+      {turnWithClock("-16777216"), -16777216},
+      {turnWithClock("-16777215.6"), -16777216},  // whole numbers are rounded to the nearest
+      {turnWithClock("null"), 0},                 // a value the game had none for
+      {" " + turnWithClock("5") + " \r", 5},      // a line end of Windows
+      // As long as the reader takes.
+      {turnWithClock("6") + std::string(kLongestLine - turnWithClock("6").size(), ' '), 6},
+  };
+  for (const Case& c : cases) {
+    const std::vector<MatchTrace> matches = Read(kOptions + c.line + "\n");
+    ASSERT_EQ(matches.size(), 1u) << c.line;
+    ASSERT_EQ(matches[0].turns.size(), 1u) << c.line;
+    const TurnRecord& t = matches[0].turns[0];
+    EXPECT_EQ(t.raceClock, c.raceClock) << c.line;
+    EXPECT_EQ(t.boat, 2);
+    EXPECT_TRUE(std::isnan(t.posX));
+    EXPECT_DOUBLE_EQ(t.posY, 1e300);
+    EXPECT_DOUBLE_EQ(t.windDirection, -1.57079637);
+  }
+}
+
+TEST(ChartSummary, LeadsAndGainsAtTheLargestClocksAreExact) {
+  constexpr int kMost = 16777216;
+  const std::string text = kOptions + Turn(-kMost, 1, 300, 310, 0) + Turn(-kMost, 2, 320, 310, 0) +
+                           Leg(-kMost, 1, 0, 1) + Leg(kMost, 2, 0, 1) + Leg(kMost, 1, 1, 2) +
+                           Leg(-kMost, 2, 1, 2);
+  const RaceSummary s = Summarise(Read(text)[0]);
+  EXPECT_EQ(s.table[0].lead, 2 * kMost);
+  EXPECT_EQ(s.table[1].lead, -2 * kMost);
+  EXPECT_EQ(s.table[1].gain, -4 * kMost);
+  EXPECT_EQ(RaceTime(-kMost), "-4194304:00");
+}
+
+TEST(ChartSummary, TheTitleWritesTheSeedAsTheGameGaveIt) {
+  struct Case {
+    const char* seed;
+    const char* title;
+  };
+  const Case cases[] = {
+      {"25000", "seed 25000,"},
+      {"-3", "seed -3,"},
+      {"2.5", "seed 2.5,"},
+      {"9.22337193e+18", "seed 9223371930000000000,"},
+      // Past a long: not a whole number made up.
+      {"9.22337204e+18", "seed 9.22337e+18,"},
+      {"1e300", "seed 1e+300,"},
+      {"null", "seed nan,"},
+  };
+  for (const Case& c : cases) {
+    std::string options = kOptions;
+    options.replace(options.find("25000"), 5, c.seed);
+    const RaceSummary s = Summarise(Read(options + Turn(1, 1, 300, 300, 0))[0]);
+    EXPECT_NE(s.title.find(c.title), std::string::npos) << s.title;
+  }
+}
+
 class ChartProgram : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -135,6 +300,33 @@ class ChartProgram : public ::testing::Test {
         "cd '" + dir_.string() + "' && '" KELVANE_BINARY "' " + args + " 2>err.txt";
     const int raw = std::system(command.c_str());
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  }
+  // Runs kelvane-chart itself with `args`, its messages to err.txt; its exit status, and its
+  // peak memory in bytes in `peak`.
+  int RunChart(const std::vector<std::string>& args, long* peak = nullptr) {
+    std::vector<std::string> all{KELVANE_CHART_BINARY};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const std::string err = (dir_ / "err.txt").string();
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addchdir_np(&files, dir_.c_str());
+    posix_spawn_file_actions_addopen(&files, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    const int failed = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&files);
+    if (failed != 0) return -1;
+    int status = 0;
+    rusage used{};
+    if (wait4(pid, &status, 0, &used) != pid) return -1;
+    if (peak != nullptr) *peak = used.ru_maxrss * 1024L;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  std::string Text(const std::string& name) {
+    std::ifstream in(dir_ / name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
   }
   std::string Head(const std::string& name, std::size_t n) {
     std::ifstream in(dir_ / name, std::ios::binary);
@@ -197,6 +389,55 @@ TEST_F(ChartProgram, BadChartRequestsAreRefused) {
   std::string line;
   std::getline(err, line);
   EXPECT_NE(line.find("trace line 1"), std::string::npos) << line;
+}
+
+TEST_F(ChartProgram, ItsMessagesHoldNoControlCharacters) {
+  std::ofstream(dir_ / "raw.jsonl", std::ios::binary) << kOptions << "{\"event\":\"\x1b[2J\a\"}\n";
+  std::ofstream(dir_ / "escaped.jsonl") << "{\"event\":\"\\u001b]0;title\\u0007\"}\n";
+  const std::vector<std::string> runs[] = {
+      {"race.png", "raw.jsonl"},
+      {"race.png", "escaped.jsonl"},
+      {"race.png", "missing\x1b[31m\a.jsonl"},
+      {"race\x1b[31m.jpg", "escaped.jsonl"},
+      {"--match", "x\x1b[31m", "race.png", "raw.jsonl"},
+  };
+  for (const std::vector<std::string>& args : runs) {
+    EXPECT_NE(RunChart(args), 0);
+    const std::string err = Text("err.txt");
+    ASSERT_FALSE(err.empty());
+    EXPECT_EQ(err.find('\n'), err.size() - 1) << err;
+    for (std::size_t i = 0; i + 1 < err.size(); ++i) {
+      EXPECT_GE(static_cast<unsigned char>(err[i]), 0x20) << err;
+    }
+  }
+  RunChart({"race.png", "escaped.jsonl"});
+  EXPECT_NE(Text("err.txt").find("unknown event \"\\x1b]0;title\\x07\""), std::string::npos);
+}
+
+// A race that went on for days: both yachts round and round the course, a turn line each
+// every pass. Its chart is drawn in no more memory than the trace takes on disc (drawing its
+// tracks at once took four times that).
+TEST_F(ChartProgram, ALongTraceIsChartedInLessMemoryThanItsSize) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "memory is measured without the sanitizers";
+#endif
+  {
+    std::ofstream out(dir_ / "long.jsonl");
+    out << kOptions;
+    for (int pass = 0; pass < 150000; ++pass) {
+      for (int boat = 1; boat <= 2; ++boat) {
+        const double a = pass * 0.05 + boat;
+        out << Turn(pass, boat, 260 + 200 * std::cos(a), 200 + 150 * std::sin(a * 1.01), 1,
+                    std::sin(pass * 0.001));
+      }
+      if (pass % 500 == 0) out << Leg(pass, 1 + pass / 500 % 2, 1, 11);
+    }
+  }
+  const auto size = static_cast<long>(fs::file_size(dir_ / "long.jsonl"));
+  long peak = 0;
+  ASSERT_EQ(RunChart({"long.png", "long.jsonl"}, &peak), 0) << Text("err.txt");
+  EXPECT_LT(peak, size) << "peak " << peak << " bytes for a trace of " << size;
+  EXPECT_EQ(Head("long.png", 8), "\x89PNG\r\n\x1a\n");
 }
 
 }  // namespace
