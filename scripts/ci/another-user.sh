@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # The tests, run by root and then by another user of the same machine: the second run must
 # pass too, and neither may leave anything in /tmp (a file under a fixed name there, made by
-# root, is one that the next user cannot write). In a /tmp of its own (a private mount
-# namespace, so that other work on the machine neither disturbs nor is counted), runs ctest
-# in the build as root, then as the user nobody with a HOME and a TMPDIR of its own, and fails
-# when a run fails, when nobody's TMPDIR keeps anything, or when anything remains in /tmp.
+# root, is one that the next user cannot write). Runs ctest in the build as root, then as the
+# user nobody with a HOME and a TMPDIR of its own, and fails when a run fails, when nobody's
+# TMPDIR keeps anything, or when anything the runs made remains in /tmp.
 #
 # Usage: scripts/ci/another-user.sh [build-dir]   (default build-test, already built)
-# Needs root to switch users and to mount; without it, says so and exits 77 (skipped).
+# Needs root to switch users and to mount; without it, or when the user nobody cannot reach
+# the checkout (a folder above it closed to others), says so and exits 77 (skipped).
 set -euo pipefail
 self=$(realpath "$0")
 cd "$(dirname "$self")/../.."
@@ -20,16 +20,19 @@ fi
 as_nobody=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
 for path in "$build/CTestTestfile.cmake" "$PWD/CMakeLists.txt"; do
   if ! "${as_nobody[@]}" test -r "$path"; then
-    echo "another-user: the user nobody cannot read $path; each folder above it must let" \
-      "others in (chmod o+rx)" >&2
-    exit 1
+    echo "Second-user test skipped: the user nobody cannot read $path (a folder above it is" \
+      "closed to others; chmod o+rx would let it in)." >&2
+    exit 77
   fi
 done
 
-if [ -z "${KELVANE_PRIVATE_TMP:-}" ]; then
-  exec env KELVANE_PRIVATE_TMP=1 unshare --mount --propagation private "$self" "$build"
+if [ -z "${KELVANE_PRIVATE_MOUNTS:-}" ]; then
+  exec env KELVANE_PRIVATE_MOUNTS=1 unshare --mount --propagation private "$self" "$build"
 fi
-mount -t tmpfs -o mode=1777 tmpfs /tmp
+# What /tmp holds before the runs (the checkout itself may live there): only what they add
+# counts.
+in_tmp() { find /tmp -mindepth 1 -maxdepth 1 ! \( -name .X11-unix \) -printf '%u %p\n' | sort; }
+before=$(in_tmp)
 # ctest keeps its logs in the build's Testing folder: give each run a writable one of its own,
 # so that the build itself stays as it was and needs only be readable.
 mkdir -p "$build/Testing"
@@ -65,7 +68,7 @@ for _ in $(seq 100); do
   compgen -G '/tmp/.X*-lock' >/dev/null || break
   sleep 0.1
 done
-left=$(find /tmp -mindepth 1 -maxdepth 1 ! \( -name .X11-unix -empty \) -printf '%u %p\n')
+left=$(comm -13 <(printf '%s\n' "$before") <(in_tmp) | sed '/^$/d')
 if [ -n "$left" ]; then
   echo "FAIL the tests left this in /tmp (owner, path):"
   printf '%s\n' "$left" | head -20
