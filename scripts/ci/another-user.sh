@@ -29,8 +29,25 @@ done
 if [ -z "${KELVANE_PRIVATE_MOUNTS:-}" ]; then
   exec env KELVANE_PRIVATE_MOUNTS=1 unshare --mount --propagation private "$self" "$build"
 fi
-# What /tmp holds before the runs (the checkout itself may live there): only what they add
-# counts.
+# A /tmp of its own, so that other work on the machine neither disturbs nor is counted; a
+# checkout that lives in /tmp is bound into it where it was.
+outer=$(mktemp -d /run/kelvane-outer-tmp.XXXXXX)
+trap 'umount "$outer" 2>/dev/null; rmdir "$outer" 2>/dev/null' EXIT
+mount --bind /tmp "$outer"
+mount -t tmpfs -o mode=1777 tmpfs /tmp
+for path in "$PWD" "$build"; do
+  case $path in
+    /tmp/*)
+      top=${path#/tmp/}
+      top=${top%%/*}
+      if [ ! -d "/tmp/$top" ]; then
+        mkdir "/tmp/$top"
+        mount --bind "$outer/$top" "/tmp/$top"
+      fi
+      ;;
+  esac
+done
+# What /tmp holds before the runs: only what they add counts.
 in_tmp() { find /tmp -mindepth 1 -maxdepth 1 ! \( -name .X11-unix \) -printf '%u %p\n' | sort; }
 before=$(in_tmp)
 # ctest keeps its logs in the build's Testing folder: give each run a writable one of its own,
@@ -42,7 +59,7 @@ base_env=(env -i "PATH=$PATH" "LANG=${LANG:-C.UTF-8}")
 
 failures=0
 fresh_logs
-echo "The tests as root, in a /tmp of their own"
+echo "The tests as root"
 (cd "$build" && "${base_env[@]}" HOME="${HOME:-/root}" ctest --output-on-failure -j"$jobs") ||
   { echo "FAIL the tests as root"; failures=$((failures + 1)); }
 
