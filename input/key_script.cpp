@@ -126,9 +126,16 @@ std::string EndName(ExitReason reason) {
 }
 
 std::string EndDirective(const RecordingEnd& end) {
-  std::string text = "{end " + EndName(end.reason) + " " + std::to_string(end.status);
-  if (end.waits) text += " " + std::to_string(*end.waits);
-  return text + "}";
+  std::string text = "{end ";
+  text += EndName(end.reason);
+  text += ' ';
+  text += std::to_string(end.status);
+  if (end.waits) {
+    text += ' ';
+    text += std::to_string(*end.waits);
+  }
+  text += '}';
+  return text;
 }
 
 std::vector<KeySegment> ParseKeyScript(std::string_view script) {
