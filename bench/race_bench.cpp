@@ -3,11 +3,13 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <streambuf>
 
 #include "backends/headless/headless_backend.h"
 #include "flow/game.h"
 #include "flow/program.h"
 #include "flow/race_watcher.h"
+#include "flow/trace.h"
 #include "screen/platform/virtual_pc.h"
 
 namespace {
@@ -26,9 +28,17 @@ class PassCounter : public kelvane::RaceWatcher {
   int64_t passes = 0;
 };
 
+// Takes what is written and keeps nothing, as a trace to /dev/null does.
+class Discard : public std::streambuf {
+ protected:
+  std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
+  int_type overflow(int_type c) override { return traits_type::not_eof(c); }
+};
+
 // One watch race from the title to the question whether to race again (which ends the run),
-// or to race pass `maxPasses`. Returns the passes sailed.
-int64_t WatchRace(int length, std::optional<int> maxPasses) {
+// or to race pass `maxPasses`, with its trace thrown away when `traced`. Returns the passes
+// sailed.
+int64_t WatchRace(int length, std::optional<int> maxPasses, bool traced = false) {
   HeadlessBackend backend;
   PassCounter counter;
   PlatformOptions options;
@@ -40,7 +50,10 @@ int64_t WatchRace(int length, std::optional<int> maxPasses) {
   answers.length = length;
   answers.difficulty = 5;
   answers.noInstructions = true;
-  Game game(pc, answers);
+  Discard discard;
+  std::ostream traceOut(&discard);
+  kelvane::TraceWriter trace(traceOut);
+  Game game(pc, answers, traced ? &trace : nullptr);
   game.watcher = &counter;
   game.maxPasses = maxPasses;
   try {
@@ -50,9 +63,9 @@ int64_t WatchRace(int length, std::optional<int> maxPasses) {
   return counter.passes;
 }
 
-void Race(benchmark::State& state, int length, std::optional<int> maxPasses) {
+void Race(benchmark::State& state, int length, std::optional<int> maxPasses, bool traced = false) {
   int64_t passes = 0;
-  for (auto _ : state) passes += WatchRace(length, maxPasses);
+  for (auto _ : state) passes += WatchRace(length, maxPasses, traced);
   state.counters["passes"] =
       benchmark::Counter(static_cast<double>(passes) / static_cast<double>(state.iterations()));
   state.counters["passes_per_second"] =
@@ -66,5 +79,11 @@ void BM_WatchRaceWhole(benchmark::State& state) {
   Race(state, 0, std::nullopt);
 }
 BENCHMARK(BM_WatchRaceWhole)->Unit(benchmark::kMicrosecond);
+
+// The same with its trace written (and thrown away): the trace writer's share of a pass.
+void BM_WatchRaceWholeTraced(benchmark::State& state) {
+  Race(state, 0, std::nullopt, true);
+}
+BENCHMARK(BM_WatchRaceWholeTraced)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,62 +1,107 @@
 #include "flow/trace.h"
 
-#include <cmath>
-#include <cstdio>
-#include <string>
+#include <charconv>
 
 #include "flow/game.h"
+#include "flow/trace_real.h"
 
 namespace kelvane {
 
-namespace {
-
-// Reals with 9 significant digits, so that equal runs give equal bytes.
-// A negative zero is written 0: it is the same value.
-std::string Real(double v) {
-  if (!std::isfinite(v)) return "null";
-  if (v == 0) return "0";
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.9g", v);
-  return buf;
+void TraceWriter::Real(float v) {
+  char text[kTraceRealMax];
+  Text(text, static_cast<std::size_t>(WriteTraceReal(text, v) - text));
 }
 
-}  // namespace
+void TraceWriter::Whole(int v) {
+  char text[16];
+  Text(text, static_cast<std::size_t>(std::to_chars(text, text + sizeof text, v).ptr - text));
+}
+
+void TraceWriter::EndLine() {
+  Text("}\n");
+  out_.write(line_.data(), static_cast<std::streamsize>(line_.size()));
+  line_.clear();
+}
 
 void TraceWriter::Options(Game& g, float seed) {
   const RaceState& s = g.st;
-  out_ << "{\"event\":\"options\",\"seed\":" << Real(seed) << ",\"playMode\":" << Real(s.playMode)
-       << ",\"timeScale\":" << Real(s.timeScale) << ",\"paceDelay\":" << Real(s.paceDelay)
-       << ",\"clockAtSetup\":" << Real(s.clockAtSetup) << "}\n";
+  Text("{\"event\":\"options\",\"seed\":");
+  Real(seed);
+  Text(",\"playMode\":");
+  Real(s.playMode);
+  Text(",\"timeScale\":");
+  Real(s.timeScale);
+  Text(",\"paceDelay\":");
+  Real(s.paceDelay);
+  Text(",\"clockAtSetup\":");
+  Real(s.clockAtSetup);
+  EndLine();
   out_.flush();
 }
 
 void TraceWriter::Turn(Game& g, int b) {
   const RaceState& s = g.st;
   const BoatState& y = s.boats[b];
-  out_ << "{\"raceClock\":" << Real(s.raceClock) << ",\"boat\":" << b
-       << ",\"posX\":" << Real(y.posX) << ",\"posY\":" << Real(y.posY)
-       << ",\"heading\":" << Real(y.heading) << ",\"speed\":" << Real(y.speed)
-       << ",\"heelAngle\":" << Real(y.heelAngle) << ",\"boomAngle\":" << Real(y.boomAngle)
-       << ",\"sailTension\":" << Real(y.sailTension) << ",\"sailPlan\":" << Real(y.sailPlan)
-       << ",\"rudderAngle\":" << Real(y.rudderAngle) << ",\"legStatus\":" << Real(y.legStatus)
-       << ",\"windDirection\":" << Real(s.windDirection) << ",\"windSpeed\":" << Real(s.windSpeed)
-       << ",\"playMode\":" << Real(s.playMode) << "}\n";
+  Text("{\"raceClock\":");
+  Real(s.raceClock);
+  Text(",\"boat\":");
+  Whole(b);
+  Text(",\"posX\":");
+  Real(y.posX);
+  Text(",\"posY\":");
+  Real(y.posY);
+  Text(",\"heading\":");
+  Real(y.heading);
+  Text(",\"speed\":");
+  Real(y.speed);
+  Text(",\"heelAngle\":");
+  Real(y.heelAngle);
+  Text(",\"boomAngle\":");
+  Real(y.boomAngle);
+  Text(",\"sailTension\":");
+  Real(y.sailTension);
+  Text(",\"sailPlan\":");
+  Real(y.sailPlan);
+  Text(",\"rudderAngle\":");
+  Real(y.rudderAngle);
+  Text(",\"legStatus\":");
+  Real(y.legStatus);
+  Text(",\"windDirection\":");
+  Real(s.windDirection);
+  Text(",\"windSpeed\":");
+  Real(s.windSpeed);
+  Text(",\"playMode\":");
+  Real(s.playMode);
+  EndLine();
 }
 
 void TraceWriter::LegStatus(Game& g, int b, float from, float to) {
-  out_ << "{\"event\":\"legStatus\",\"raceClock\":" << Real(g.st.raceClock) << ",\"boat\":" << b
-       << ",\"from\":" << Real(from) << ",\"to\":" << Real(to) << "}\n";
+  Text("{\"event\":\"legStatus\",\"raceClock\":");
+  Real(g.st.raceClock);
+  Text(",\"boat\":");
+  Whole(b);
+  Text(",\"from\":");
+  Real(from);
+  Text(",\"to\":");
+  Real(to);
+  EndLine();
 }
 
 void TraceWriter::MatchEnd(Game& g) {
   const RaceState& s = g.st;
-  out_ << "{\"event\":\"matchEnd\",\"outcomeCode\":" << Real(s.outcomeCode) << ",\"markTime\":[";
+  Text("{\"event\":\"matchEnd\",\"outcomeCode\":");
+  Real(s.outcomeCode);
+  Text(",\"markTime\":[");
   for (int b = 1; b <= 2; ++b) {
-    out_ << (b == 1 ? "[" : ",[");
-    for (int m = 1; m <= 7; ++m) out_ << (m == 1 ? "" : ",") << Real(s.boats[b].markTime[m]);
-    out_ << "]";
+    Text(b == 1 ? "[" : ",[", b == 1 ? 1 : 2);
+    for (int m = 1; m <= 7; ++m) {
+      if (m != 1) Text(",");
+      Real(s.boats[b].markTime[m]);
+    }
+    Text("]");
   }
-  out_ << "]}\n";
+  Text("]");
+  EndLine();
   out_.flush();
   if (afterMatchEnd) afterMatchEnd();
 }

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <ostream>
+#include <string>
 
 namespace kelvane {
 
@@ -22,7 +23,18 @@ class TraceWriter {
   std::function<void()> afterMatchEnd;
 
  private:
+  // Each line is made whole here and handed to the stream in one write.
+  void Text(const char* text, std::size_t size) { line_.append(text, size); }
+  template <std::size_t N>
+  void Text(const char (&text)[N]) {
+    Text(text, N - 1);
+  }
+  void Real(float v);
+  void Whole(int v);
+  void EndLine();
+
   std::ostream& out_;
+  std::string line_;
 };
 
 }  // namespace kelvane

@@ -228,7 +228,8 @@ void VirtualPC::Paint(double x, double y, int fill, int border) {
   };
   if (at(sx, sy) == edge) return;
   // Span fill with an explicit stack: each entry is a pixel whose whole run is filled.
-  std::vector<std::pair<int, int>> stack;
+  std::vector<std::pair<int, int>>& stack = paintStack_;
+  stack.clear();
   stack.emplace_back(static_cast<int>(sx), static_cast<int>(sy));
   while (!stack.empty()) {
     auto [px, py] = stack.back();
@@ -237,7 +238,7 @@ void VirtualPC::Paint(double x, double y, int fill, int border) {
     int left = px, right = px;
     while (left > 0 && at(left - 1, py) != edge) --left;
     while (right < kWidth - 1 && at(right + 1, py) != edge) ++right;
-    for (int i = left; i <= right; ++i) at(i, py) = paint;
+    FillRun(&at(left, py), paint, static_cast<std::size_t>(right - left + 1));
     for (int ny : {py - 1, py + 1}) {
       if (ny < 0 || ny >= kHeight) continue;
       bool inRun = false;

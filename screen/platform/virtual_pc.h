@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "screen/platform/backend.h"
@@ -178,6 +179,7 @@ class VirtualPC {
   bool graphicsMode_ = true;
   bool polling_ = false;
   std::vector<uint8_t> pixels_ = std::vector<uint8_t>(kWidth * kHeight, 0);
+  std::vector<std::pair<int, int>> paintStack_;  // the flood fill's, kept between fills
   std::array<TextCell, kRows * kCols> cells_{};
   int cursorRow_ = 1;
   int cursorCol_ = 1;  // 81 after printing in column 80: the wrap waits for the next character

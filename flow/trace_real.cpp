@@ -1,0 +1,175 @@
+#include "flow/trace_real.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+namespace kelvane {
+
+namespace {
+
+__extension__ typedef unsigned __int128 U128;
+
+constexpr int kDigits = 9;
+constexpr std::uint32_t kLowest = 100000000;   // the smallest nine-digit significand
+constexpr std::uint32_t kBeyond = 1000000000;  // one past the largest
+
+// 10^k for k = 0..38, exact (10^38 < 2^128).
+constexpr U128 PowerOfTen(int k) {
+  U128 p = 1;
+  for (int i = 0; i < k; ++i) p *= 10;
+  return p;
+}
+
+struct PowerTable {
+  U128 p[39];
+  constexpr PowerTable() : p() {
+    for (int k = 0; k < 39; ++k) p[k] = PowerOfTen(k);
+  }
+};
+constexpr PowerTable kPowers;
+
+// The largest power of ten that still multiplies a significand (below 2^24) within 128 bits.
+constexpr int kMostScale = 31;
+
+// floor(x * 10^k) and whether the rest is below, at or above one half, for x = m * 2^e
+// (m < 2^24); false when the exact value does not fit the arithmetic here.
+struct Scaled {
+  U128 whole = 0;
+  int half = 0;  // -1 the rest is below a half, 0 exactly a half, +1 above
+};
+
+bool Scale(std::uint32_t m, int e, int k, Scaled& s) {
+  if (k >= 0) {
+    if (k > kMostScale) return false;
+    const U128 n = static_cast<U128>(m) * kPowers.p[k];
+    if (e >= 0) {
+      if (e > 127 - 24 - 4 * k) return false;  // n << e must fit: 10^k < 2^(4k)
+      s.whole = n << e;
+      s.half = -1;
+      return true;
+    }
+    const int shift = -e;
+    if (shift >= 128) return false;
+    s.whole = n >> shift;
+    const U128 rest = n - (s.whole << shift);
+    const U128 half = static_cast<U128>(1) << (shift - 1);
+    s.half = rest < half ? -1 : rest == half ? 0 : 1;
+    return true;
+  }
+  // Only values of 10^9 and more come here; they are whole numbers (e > 0).
+  if (e < 0 || -k > 38 || e > 127 - 24) return false;
+  const U128 n = static_cast<U128>(m) << e;
+  const U128 d = kPowers.p[-k];
+  s.whole = n / d;
+  const U128 rest = n - s.whole * d;
+  const U128 twice = rest * 2;  // rest < d < 2^127
+  s.half = twice < d ? -1 : twice == d ? 0 : 1;
+  return true;
+}
+
+// The nine-digit significand of x = m * 2^e rounded to nearest, ties to even, and its
+// decimal exponent: x ~ digits * 10^(exponent - 8). False when out of reach.
+bool Significand(std::uint32_t m, int e, std::uint32_t& digits, int& exponent) {
+  // log10(2) ~ 0.30103: a first guess at the exponent from the binary one, then corrected.
+  const int bits = 32 - __builtin_clz(m);
+  int x = ((e + bits - 1) * 78913) >> 18;
+  for (int tries = 0; tries < 3; ++tries) {
+    Scaled s;
+    if (!Scale(m, e, kDigits - 1 - x, s)) return false;
+    if (s.whole < kLowest) {
+      --x;
+      continue;
+    }
+    if (s.whole >= kBeyond) {
+      ++x;
+      continue;
+    }
+    auto d = static_cast<std::uint32_t>(s.whole);
+    if (s.half > 0 || (s.half == 0 && (d & 1) != 0)) ++d;
+    if (d == kBeyond) {
+      d = kLowest;
+      ++x;
+    }
+    digits = d;
+    exponent = x;
+    return true;
+  }
+  return false;
+}
+
+char* WriteDigits(char* out, const char* digits, int count) {
+  std::memcpy(out, digits, static_cast<std::size_t>(count));
+  return out + count;
+}
+
+}  // namespace
+
+char* WriteTraceReal(char* out, float v) {
+  if (!std::isfinite(v)) return WriteDigits(out, "null", 4);
+  if (v == 0) {
+    *out = '0';
+    return out + 1;
+  }
+  std::uint32_t bitsOf;
+  std::memcpy(&bitsOf, &v, sizeof bitsOf);
+  const std::uint32_t biased = (bitsOf >> 23) & 0xff;
+  std::uint32_t m = bitsOf & 0x7fffff;
+  int e;
+  if (biased == 0) {
+    e = -149;  // subnormal
+  } else {
+    m |= 0x800000;
+    e = static_cast<int>(biased) - 150;
+  }
+  std::uint32_t d = 0;
+  int x = 0;
+  if (!Significand(m, e, d, x)) {
+    // Beyond the reach of the arithmetic above: printf itself.
+    const int n = std::snprintf(out, kTraceRealMax, "%.*g", kDigits, static_cast<double>(v));
+    return out + n;
+  }
+  if ((bitsOf >> 31) != 0) *out++ = '-';
+  char text[kDigits];
+  for (int i = kDigits - 1; i >= 0; --i) {
+    text[i] = static_cast<char>('0' + d % 10);
+    d /= 10;
+  }
+  int used = kDigits;  // trailing zeros are dropped
+  while (used > 1 && text[used - 1] == '0') --used;
+  if (x >= -4 && x < kDigits) {
+    if (x < 0) {
+      *out++ = '0';
+      *out++ = '.';
+      for (int i = -1; i > x; --i) *out++ = '0';
+      return WriteDigits(out, text, used);
+    }
+    const int whole = x + 1;
+    if (used <= whole) {
+      out = WriteDigits(out, text, used);
+      for (int i = used; i < whole; ++i) *out++ = '0';
+      return out;
+    }
+    out = WriteDigits(out, text, whole);
+    *out++ = '.';
+    return WriteDigits(out, text + whole, used - whole);
+  }
+  *out++ = text[0];
+  if (used > 1) {
+    *out++ = '.';
+    out = WriteDigits(out, text + 1, used - 1);
+  }
+  *out++ = 'e';
+  *out++ = x < 0 ? '-' : '+';
+  const int size = x < 0 ? -x : x;
+  if (size >= 10) {
+    *out++ = static_cast<char>('0' + size / 10);
+  } else {
+    *out++ = '0';
+  }
+  *out++ = static_cast<char>('0' + size % 10);
+  return out;
+}
+
+}  // namespace kelvane
