@@ -1,5 +1,6 @@
-// The page around the game: the canvas, keys, sound, full screen, on-screen keys, key maps and
-// the read-only status object `window.kelvane`. The game's backend (web_backend.cpp) calls the
+// The page around the game: the canvas, keys, sound, full screen, on-screen keys, key maps, the
+// page's own controls (pause, fast forward, help, sound, full screen: keys and buttons, never
+// the game's keys), the settings it remembers and the read-only status object `window.kelvane`. The game's backend (web_backend.cpp) calls the
 // functions of `KelvanePage`; everything here is the page's own and never draws into the game's
 // screen.
 'use strict';
@@ -20,8 +21,30 @@ const KelvanePage = (() => {
     firstFrameMs: null,
     tones: 0,
     problems: [],
+    paused: false,
+    fastForward: false,
+    help: false,
   };
   const wayNames = ['one player', 'watch', 'two players'];
+
+  // --- Settings kept in the browser: a storage that is full or refused leaves the defaults ---
+  const settingsKey = 'kelvane.settings';
+  const settings = (() => {
+    try {
+      const kept = JSON.parse(window.localStorage.getItem(settingsKey));
+      return kept && typeof kept === 'object' ? kept : {};
+    } catch (error) {
+      return {};
+    }
+  })();
+  function remember(name, value) {
+    settings[name] = value;
+    try {
+      window.localStorage.setItem(settingsKey, JSON.stringify(settings));
+    } catch (error) {
+      // Not kept (private mode, full, refused): the setting holds for this visit.
+    }
+  }
 
   // --- Time: the game's clock stands still while the tab is hidden ---
   const startMs = performance.now();
@@ -76,7 +99,7 @@ const KelvanePage = (() => {
   // tones keep their spacing).
   let audio = null;
   let master = null;
-  let muted = false;
+  let muted = settings.muted === true;
   let allowed = false;  // the browser has let the context run once
   let idleTimer = null;
   let busyUntil = 0;  // the context's time when the last tone ends
@@ -113,9 +136,10 @@ const KelvanePage = (() => {
   }
   function showSoundState() {
     $('sound-hint').hidden = allowed;
-    $('mute').textContent = muted ? 'Sound: off' : 'Sound: on';
+    $('mute-label').textContent = muted ? 'Sound: off' : 'Sound: on';
     $('mute').setAttribute('aria-pressed', muted ? 'true' : 'false');
   }
+  const playing = new Set();  // tones handed over and not yet over
   function tone(delay, duration, frequency) {
     if (!allowed || muted || document.hidden) return;
     if (audio.state === 'suspended') audio.resume().catch(() => {});
@@ -126,9 +150,23 @@ const KelvanePage = (() => {
     oscillator.connect(master);
     oscillator.start(at);
     oscillator.stop(at + duration);
+    playing.add(oscillator);
+    oscillator.onended = () => playing.delete(oscillator);
     busyUntil = Math.max(busyUntil, at + duration);
     state.tones++;
     idleLater();
+  }
+  // The pace changed: the game hands the tones over again.
+  function cutTones() {
+    for (const oscillator of playing) oscillator.stop();
+    playing.clear();
+    if (audio) busyUntil = audio.currentTime;
+  }
+  function resumeSound() {
+    if (audio && allowed && !state.paused && !state.help && !document.hidden &&
+        audio.currentTime < busyUntil) {
+      audio.resume().catch(() => {});
+    }
   }
 
   // --- Keys: the game's key-downs, and the on-screen keys, go into one queue ---
@@ -147,13 +185,44 @@ const KelvanePage = (() => {
     }
     return namedKeys.has(e.key);
   }
+  // The page's controls go to the game's backend in the same queue, as "!" and a name.
+  function pushControl(name) {
+    keyQueue.push('!' + name);
+    wakeUp();
+  }
+  let fastHeld = false;
+  function holdFastForward(held) {
+    if (held === fastHeld) return;
+    fastHeld = held;
+    pushControl(held ? 'fast 1' : 'fast 0');
+  }
+  // The page's own keys, as the window's: what each does, once a press.
+  const pageKeys = {
+    F1: () => pushControl('help'),
+    F9: () => pushControl('pause'),
+    Pause: () => pushControl('pause'),
+    F10: () => holdFastForward(true),
+    F11: () => toggleFullScreen(),
+    F12: () => toggleMute(),
+  };
   window.addEventListener('keydown', (e) => {
     unlockAudio();
-    if (e.metaKey || e.isComposing || state.ended) return;
-    if (!gameTakes(e)) return;
+    if (e.metaKey || e.isComposing) return;
+    const pageKey = e.key === 'Enter' && e.altKey ? pageKeys.F11 : pageKeys[e.key];
+    if (pageKey) {
+      e.preventDefault();
+      if (!e.repeat && !state.ended) pageKey();
+      return;
+    }
+    if (state.ended || !gameTakes(e)) return;
     e.preventDefault();
     pushKey(e.ctrlKey, e.altKey, e.key);
   });
+  window.addEventListener('keyup', (e) => {
+    if (e.key === 'F10') holdFastForward(false);
+  });
+  // The key-up of a held F10 goes elsewhere.
+  window.addEventListener('blur', () => holdFastForward(false));
   window.addEventListener('pointerdown', unlockAudio);
 
   // --- The canvas: the largest 4:3 box that fits ---
@@ -172,6 +241,44 @@ const KelvanePage = (() => {
     width = Math.max(160, Math.min(width, height * 4 / 3));
     canvas.style.width = Math.floor(width) + 'px';
     canvas.style.height = Math.floor(width * 3 / 4) + 'px';
+    if (state.help) placeHelp();
+  }
+
+  // --- The help over the picture, dimmed: its lines come from the game ---
+  function placeHelp() {
+    const help = $('help');
+    const w = canvas.offsetWidth;
+    const h = canvas.offsetHeight;
+    help.style.left = canvas.offsetLeft + 'px';
+    help.style.top = canvas.offsetTop + 'px';
+    help.style.width = w + 'px';
+    help.style.height = h + 'px';
+    const lines = $('help-text').textContent.split('\n');
+    const longest = Math.max(...lines.map((l) => l.length));
+    const size = Math.min(h / (lines.length + 1) / 1.2, w / (longest + 2) / 0.6);
+    $('help-text').style.fontSize = Math.max(6, Math.floor(size * 10) / 10) + 'px';
+  }
+  $('help').addEventListener('click', () => pushControl('help'));
+
+  // What the game's backend says is on: paused, fast forward, the help (its text, or none).
+  function controls(paused, fast, helpText) {
+    state.paused = paused;
+    state.fastForward = fast;
+    state.help = helpText !== '';
+    $('pause').setAttribute('aria-pressed', paused ? 'true' : 'false');
+    $('pause-label').textContent = paused ? 'Go on' : 'Pause';
+    $('fast').setAttribute('aria-pressed', fast ? 'true' : 'false');
+    $('help-button').setAttribute('aria-pressed', state.help ? 'true' : 'false');
+    $('help').hidden = !state.help;
+    if (state.help) {
+      $('help-text').textContent = helpText;
+      placeHelp();
+    }
+    if (paused || state.help) {
+      if (audio && audio.state === 'running') audio.suspend();
+    } else {
+      resumeSound();
+    }
   }
   window.addEventListener('resize', fit);
 
@@ -190,15 +297,13 @@ const KelvanePage = (() => {
     } else {
       if (hiddenSince !== null) hiddenTotal += now - hiddenSince;
       hiddenSince = null;
-      if (audio && allowed && audio.currentTime < busyUntil) audio.resume().catch(() => {});
+      resumeSound();
       wakeUp();
     }
   });
 
   // --- Full screen, with Escape held for the game where the browser allows it ---
-  $('fullscreen').addEventListener('click', async (e) => {
-    e.currentTarget.blur();
-    unlockAudio();
+  async function toggleFullScreen() {
     if (document.fullscreenElement) {
       await document.exitFullscreen();
       return;
@@ -209,6 +314,11 @@ const KelvanePage = (() => {
     } catch (error) {
       // Full screen refused (an iframe without permission): the page stays as it is.
     }
+  }
+  $('fullscreen').addEventListener('click', (e) => {
+    e.currentTarget.blur();
+    unlockAudio();
+    toggleFullScreen();
   });
   document.addEventListener('fullscreenchange', () => {
     const full = document.fullscreenElement === screenBox;
@@ -217,13 +327,36 @@ const KelvanePage = (() => {
     fit();
   });
 
-  $('mute').addEventListener('click', (e) => {
-    e.currentTarget.blur();
+  function toggleMute() {
     muted = !muted;
+    remember('muted', muted);
     unlockAudio();
     if (master) master.gain.value = muted ? 0 : volume;
     showSoundState();
+  }
+  $('mute').addEventListener('click', (e) => {
+    e.currentTarget.blur();
+    toggleMute();
   });
+  for (const [id, name] of [['pause', 'pause'], ['help-button', 'help']]) {
+    $(id).addEventListener('click', (e) => {
+      e.currentTarget.blur();
+      unlockAudio();
+      pushControl(name);
+    });
+  }
+  // Fast forward while the button is held down.
+  const fastButton = $('fast');
+  fastButton.addEventListener('pointerdown', (e) => {
+    e.preventDefault();
+    unlockAudio();
+    fastButton.setPointerCapture(e.pointerId);
+    holdFastForward(true);
+  });
+  for (const type of ['pointerup', 'pointercancel', 'lostpointercapture']) {
+    fastButton.addEventListener(type, () => holdFastForward(false));
+  }
+  fastButton.addEventListener('contextmenu', (e) => e.preventDefault());
 
   // --- Embedded in another page: a click gives the game the keys ---
   const embedded = window.self !== window.top;
@@ -241,10 +374,11 @@ const KelvanePage = (() => {
   let tables = null;
   const touchCapable = navigator.maxTouchPoints > 0 || 'ontouchstart' in window ||
                        (window.matchMedia && window.matchMedia('(pointer: coarse)').matches);
-  $('touch').hidden = !touchCapable;
+  $('touch').hidden = typeof settings.touch === 'boolean' ? !settings.touch : !touchCapable;
   $('touch-toggle').addEventListener('click', (e) => {
     e.currentTarget.blur();
     $('touch').hidden = !$('touch').hidden;
+    remember('touch', !$('touch').hidden);
     fit();
   });
 
@@ -336,6 +470,11 @@ const KelvanePage = (() => {
     wayOfPlay: () => (state.playMode >= 0 ? wayNames[state.playMode] : null),
     raceClock: () => state.raceClock,
     soundOn: () => soundOn(),
+    muted: () => muted,
+    paused: () => state.paused,
+    helpShown: () => state.help,
+    helpText: () => (state.help ? $('help-text').textContent : null),
+    fastForward: () => state.fastForward,
     waiting: () => state.waiting,
     ended: () => state.ended,
     hidden: () => document.hidden,
@@ -363,6 +502,8 @@ const KelvanePage = (() => {
     wait,
     present,
     tone,
+    cutTones,
+    controls,
     // Every change of screen or question, and every race pass with its race clock.
     shown: (screen, playMode, raceClock) => {
       const modeChanged = playMode !== state.playMode;

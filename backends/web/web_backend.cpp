@@ -8,6 +8,7 @@
 #include <string>
 
 #include "backends/controls/frame.h"
+#include "backends/controls/help_lines.h"
 #include "backends/web/page_tables.h"
 #include "backends/web/web_keys.h"
 #include "screen/platform/virtual_pc.h"
@@ -31,6 +32,9 @@ EM_JS(void, kv_tone, (double delay, double duration, double frequency),
 EM_JS(void, kv_shown, (const char* screen, int playMode, int raceClock),
       { KelvanePage.shown(UTF8ToString(screen), playMode, raceClock); });
 EM_JS(void, kv_waiting, (int waiting), { KelvanePage.waiting(waiting !== 0); });
+EM_JS(void, kv_cut_tones, (), { KelvanePage.cutTones(); });
+EM_JS(void, kv_controls, (int paused, int fast, const char* help),
+      { KelvanePage.controls(paused !== 0, fast !== 0, UTF8ToString(help)); });
 EM_ASYNC_JS(void, kv_wait, (double ms), { await KelvanePage.wait(ms); });
 // clang-format on
 
@@ -40,14 +44,26 @@ namespace {
 
 constexpr double kSoundAheadSeconds = 0.5;  // tones are handed to the page this far ahead
 constexpr double kYieldSeconds = 0.016;     // the page gets a turn at least this often
+constexpr double kLongestWait = 1.0;        // a wait yields at least this often
+
+// The help's lines as one text, a line to a line.
+std::string HelpText(int playMode) {
+  std::string text;
+  for (const std::string& line : HelpLines(playMode)) text += line + "\n";
+  return text;
+}
 
 }  // namespace
 
 WebBackend::WebBackend()
     : rgba_(static_cast<std::size_t>(VirtualPC::kWidth) * VirtualPC::kHeight * 4, 255) {}
 
-double WebBackend::Now() {
+double WebBackend::RealNow() {
   return kv_now();
+}
+
+double WebBackend::Now() {
+  return clock_.Now(RealNow());
 }
 
 long WebBackend::SecondsOfDay() {
@@ -55,6 +71,7 @@ long WebBackend::SecondsOfDay() {
 }
 
 void WebBackend::Shown(const ShowingInfo& info) {
+  playMode_ = info.playMode;
   kv_shown(ShowingName(info.screen).c_str(), info.playMode, info.raceClock);
 }
 
@@ -63,7 +80,7 @@ void WebBackend::Sleep(double seconds) {
   for (;;) {
     TakeKeys();
     Service();
-    const double left = until - Now();
+    const double left = clock_.RealSecondsUntil(until, RealNow());
     if (left <= 0) return;
     Wait(left);
   }
@@ -72,10 +89,20 @@ void WebBackend::Sleep(double seconds) {
 void WebBackend::Poll() {
   TakeKeys();
   Service();
-  if (Now() - yieldedAt_ >= kYieldSeconds) Wait(0);
+  if (RealNow() - yieldedAt_ >= kYieldSeconds) Wait(0);
+  HoldWhileStopped();
+}
+
+void WebBackend::HoldWhileStopped() {
+  while (controls_.Stopped()) {
+    Wait(kLongestWait);
+    TakeKeys();
+    Service();
+  }
 }
 
 void WebBackend::KeyWanted(bool blocking) {
+  HoldWhileStopped();
   TakeKeys();
   Service();
   if (!blocking || !pc_->Keys().Empty()) return;
@@ -89,36 +116,80 @@ void WebBackend::KeyWanted(bool blocking) {
 }
 
 void WebBackend::TakeKeys() {
-  // Each key comes as "ctrl alt key": two flag digits, a blank, then the key's name.
+  // Each key comes as "ctrl alt key": two flag digits, a blank, then the key's name; each of
+  // the page's controls as "!" and its name.
   while (char* raw = kv_take_key()) {
     const std::string text = raw;
     std::free(raw);
-    if (text.size() < 4) continue;
+    if (!text.empty() && text[0] == '!') {
+      HandleControl(text.substr(1));
+      continue;
+    }
+    if (text.size() < 4 || controls_.Stopped()) continue;
     const std::string key = KeyOfBrowserKey(text.substr(3), text[0] == '1', text[1] == '1');
     if (!key.empty()) pc_->Keys().Push(key);
   }
 }
 
+void WebBackend::HandleControl(const std::string& control) {
+  if (control == "pause") {
+    controls_.TogglePause();
+  } else if (control == "help") {
+    controls_.ToggleHelp();
+  } else if (control == "fast 1" || control == "fast 0") {
+    controls_.SetFastForward(control == "fast 1");
+  } else {
+    return;
+  }
+  ControlsChanged();
+}
+
+void WebBackend::ControlsChanged() {
+  const double real = RealNow();
+  if (controls_.Stopped() != clock_.Stopped()) clock_.SetStopped(controls_.Stopped(), real);
+  if (controls_.Rate() != clock_.Rate()) {
+    clock_.SetRate(controls_.Rate(), real);
+    // The tones handed over were timed for the old pace: back to the first not yet over (one
+    // under way goes on from the present moment).
+    kv_cut_tones();
+    const SoundQueue& sound = pc_->Sound();
+    const double now = clock_.Now(real);
+    while (soundPosition_ > sound.First() &&
+           sound.At(soundPosition_ - 1).start + sound.At(soundPosition_ - 1).duration > now) {
+      --soundPosition_;
+    }
+  }
+  kv_controls(controls_.PausedByPlayer(), controls_.FastForward(),
+              controls_.HelpShown() ? HelpText(playMode_).c_str() : "");
+}
+
 void WebBackend::Service() {
   const double now = Now();
   SoundQueue& sound = pc_->Sound();
-  while (soundPosition_ < sound.End() &&
-         sound.At(soundPosition_).start < now + kSoundAheadSeconds) {
+  // Tones are handed over as they will sound at the present pace (none while stopped: those
+  // handed over already wait with the page's sound).
+  const double rate = clock_.Rate();
+  while (!clock_.Stopped() && soundPosition_ < sound.End() &&
+         sound.At(soundPosition_).start < now + kSoundAheadSeconds * rate) {
     const SoundNote& note = sound.At(soundPosition_++);
-    if (note.frequency > 0 && note.start + note.duration > now) {
-      kv_tone(note.start - now, note.duration, note.frequency);
+    const double begin = std::max(note.start, now);
+    const double end = note.start + note.duration;
+    if (note.frequency > 0 && end > now) {
+      kv_tone((begin - now) / rate, (end - begin) / rate, note.frequency);
     }
   }
   // Notes handed to the page and over by now are not needed again.
   std::size_t over = sound.First();
   while (over < soundPosition_ && sound.At(over).start + sound.At(over).duration <= now) ++over;
   sound.DropBefore(over);
-  if (pacer_.Changed(*pc_, now) && pacer_.Due(now)) Present();
+  const double real = RealNow();
+  if (pacer_.Changed(*pc_, real) && pacer_.Due(real)) Present();
 }
 
 void WebBackend::Present() {
   std::vector<uint8_t> rgb = pc_->RenderRGB();
-  const bool cursor = FramePacer::CursorShown(*pc_, Now());
+  const double real = RealNow();
+  const bool cursor = FramePacer::CursorShown(*pc_, real);
   if (cursor) DrawTextCursor(*pc_, rgb);
   for (std::size_t i = 0, j = 0; i < rgb.size(); i += 3, j += 4) {
     rgba_[j] = rgb[i];
@@ -126,17 +197,17 @@ void WebBackend::Present() {
     rgba_[j + 2] = rgb[i + 2];
   }
   kv_present(rgba_.data(), VirtualPC::kWidth, VirtualPC::kHeight);
-  pacer_.Presented(*pc_, Now(), cursor);
+  pacer_.Presented(*pc_, real, cursor);
 }
 
 void WebBackend::Wait(double seconds) {
-  const double now = Now();
-  double timeout = pacer_.WaitLimit(*pc_, now, seconds, false);
-  if (soundPosition_ < pc_->Sound().End()) {
+  const double real = RealNow();
+  double timeout = pacer_.WaitLimit(*pc_, real, std::min(seconds, kLongestWait), false);
+  if (!clock_.Stopped() && soundPosition_ < pc_->Sound().End()) {
     timeout = std::min(timeout, kSoundAheadSeconds / 2);
   }
   kv_wait(std::max(timeout, 0.0) * 1000);
-  yieldedAt_ = Now();
+  yieldedAt_ = RealNow();
 }
 
 }  // namespace kelvane

@@ -1,7 +1,7 @@
 // The game's page in Debian's chromium, driven by playwright-core: start-up questions, the
 // canvas against the headless screenshots, a watch race and its pace, a one-player race by
-// keys and by touch, answers in the address, an iframe, a hidden tab, and the figures of load
-// time and CPU. Usage:
+// keys and by touch, answers in the address, an iframe, a hidden tab, the page's own controls
+// (pause, help, fast forward) and the settings it keeps, and the figures of load time and CPU. Usage:
 //   node browser_test.js --url http://127.0.0.1:PORT/ --native build/kelvane --out DIR
 //   node browser_test.js --url file:///.../kelvane.html --native build/kelvane --out DIR
 // Needs NODE_PATH to hold playwright-core. Exits 1 on the first failed check.
@@ -315,6 +315,114 @@ async function onePlayerSails(browser, touch) {
   await context.close();
 }
 
+// Race passes begun in `ms` of real time.
+async function passesIn(page, ms) {
+  const from = (await status(page)).raceClock;
+  await sleep(ms);
+  return (await status(page)).raceClock - from;
+}
+
+// F9 and F1 hold the race, F10 held hurries it; none of them is a game key.
+async function pageControls(browser) {
+  console.log('pause, help and fast forward (' + kind + ')');
+  const page = await browser.newPage({viewport: {width: 1400, height: 900}});
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  await page.goto(withQuery('?seed=5&mode=1&length=0&difficulty=0&instructions=no'));
+  await until('the race clock', async () => (await status(page)).raceClock !== null, 40000);
+  // Held: the race clock stays where it stood (a pass begun as the key went may still show).
+  const held = async (what) => {
+    await sleep(300);
+    const a = await status(page);
+    await sleep(1200);
+    const b = await status(page);
+    check(b.raceClock === a.raceClock, what + ': race clock stays at ' + a.raceClock);
+    return a.raceClock;
+  };
+  const goesOn = async (what, from) => {
+    await until(what, async () => (await status(page)).raceClock > from, 3000);
+    check(true, what + ': the race goes on from ' + from);
+  };
+  await page.keyboard.press('F9');
+  check((await status(page)).paused && (await page.getAttribute('#pause', 'aria-pressed')) === 'true',
+        'F9 pauses (the button shows it)');
+  const pausedAt = await held('paused');
+  await page.keyboard.press('F9');
+  await goesOn('F9 again', pausedAt);
+
+  await page.keyboard.press('F1');
+  await until('the help', () => page.isVisible('#help'), 2000);
+  const help = (await status(page)).helpText;
+  check(help.startsWith('KEYS - ONE PLAYER') && help.includes('F10 held'),
+        'F1 shows the keys of one player: ' + help.split('\n')[0]);
+  const box = await page.evaluate(() => {
+    const c = document.getElementById('screen').getBoundingClientRect();
+    const h = document.getElementById('help').getBoundingClientRect();
+    const t = document.getElementById('help-text').getBoundingClientRect();
+    return {c, h, t};
+  });
+  check(Math.abs(box.h.width - box.c.width) < 2 && Math.abs(box.h.top - box.c.top) < 2 &&
+        box.t.width <= box.h.width + 1 && box.t.height <= box.h.height + 1,
+        'the help lies over the picture and fits in it');
+  const helpAt = await held('help shown');
+  await page.keyboard.press('F1');
+  await until('the help to go', async () => !(await page.isVisible('#help')), 2000);
+  await goesOn('F1 again hides the help', helpAt);
+
+  const normal = await passesIn(page, 2000);
+  await page.keyboard.down('F10');
+  await sleep(200);
+  const fast = await passesIn(page, 2000);
+  await page.keyboard.up('F10');
+  check(fast >= 2.5 * normal, 'F10 held: ' + fast + ' passes in 2 s, against ' + normal + ' without');
+  check(!(await status(page)).fastForward, 'F10 let go: the pace as before');
+  // The button held down does the same.
+  await page.hover('#fast');
+  await page.mouse.down();
+  await sleep(200);
+  const byButton = await passesIn(page, 1000);
+  await page.mouse.up();
+  check(byButton >= 1.25 * normal, 'fast forward button held: ' + byButton + ' passes in 1 s');
+  check(errors.length === 0, 'no page errors' + (errors.length ? ': ' + errors.join('; ') : ''));
+  await page.close();
+}
+
+// Mute is kept over a reload; a storage that refuses leaves the defaults without a word.
+async function keptSettings(browser) {
+  console.log('settings kept (' + kind + ')');
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  await page.goto(base);
+  await until('the seed question', async () => (await status(page)).waiting, 10000);
+  check(!(await status(page)).muted, 'sound on at first');
+  await page.keyboard.press('F12');
+  check((await status(page)).muted, 'F12 mutes');
+  await page.reload();
+  await until('the seed question', async () => (await status(page)).waiting, 10000);
+  check((await status(page)).muted && (await page.textContent('#mute')).includes('off'),
+        'muted after a reload');
+  await page.click('#mute');
+  await page.reload();
+  await until('the seed question', async () => (await status(page)).waiting, 10000);
+  check(!(await status(page)).muted, 'unmuted by the button, and so after a reload');
+  await context.close();
+
+  const refused = await browser.newContext();
+  await refused.addInitScript(() => {
+    Object.defineProperty(window, 'localStorage', {get: () => { throw new DOMException('refused', 'SecurityError'); }});
+  });
+  const page2 = await refused.newPage();
+  const errors = [];
+  page2.on('pageerror', (e) => errors.push(e.message));
+  await page2.goto(base);
+  await until('the seed question', async () => (await status(page2)).waiting, 10000);
+  await page2.click('#mute');
+  check((await status(page2)).muted && errors.length === 0 && !(await page2.isVisible('.problem')),
+        'storage refused: the page plays with its defaults, mute works, nothing said' +
+        (errors.length ? ': ' + errors.join('; ') : ''));
+  await refused.close();
+}
+
 async function embedded(browser) {
   console.log('inside an iframe (' + kind + ')');
   const page = await browser.newPage({viewport: {width: 1200, height: 900}});
@@ -360,6 +468,8 @@ async function embedded(browser) {
     await badAddressValue(browser, '?mode=2%00&seed=5&instructions=no', ['mode=2\\x00']);
     await onePlayerSails(browser, false);
     await onePlayerSails(browser, true);
+    await pageControls(browser);
+    await keptSettings(browser);
     await embedded(browser);
     // The same browser showing a blank page, for the CPU figures above.
     const blank = await browser.newPage();
