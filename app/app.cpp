@@ -24,6 +24,7 @@
 #include "flow/game.h"
 #include "flow/program.h"
 #include "flow/trace.h"
+#include "guide/guide_log.h"
 #include "input/game_recorder.h"
 #include "input/key_script.h"
 #include "input/replay_check.h"
@@ -63,6 +64,15 @@ bool WriteDumps(const CommandLine& cl, VirtualPC& pc) {
   if (cl.textDumpPath) check(WriteTextDump(pc, *cl.textDumpPath));
   if (cl.wavPath) check(WriteSound(pc, *cl.wavPath));
   return ok;
+}
+
+bool WriteGuideDump(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+  out.close();
+  if (out) return true;
+  Report(CannotWrite(path));
+  return false;
 }
 
 bool WriteRecording(const std::string& path, const GameRecorder& recorder) {
@@ -135,6 +145,12 @@ int Play(const CommandLine& cl, Backend& backend, std::vector<KeySegment> script
   Game game(pc, cl.answers, trace ? &*trace : nullptr);
   game.watcher = &input;
   game.maxPasses = cl.maxPasses;
+  // The guide's facts are worked out only when they are asked for.
+  std::optional<GuideLog> guide;
+  if (cl.guideDumpPath) {
+    guide.emplace();
+    game.turns = &*guide;
+  }
 
   int status = 0;
   ExitReason reason = ExitReason::kGameOver;
@@ -181,6 +197,7 @@ int Play(const CommandLine& cl, Backend& backend, std::vector<KeySegment> script
     }
   }
   if (!WriteDumps(cl, pc)) status = 1;
+  if (guide && !WriteGuideDump(*cl.guideDumpPath, guide->Text(game.st))) status = 1;
   if (cl.recordPath && !WriteRecording(*cl.recordPath, recorder)) {
     Report(CannotWrite(*cl.recordPath));
     status = 1;

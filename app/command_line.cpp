@@ -86,6 +86,7 @@ std::vector<NamedFile> OutputsOf(const CommandLine& cl) {
   add("--trace", cl.tracePath);
   add("--screenshot", cl.screenshotPath);
   add("--text-dump", cl.textDumpPath);
+  add("--guide-dump", cl.guideDumpPath);
   add("--wav", cl.wavPath);
   // A game may play several matches, each with its chart; a chart of a trace is one.
   if (cl.chartPath) outputs.push_back(NamedFile{"--chart", *cl.chartPath, !cl.fromTracePath});
@@ -149,6 +150,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       cl.screenshotPath = value();
     } else if (option == "--text-dump") {
       cl.textDumpPath = value();
+    } else if (option == "--guide-dump") {
+      cl.guideDumpPath = value();
     } else if (option == "--wav") {
       cl.wavPath = value();
     } else if (option == "--record") {
@@ -221,6 +224,9 @@ asks its questions; the options below answer those of the first game in advance 
   --trace FILE          write the race trace to FILE (JSON Lines)
   --screenshot FILE     write the screen as it is at the end to FILE (PNG, 640x200)
   --text-dump FILE      write the 25 text rows at the end to FILE
+  --guide-dump FILE     write the skipper's guide as it stands at the end to FILE (text: the
+                        clock, the lead, then each yacht's next mark, wind angle off the bow,
+                        tension with the key that sets it, heel; then the latest events)
   --wav FILE            write everything the game sounded to FILE (WAV)
   --record FILE         write the game to FILE as a key script that replays it with --keys
   --replay FILE         play the game recorded in FILE: --keys FILE, but a recording whose
@@ -242,8 +248,8 @@ asks its questions; the options below answer those of the first game in advance 
 
 Options a way of running would pass over are refused (status 2): --from-trace takes only
 --chart and --data; --replay takes no --keys, --type, --seed, --mode, --length, --difficulty
-or --no-instructions. No output (--record, --trace, --screenshot, --text-dump, --wav,
---chart and its FILE-2.png...) may be the file of another output or of an input (--keys,
+or --no-instructions. No output (--record, --trace, --screenshot, --text-dump, --guide-dump,
+--wav, --chart and its FILE-2.png...) may be the file of another output or of an input (--keys,
 --replay, --from-trace); a device such as /dev/null may take several. The key scripts of a
 run (--keys, --replay) hold at most 16 MiB.
 

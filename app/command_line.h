@@ -28,6 +28,7 @@ struct CommandLine {
   std::optional<std::string> tracePath;
   std::optional<std::string> screenshotPath;
   std::optional<std::string> textDumpPath;
+  std::optional<std::string> guideDumpPath;  // the skipper's guide as text at the end
   std::optional<std::string> wavPath;
   std::optional<std::string> recordPath;  // the game as a key script that replays it
   std::optional<std::string> replayPath;  // a recorded game to play again (its keys in keyScript)

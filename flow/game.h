@@ -11,6 +11,7 @@ namespace kelvane {
 
 class RaceWatcher;
 class TraceWriter;
+class TurnWatcher;
 
 // Answers to the start-up and option questions given in advance on the command line; a
 // question without an answer is asked.
@@ -32,6 +33,7 @@ struct Game {
   TraceWriter* trace;              // may be null
   long randomSeed = 0;             // the value given to Randomize at start-up
   RaceWatcher* watcher = nullptr;  // told of every race pass and race end (may be null)
+  TurnWatcher* turns = nullptr;    // told of every yacht's turn (may be null)
   // The program ends (status 3) as soon as a race pass has advanced the race clock to this.
   std::optional<int> maxPasses;
 };

@@ -7,6 +7,7 @@
 #include "flow/race_watcher.h"
 #include "flow/start_up.h"
 #include "flow/trace.h"
+#include "flow/turn_watcher.h"
 #include "screen/course_map.h"
 #include "screen/instructions.h"
 #include "screen/platform/numbers.h"
@@ -24,6 +25,7 @@ bool SailRace(Game& g) {
     if (g.trace != nullptr) g.trace->Turn(g, static_cast<int>(g.st.loopBoat));
     g.pc.SetKeyPolling(false);
     if (g.watcher != nullptr) g.watcher->RaceEnded();
+    if (g.turns != nullptr) g.turns->RaceEnded(g);
     g.pc.Shown(Showing::kRaceEnd, RoundToInt(g.st.playMode));
     return over.finished;
   }

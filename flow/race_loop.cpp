@@ -7,6 +7,7 @@
 #include "flow/race_watcher.h"
 #include "flow/start_up.h"
 #include "flow/trace.h"
+#include "flow/turn_watcher.h"
 #include "rules/course.h"
 #include "rules/incidents.h"
 #include "rules/mark_rounding.h"
@@ -32,14 +33,14 @@ int Leg(const BoatState& boat) {
 
 }  // namespace
 
-bool IsPlayerByMode(Game& g, int b) {
-  const long mode = RoundNearest(g.st.playMode);
+bool IsPlayerByMode(const RaceState& st, int b) {
+  const long mode = RoundNearest(st.playMode);
   return (mode == 0 && b == 1) || mode == 2;
 }
 
-bool IsComputerSteered(Game& g, int b) {
-  const long mode = RoundNearest(g.st.playMode);
-  return (mode == 0 && b == 2) || mode == 1 || Leg(g.st.boats[b]) == 7;
+bool IsComputerSteered(const RaceState& st, int b) {
+  const long mode = RoundNearest(st.playMode);
+  return (mode == 0 && b == 2) || mode == 1 || Leg(st.boats[b]) == 7;
 }
 
 void ShowRace(Game& g) {
@@ -83,6 +84,7 @@ void SetUpRaceScreen(Game& g) {
   pc.PrintText("-    h    m    s");
   FlushKeys(g);
   pc.Tone(1000, 10);
+  if (g.turns != nullptr) g.turns->RaceScreenReady(g);
   s.windShift = 0;
   ShowMarkersLine(g);
 }
@@ -129,6 +131,7 @@ void RacePass(Game& g) {
     const bool parked = s.boats[b].legStatus == 27;
     BoatTurn(g);
     if (!parked && g.trace != nullptr) g.trace->Turn(g, b);
+    if (g.turns != nullptr) g.turns->TurnEnded(g, b);
     PollKeyboard(g);
   }
 }
@@ -138,7 +141,7 @@ void BoatTurn(Game& g) {
   const int b = s.B();
   if (s.boats[b].legStatus == 27) return;  // parked after the finish
 
-  if (IsPlayerByMode(g, b)) {
+  if (IsPlayerByMode(s, b)) {
     s.paceCount = static_cast<int>(RoundNearest(1000 * s.paceDelay));
     g.pc.BusyWait(s.paceCount);
   }
@@ -151,7 +154,7 @@ void BoatTurn(Game& g) {
   s.workY = target.y;
   DrawMarkFilled(g);
 
-  if (IsComputerSteered(g, b)) {
+  if (IsComputerSteered(s, b)) {
     RunComputerSkipper(g);
   } else {
     UpdateWaypoint(g);

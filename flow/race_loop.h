@@ -4,6 +4,7 @@
 namespace kelvane {
 
 struct Game;
+struct RaceState;
 
 // Tells the backend the race shows, with its way of play and race clock.
 void ShowRace(Game& g);
@@ -16,8 +17,8 @@ void RacePass(Game& g);
 void BoatTurn(Game& g);
 void ShowRaceClock(Game& g);
 // Who steers yacht b now: a player by the way of play (finished or not) ...
-bool IsPlayerByMode(Game& g, int b);
+bool IsPlayerByMode(const RaceState& st, int b);
 // ... and whether the computer skipper takes this turn (computer by mode, or finished).
-bool IsComputerSteered(Game& g, int b);
+bool IsComputerSteered(const RaceState& st, int b);
 
 }  // namespace kelvane

@@ -34,36 +34,54 @@ std::string LeadText(long seconds) {
   return text;
 }
 
-}  // namespace
+// The latest point L both yachts have passed, its leader and the lead; until both have
+// started, the start with the reporting yacht leading.
+struct Standing {
+  bool bothStarted = false;
+  long point = 1;
+  int leader = 0;
+  float lead = 0;  // seconds
+};
 
-void ShowLeadReport(Game& g) {
-  RaceState& st = g.st;
+Standing StandingOf(const RaceState& st, int reporting) {
   const BoatState& one = st.boats[1];
   const BoatState& two = st.boats[2];
   const long leg1 = Mod(one.legStatus, 10);
   const long leg2 = Mod(two.legStatus, 10);
-  const bool bothStarted = leg1 > 0 && leg2 > 0;
-
-  long point = 1;
-  int leader = st.B();
-  float lead = 0;
-  if (bothStarted) {
-    point = std::min(leg1, leg2);
-    leader = one.markTime[point] > two.markTime[point] ? 2 : 1;
-    lead = 15 * std::fabs(one.markTime[point] - two.markTime[point]);  // 15 s a pass
+  Standing s;
+  s.bothStarted = leg1 > 0 && leg2 > 0;
+  s.leader = reporting;
+  if (s.bothStarted) {
+    s.point = std::min(leg1, leg2);
+    s.leader = one.markTime[s.point] > two.markTime[s.point] ? 2 : 1;
+    s.lead = 15 * std::fabs(one.markTime[s.point] - two.markTime[s.point]);  // 15 s a pass
   }
+  return s;
+}
 
-  st.messageText = PlaceText(point) + st.boats[leader].boatName;
-  if (bothStarted) {
-    st.messageText += " 's lead =";
-    if (point == 1) {
-      // Both are away: the start line goes, and the yachts it may have crossed are redrawn.
-      g.pc.Line(154, 150, 490, 150, 0);
-      DrawBothBoatMarkers(g);
-    }
-    st.messageText += LeadText(RoundNearest(lead));
+}  // namespace
+
+std::string LeadReportText(const RaceState& st, int reporting) {
+  const Standing s = StandingOf(st, reporting);
+  std::string text = PlaceText(s.point);
+  text += st.boats[s.leader].boatName;
+  if (s.bothStarted) {
+    text += " 's lead =";
+    text += LeadText(RoundNearest(s.lead));
   } else {
-    st.messageText += " Leads";
+    text += " Leads";
+  }
+  return text;
+}
+
+void ShowLeadReport(Game& g) {
+  RaceState& st = g.st;
+  st.messageText = LeadReportText(st, st.B());
+  const Standing s = StandingOf(st, st.B());
+  if (s.bothStarted && s.point == 1) {
+    // Both are away: the start line goes, and the yachts it may have crossed are redrawn.
+    g.pc.Line(154, 150, 490, 150, 0);
+    DrawBothBoatMarkers(g);
   }
 
   const long ownLeg = Mod(st.Current().legStatus, 10);

@@ -2,10 +2,16 @@
 // and finish.
 #pragma once
 
+#include <string>
+
 namespace kelvane {
 
 struct Game;
+struct RaceState;
 
 void ShowLeadReport(Game& g);
+// The report's text as yacht `reporting` (whose status has just changed) has it shown: the
+// place, the leader and the lead, without the blanks that fill the line.
+std::string LeadReportText(const RaceState& st, int reporting);
 
 }  // namespace kelvane

@@ -91,7 +91,7 @@ void UpdateBoatDynamics(Game& g) {
   const float targetHeel = -Sign(side) * ArcSine(h / st.heelLimit);
   yacht.heelAngle = NormaliseAngle(0.5f * (targetHeel + theta));  // half-way each pass
 
-  if (h == st.heelLimit && std::fabs(yacht.heelAngle) >= 0.3125f * kPi) {
+  if (h == st.heelLimit && std::fabs(yacht.heelAngle) >= kCapsizeHeel) {
     CapsizeSequence(g);  // ends the race
     return;
   }

@@ -1,7 +1,12 @@
 // The force model of wind on the sails that moves a yacht one pass.
 #pragma once
 
+#include "sailing/angles.h"
+
 namespace kelvane {
+
+// A yacht whose heeling force is at its cap capsizes once its heel reaches this either way.
+inline constexpr float kCapsizeHeel = 0.3125f * kPi;
 
 struct Game;
 

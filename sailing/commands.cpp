@@ -49,7 +49,7 @@ float NextSailPlan(float plan, char c) {
 // Carries out one sail letter; false when it changes nothing and is thrown away.
 bool SailCommand(BoatState& yacht, char c) {
   float& tension = yacht.sailTension;
-  const float setting = std::floor(18 * tension / kPi + 0.5f);  // nearest of the ten settings
+  const float setting = NearestTensionSetting(tension);
   switch (c) {
     case 'J':
     case 'M':
@@ -107,6 +107,10 @@ void TakeOne(Game& g, std::string& queue, int column, bool (*perform)(BoatState&
 }
 
 }  // namespace
+
+float NearestTensionSetting(float tension) {
+  return std::floor(18 * tension / kPi + 0.5f);
+}
 
 void ExecuteCommands(Game& g) {
   BoatState& yacht = g.st.Current();

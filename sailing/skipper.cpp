@@ -17,11 +17,6 @@ namespace {
 constexpr float kQuarterPi = kPi * 0.25f;
 constexpr float kSixteenthPi = kPi * 0.0625f;
 
-// Where the wind comes from, seen from the bow; positive over the left side.
-float WindOffBow(const Game& g, const BoatState& yacht) {
-  return NormaliseAngle(g.st.windDirection - yacht.heading - kPi);
-}
-
 // Steers for the waypoint at bearing t; the rudder starts from the middle when the waypoint
 // is within `nearAngle` to the left (Pi/16 to the right).
 void SteerToward(Game& g, float t, float nearAngle) {
@@ -76,6 +71,20 @@ bool PreStartBeatAllowed(const BoatState& yacht) {
 }
 
 }  // namespace
+
+float WindOffBow(float windDirection, float heading) {
+  return NormaliseAngle(windDirection - heading - kPi);
+}
+
+float SkipperTension(float windDirection, const BoatState& yacht) {
+  const float d = WindOffBow(windDirection, yacht.heading);
+  float m = std::fabs(d) * 0.5f;  // half-way between the bow and the wind
+  if (m < 0) m = 0;
+  if (m > kPi * 0.5f) m = kPi * 0.5f;
+  // On the wrong side: pulled in, the sail comes across to the wind's side.
+  if (Sign(yacht.boomAngle) != Sign(d)) return kPi * 0.0625f;
+  return m;
+}
 
 void StepRudderLeft(Game& g) {
   float& rudder = g.st.Current().rudderAngle;
@@ -148,13 +157,7 @@ void SailBeat(Game& g, float d, float t, float u) {
 
 void TrimSailsToWind(Game& g) {
   BoatState& yacht = g.st.Current();
-  const float d = WindOffBow(g, yacht);
-  float m = std::fabs(d) * 0.5f;  // half-way between the bow and the wind
-  if (m < 0) m = 0;
-  if (m > kPi * 0.5f) m = kPi * 0.5f;
-  yacht.sailTension = m;
-  // On the wrong side: pulled in, the sail comes across to the wind's side.
-  if (Sign(yacht.boomAngle) != Sign(d)) yacht.sailTension = kPi * 0.0625f;
+  yacht.sailTension = SkipperTension(g.st.windDirection, yacht);
 }
 
 void RunComputerSkipper(Game& g) {
@@ -168,7 +171,7 @@ void RunComputerSkipper(Game& g) {
   BoatState& yacht = st.Current();
   if (yacht.legStatus == 27) return;  // finished and stopped
 
-  const float d = WindOffBow(g, yacht);
+  const float d = WindOffBow(st.windDirection, yacht.heading);
   st.workValue = d;
   const float t = NormaliseAngle(st.polarAngle - yacht.heading);
   const float u = NormaliseAngle(d - t);

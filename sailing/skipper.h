@@ -4,6 +4,7 @@
 namespace kelvane {
 
 struct Game;
+struct BoatState;
 
 void RunComputerSkipper(Game& g);
 
@@ -15,5 +16,12 @@ void SailBeat(Game& g, float d, float t, float u);
 void StepRudderLeft(Game& g);
 void StepRudderRight(Game& g);
 void TrimSailsToWind(Game& g);
+
+// Where the wind comes from, seen from a bow on `heading`, in [-Pi, Pi]: 0 head to wind,
+// positive over the left side.
+float WindOffBow(float windDirection, float heading);
+// The tension the skipper's trim would give the yacht now: half the angle between the bow and
+// the wind, or Pi/16 to bring a sail on the wrong side across.
+float SkipperTension(float windDirection, const BoatState& yacht);
 
 }  // namespace kelvane

@@ -108,6 +108,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"--speed fast", "--speed"}, BadLine{"--trace", "--trace"},
                       BadLine{"--keys no-such-script.txt", "no-such-script.txt"},
                       BadLine{"--type 'Y{Entr}'", "{Entr}"}, BadLine{"--type '{pass}'", "{pass}"},
+                      BadLine{"--guide-dump", "--guide-dump"},
+                      BadLine{"--text-dump o.txt --guide-dump ./o.txt", "--guide-dump"},
                       // Control characters of an argument are quoted, never sent as they are.
                       BadLine{"\"$(printf 'bad\\nline')\"", "\"bad\\x0aline\""},
                       BadLine{"--type \"$(printf '{Esc\\033[2J}')\"", "{Esc\\x1b[2J}"}));
@@ -119,9 +121,9 @@ TEST_F(CliTest, HelpListsTheOptionsAndExitsWithZero) {
   for (const char* option : {"--headless",   "--keys",   "--type",       "--seed",
                              "--mode",       "--length", "--difficulty", "--no-instructions",
                              "--max-passes", "--trace",  "--screenshot", "--text-dump",
-                             "--wav",        "--data",   "--speed",      "--record",
-                             "{poll",        "{clock",   "{skip",        "12:00:00",
-                             "--help",       "F12"}) {
+                             "--guide-dump", "--wav",    "--data",       "--speed",
+                             "--record",     "{poll",    "{clock",       "{skip",
+                             "12:00:00",     "--help",   "F12"}) {
     EXPECT_NE(run.out.find(option), std::string::npos) << option;
   }
 }
@@ -277,7 +279,8 @@ TEST_P(UnwritableOutputTest, IsReportedByNameWithStatusOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Outputs, UnwritableOutputTest,
-                         ::testing::Values("--trace", "--screenshot", "--text-dump", "--wav"));
+                         ::testing::Values("--trace", "--screenshot", "--text-dump", "--wav",
+                                           "--guide-dump"));
 
 struct DirectoryOutput {
   std::string option;
@@ -305,7 +308,8 @@ INSTANTIATE_TEST_SUITE_P(
     Outputs, DirectoryOutputTest,
     ::testing::Values(DirectoryOutput{"--trace", "out"}, DirectoryOutput{"--screenshot", "out"},
                       DirectoryOutput{"--text-dump", "out"}, DirectoryOutput{"--wav", "out"},
-                      DirectoryOutput{"--record", "out"}, DirectoryOutput{"--chart", "out.png"}),
+                      DirectoryOutput{"--guide-dump", "out"}, DirectoryOutput{"--record", "out"},
+                      DirectoryOutput{"--chart", "out.png"}),
     [](const ::testing::TestParamInfo<DirectoryOutput>& info) {
       std::string name = info.param.option.substr(2);
       std::replace(name.begin(), name.end(), '-', '_');

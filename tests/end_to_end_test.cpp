@@ -98,6 +98,64 @@ TEST_F(EndToEnd, PlayerSailsBoatOneNorthOfTheStartLine) {
   EXPECT_LT(minY, 300);
 }
 
+// The guide at the end of a watch race cut short names, for each yacht, the next mark, the
+// wind's angle off the bow and the skipper's tension as the last turns of the trace give them.
+TEST_F(EndToEnd, GuideDumpTellsWhatTheTraceShows) {
+  const Outcome run = Kelvane(
+      "--seed 1 --mode 2 --length 5 --difficulty 9 --no-instructions --type ' ' "
+      "--max-passes 54 --trace " +
+      Path("t.jsonl") + " --guide-dump " + Path("g.txt"));
+  EXPECT_EQ(run.status, 3) << run.err;
+  const std::string guide = Read(Path("g.txt"));
+  const std::vector<std::string> trace = Lines(Read(Path("t.jsonl")));
+  std::string last[3];
+  for (const std::string& line : trace) {
+    if (line.find("\"event\"") != std::string::npos) continue;
+    const int b = static_cast<int>(Field(line, "boat"));
+    if (b == 1 || b == 2) last[b] = line;
+  }
+  const char* const names[] = {"", "AUSTRALIA II", "LIBERTY"};
+  const char* const buoys[] = {"", "Buoy 1", "Buoy 2", "Buoy 3", "Buoy 1", "Buoy 3", "Buoy 1"};
+  const double pi = 3.1415927;
+  std::vector<int> legs;
+  for (int b = 1; b <= 2; ++b) {
+    SCOPED_TRACE(names[b]);
+    ASSERT_FALSE(last[b].empty());
+    EXPECT_EQ(Field(last[b], "raceClock"), 53);
+    const int leg = static_cast<int>(Field(last[b], "legStatus")) % 10;
+    ASSERT_TRUE(leg >= 1 && leg <= 5) << last[b];
+    legs.push_back(leg);
+    // Where the wind comes from off the bow, and half of it for the sails (Pi/16 to bring a
+    // sail on the wrong side across), as its nearest setting.
+    double d = Field(last[b], "windDirection") - Field(last[b], "heading") - pi;
+    while (d > pi) d -= 2 * pi;
+    while (d < -pi) d += 2 * pi;
+    const double boom = Field(last[b], "boomAngle");
+    const double tension = (boom > 0) == (d > 0) ? std::fabs(d) / 2 : pi / 16;
+    const int setting = static_cast<int>(std::floor(18 * tension / pi + 0.5));
+    const long degrees = std::lround(std::fabs(d) * 180 / pi);
+    const std::string side = d > 0 ? " on the left" : " on the right";
+
+    const auto at = guide.find(std::string(names[b]) + " (boat " + std::to_string(b));
+    ASSERT_NE(at, std::string::npos) << guide;
+    const std::string part = guide.substr(at, guide.find("\nLIBERTY (", at + 1) - at);
+    EXPECT_NE(part.find(std::string("Next: ") + buoys[leg] + ", keep it on your left"),
+              std::string::npos)
+        << part;
+    EXPECT_NE(part.find("wind " + std::to_string(degrees) + " degrees off the bow" + side),
+              std::string::npos)
+        << part;
+    EXPECT_NE(part.find("half the wind angle: tension " + std::to_string(setting) + "\n"),
+              std::string::npos)
+        << part;
+  }
+  // The yachts sail for different marks here, and the rounding that parted them is told.
+  EXPECT_NE(legs[0], legs[1]);
+  EXPECT_NE(guide.find("Event: AUSTRALIA II has rounded Buoy 1"), std::string::npos) << guide;
+  EXPECT_NE(guide.find("Race clock 0:13:30; way of play: watch; keys count"), std::string::npos)
+      << guide;
+}
+
 TEST_F(EndToEnd, WatchRaceEndsOnTheRaceAgainQuestion) {
   const Outcome run = Kelvane(
       "--seed 1 --mode 2 --length 5 --difficulty 9 --no-instructions "

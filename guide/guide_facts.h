@@ -1,0 +1,86 @@
+// What the skipper's guide says of a race, worked out from the race state alone: for each yacht
+// who it is, how far it has got and how it sails; for the race the clock, the lead and whether
+// keys count. Nothing here draws or reaches the virtual PC.
+#pragma once
+
+#include <array>
+#include <string>
+
+namespace kelvane {
+
+struct RaceState;
+
+enum class Helmsman { kPlayer, kComputer, kFinished, kParked };
+
+// Where a yacht stands in the race.
+enum class RaceStage {
+  kBeforeStart,  // behind the line: cross it once the gun has gone
+  kEarlyStart,   // crossed before the gun: back behind the line
+  kRacing,       // on legs 1..5, sailing for a mark
+  kLastLeg,      // round the first buoy once more, which is the finish
+  kFinished,     // across the finish
+  kParked,       // finished and stopped
+};
+
+// Where the wind comes from, seen from the bow.
+enum class WindSide { kHeadToWind, kLeft, kRight, kDeadAstern };
+
+// The five marks and the finish.
+inline constexpr int kMarks = 5;
+
+struct YachtFacts {
+  int number = 0;  // 1 or 2
+  std::string name;
+  bool upperConsole = false;  // boat 1's console is the upper one
+  bool filledMarker = false;  // boat 1's outline carries its centre line
+  Helmsman sailedBy = Helmsman::kComputer;
+
+  // Progress.
+  int legStatus = 0;
+  RaceStage stage = RaceStage::kBeforeStart;
+  int marksRounded = 0;  // 0..5, as the markers line counts them
+  // The buoy the yacht sails for ("Buoy 1"); empty before the start and once finished. Every
+  // buoy is kept on the left.
+  std::string nextMark;
+  std::array<std::string, kMarks + 1> roundingOrder;  // [0..4] the marks' buoys, [5] "finish"
+
+  // Sailing.
+  float speed = 0;            // knots
+  int headingDegrees = 0;     // compass: 0 up the screen, 90 to the right
+  int windOffBowDegrees = 0;  // 0 head to wind .. 180 dead astern
+  WindSide windSide = WindSide::kHeadToWind;
+  int sailPlan = 0;        // 0 down, 1 mainsail and jib, 2 mainsail, 3 mainsail and spinnaker
+  int tensionSetting = 0;  // the nearest of the ten settings to the tension now
+  // The tension the computer skipper's trim would set now, as the nearest setting 0..9, and the
+  // key that sets it for this yacht's player ('\0' when no player sails it).
+  int suggestedSetting = 0;
+  char suggestedKey = '\0';
+  int heelDegrees = 0;         // either way
+  int capsizeHeelDegrees = 0;  // the heel at which a yacht pressed to the limit capsizes
+  bool inWindShadow = false;   // at the end of its own last turn
+  bool boundaryNear = false;   // the course boundary is shown for its bow
+  bool offCourse = false;      // its bow is beyond the course
+};
+
+// What is known of the race beyond its state: the shadow is taken at each yacht's turn end,
+// and keys count from the tone at the end of setting up the race screen.
+struct GuideInputs {
+  std::array<bool, 3> inWindShadow{};  // [1], [2]
+  bool keysCount = false;
+};
+
+struct GuideFacts {
+  int raceClock = 0;      // passes; negative in the count-down
+  std::string clockText;  // "-0:05:00", "0:12:30"
+  int playMode = 0;       // 0 against the computer, 1 watch, 2 two players
+  std::string lead;       // the lead report as last shown; empty before the first start
+  bool keysCount = false;
+  std::array<YachtFacts, 3> yachts;  // [1], [2]
+};
+
+GuideFacts FactsOfRace(const RaceState& st, const GuideInputs& inputs);
+
+// "Buoy 1", "Buoy 2", "Buoy 3" for the buoy that mark m (1..5) rounds.
+std::string MarkBuoyName(int mark);
+
+}  // namespace kelvane

@@ -1,0 +1,60 @@
+#include "guide/guide_log.h"
+
+#include "flow/game.h"
+#include "guide/guide_text.h"
+
+namespace kelvane {
+
+void GuideLog::RaceScreenReady(const Game& g) {
+  // A new race: nothing of an earlier one is kept.
+  racing_ = true;
+  over_ = false;
+  inputs_ = GuideInputs{};
+  inputs_.keysCount = true;
+  events_.clear();
+  last_ = FactsOfRace(g.st, inputs_);
+}
+
+void GuideLog::TurnEnded(const Game& g, int b) {
+  if (!racing_) return;
+  if (g.st.boats[b].legStatus != 27) inputs_.inWindShadow[b] = g.st.inWindShadow != 0;
+  Update(g.st);
+}
+
+void GuideLog::RaceEnded(const Game& g) {
+  if (!racing_) return;
+  // The turn the race ended in had no end of its own.
+  const int b = static_cast<int>(g.st.loopBoat);
+  if ((b == 1 || b == 2) && g.st.boats[b].legStatus != 27) {
+    inputs_.inWindShadow[b] = g.st.inWindShadow != 0;
+  }
+  Update(g.st);
+  racing_ = false;
+  over_ = true;
+}
+
+void GuideLog::Update(const RaceState& st) {
+  const GuideFacts now = FactsOfRace(st, inputs_);
+  for (std::string& event : EventsBetween(last_, now)) {
+    events_.push_back(std::move(event));
+    if (events_.size() > kEventsKept) events_.pop_front();
+  }
+  last_ = now;
+}
+
+std::vector<std::string> GuideLog::Lines(const RaceState& st) {
+  if (!racing_ && !over_) return {"The guide begins when the race screen is set up."};
+  if (racing_) Update(st);
+  return GuideLines(last_, std::vector<std::string>(events_.begin(), events_.end()));
+}
+
+std::string GuideLog::Text(const RaceState& st) {
+  std::string text;
+  for (const std::string& line : Lines(st)) {
+    text += line;
+    text += '\n';
+  }
+  return text;
+}
+
+}  // namespace kelvane

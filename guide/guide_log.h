@@ -1,0 +1,41 @@
+// The guide as a race goes on: told of each yacht's turn, it keeps the facts of the race as
+// they stood then, each yacht's wind shadow at the end of its own turn, and the latest events.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "flow/turn_watcher.h"
+#include "guide/guide_facts.h"
+
+namespace kelvane {
+
+struct RaceState;
+
+class GuideLog : public TurnWatcher {
+ public:
+  // The most events the guide keeps; older ones drop off.
+  static constexpr std::size_t kEventsKept = 8;
+
+  void RaceScreenReady(const Game& g) override;
+  void TurnEnded(const Game& g, int b) override;
+  void RaceEnded(const Game& g) override;
+
+  // The guide's lines for the race state as it stands now; once a race is over, as it stood
+  // at its end, until the next race begins.
+  std::vector<std::string> Lines(const RaceState& st);
+  // The lines, each ended by "\n".
+  std::string Text(const RaceState& st);
+
+ private:
+  void Update(const RaceState& st);
+
+  bool racing_ = false;
+  bool over_ = false;  // the last race has ended: its facts stand
+  GuideInputs inputs_;
+  GuideFacts last_;
+  std::deque<std::string> events_;
+};
+
+}  // namespace kelvane
