@@ -58,9 +58,11 @@ class ScriptedInput::Call {
   Call(const Call&) = delete;
   Call& operator=(const Call&) = delete;
 
-  // Ends the program here when a signal has come or the recording's end is due.
-  void Begin() {
-    EndIfStopSignalled();
+  // Ends the program here when the recording's end is due, or a signal has come (looked for
+  // only where the game waits, `mayStop`: every race pass waits, while a look at the keyboard
+  // that finds no key is too frequent to ask the system each time).
+  void Begin(bool mayStop) {
+    if (mayStop) EndIfStopSignalled();
     if (!input_.end_) return;
     if (input_.waitsLeft_ == 0) input_.EndAsRecorded(*input_.end_);
     --input_.waitsLeft_;
@@ -97,19 +99,19 @@ long ScriptedInput::SecondsOfDay() {
 
 void ScriptedInput::Sleep(double seconds) {
   Call call(*this);
-  call.Begin();
+  call.Begin(true);
   behind_.Sleep(seconds);
 }
 
 void ScriptedInput::Poll() {
   Call call(*this);
-  call.Begin();
+  call.Begin(false);
   behind_.Poll();
 }
 
 void ScriptedInput::KeyWanted(bool blocking) {
   Call call(*this);
-  call.Begin();
+  call.Begin(true);
   TakeScriptClock();
   if (!blocking && script_.TakeSkip()) return;
   if (const std::optional<std::string> key = script_.NextTypedKey()) {
