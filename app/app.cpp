@@ -145,12 +145,11 @@ int Play(const CommandLine& cl, Backend& backend, std::vector<KeySegment> script
   Game game(pc, cl.answers, trace ? &*trace : nullptr);
   game.watcher = &input;
   game.maxPasses = cl.maxPasses;
-  // The guide's facts are worked out only when they are asked for.
-  std::optional<GuideLog> guide;
-  if (cl.guideDumpPath) {
-    guide.emplace();
-    game.turns = &*guide;
-  }
+  // The guide's facts are worked out only while the backend shows it or a dump asks for it.
+  const bool guideDumped = cl.guideDumpPath.has_value();
+  GuideLog guide([&] { return guideDumped || input.WantsGuide(); });
+  game.turns = &guide;
+  pc.SetGuide(&guide.Shown());
 
   int status = 0;
   ExitReason reason = ExitReason::kGameOver;
@@ -197,7 +196,7 @@ int Play(const CommandLine& cl, Backend& backend, std::vector<KeySegment> script
     }
   }
   if (!WriteDumps(cl, pc)) status = 1;
-  if (guide && !WriteGuideDump(*cl.guideDumpPath, guide->Text(game.st))) status = 1;
+  if (guideDumped && !WriteGuideDump(*cl.guideDumpPath, guide.Text(game.st))) status = 1;
   if (cl.recordPath && !WriteRecording(*cl.recordPath, recorder)) {
     Report(CannotWrite(*cl.recordPath));
     status = 1;

@@ -1,9 +1,21 @@
 #include "guide/guide_log.h"
 
+#include <utility>
+
 #include "flow/game.h"
 #include "guide/guide_text.h"
 
 namespace kelvane {
+
+namespace {
+
+const char kBeforeRace[] = "The guide begins when the race screen is set up.";
+
+}  // namespace
+
+GuideLog::GuideLog(std::function<bool()> wanted) : wanted_(std::move(wanted)) {
+  shown_.lines = {kBeforeRace};
+}
 
 void GuideLog::RaceScreenReady(const Game& g) {
   // A new race: nothing of an earlier one is kept.
@@ -13,12 +25,14 @@ void GuideLog::RaceScreenReady(const Game& g) {
   inputs_.keysCount = true;
   events_.clear();
   last_ = FactsOfRace(g.st, inputs_);
+  if (wanted_()) Publish();
 }
 
 void GuideLog::TurnEnded(const Game& g, int b) {
-  if (!racing_) return;
+  if (!racing_ || !wanted_()) return;
   if (g.st.boats[b].legStatus != 27) inputs_.inWindShadow[b] = g.st.inWindShadow != 0;
   Update(g.st);
+  Publish();
 }
 
 void GuideLog::RaceEnded(const Game& g) {
@@ -31,19 +45,28 @@ void GuideLog::RaceEnded(const Game& g) {
   Update(g.st);
   racing_ = false;
   over_ = true;
+  if (wanted_()) Publish();
 }
 
 void GuideLog::Update(const RaceState& st) {
   const GuideFacts now = FactsOfRace(st, inputs_);
   for (std::string& event : EventsBetween(last_, now)) {
     events_.push_back(std::move(event));
+    ++eventCount_;
     if (events_.size() > kEventsKept) events_.pop_front();
   }
   last_ = now;
 }
 
+void GuideLog::Publish() {
+  shown_.events.assign(events_.begin(), events_.end());
+  shown_.lines = GuideLines(last_, shown_.events);
+  shown_.eventCount = eventCount_;
+  ++shown_.version;
+}
+
 std::vector<std::string> GuideLog::Lines(const RaceState& st) {
-  if (!racing_ && !over_) return {"The guide begins when the race screen is set up."};
+  if (!racing_ && !over_) return {kBeforeRace};
   if (racing_) Update(st);
   return GuideLines(last_, std::vector<std::string>(events_.begin(), events_.end()));
 }

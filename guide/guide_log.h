@@ -3,11 +3,13 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "flow/turn_watcher.h"
 #include "guide/guide_facts.h"
+#include "screen/platform/backend.h"
 
 namespace kelvane {
 
@@ -18,6 +20,9 @@ class GuideLog : public TurnWatcher {
   // The most events the guide keeps; older ones drop off.
   static constexpr std::size_t kEventsKept = 8;
 
+  // Follows the race only while `wanted` says so (by default, always).
+  explicit GuideLog(std::function<bool()> wanted = [] { return true; });
+
   void RaceScreenReady(const Game& g) override;
   void TurnEnded(const Game& g, int b) override;
   void RaceEnded(const Game& g) override;
@@ -27,15 +32,22 @@ class GuideLog : public TurnWatcher {
   std::vector<std::string> Lines(const RaceState& st);
   // The lines, each ended by "\n".
   std::string Text(const RaceState& st);
+  // The guide as a backend shows it: brought up to date at every yacht's turn that it was
+  // wanted, and at the race's end.
+  const GuideText& Shown() const { return shown_; }
 
  private:
   void Update(const RaceState& st);
+  void Publish();
 
+  std::function<bool()> wanted_;
+  GuideText shown_;
   bool racing_ = false;
   bool over_ = false;  // the last race has ended: its facts stand
   GuideInputs inputs_;
   GuideFacts last_;
   std::deque<std::string> events_;
+  long eventCount_ = 0;
 };
 
 }  // namespace kelvane

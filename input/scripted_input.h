@@ -49,6 +49,7 @@ class ScriptedInput : public Backend, public KeyFeed, public KeyObserver, public
   // The script's next key typed on request, or its {skip}; the backend's when it has none.
   void KeyWanted(bool blocking) override;
   void Shown(const ShowingInfo& info) override;
+  bool WantsGuide() override { return behind_.WantsGuide(); }
 
   // The race loop's side.
   void RacePassBegun(int raceClock) override;

@@ -13,6 +13,7 @@
 #include "backends/web/web_backend.h"
 #include "flow/game.h"
 #include "flow/program.h"
+#include "guide/guide_log.h"
 #include "input/scripted_input.h"
 #include "screen/platform/virtual_pc.h"
 
@@ -57,6 +58,10 @@ int main() {
     VirtualPC pc(input, options);
     Game game(pc, address.answers);
     game.watcher = &input;
+    // The guide's facts are worked out only while the page shows it.
+    GuideLog guide([&] { return input.WantsGuide(); });
+    game.turns = &guide;
+    pc.SetGuide(&guide.Shown());
     RunProgram(game);
   } catch (const ProgramExit& end) {
     status = end.status;

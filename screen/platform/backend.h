@@ -3,6 +3,9 @@
 // real time.
 #pragma once
 
+#include <string>
+#include <vector>
+
 namespace kelvane {
 
 class VirtualPC;
@@ -24,6 +27,15 @@ enum class Showing {
   kRaceAgainQuestion,     // race again, Y/N
 };
 
+// The skipper's guide, for a backend that shows it beside the picture: plain lines of text, and
+// the latest events with a count of all of them, so that a backend can tell which are new.
+struct GuideText {
+  std::vector<std::string> lines;   // the events are the last lines too
+  std::vector<std::string> events;  // the latest few, oldest first
+  long eventCount = 0;              // every event so far
+  long version = 0;                 // counts every change of the text
+};
+
 struct ShowingInfo {
   Showing screen = Showing::kTitle;
   // The way of play once chosen: 0 one player against the computer, 1 the computer sails
@@ -31,6 +43,9 @@ struct ShowingInfo {
   int playMode = -1;
   // The race clock while a race shows (told again at every pass); 0 on other screens.
   int raceClock = 0;
+  // The guide, while the game keeps one; it changes at every yacht's turn while the backend
+  // wants it (see its version).
+  const GuideText* guide = nullptr;
   bool operator==(const ShowingInfo&) const = default;
 };
 
@@ -56,6 +71,9 @@ class Backend {
   virtual void KeyWanted(bool blocking) = 0;
   // What the game shows now: every change of screen or question, and every race pass.
   virtual void Shown(const ShowingInfo& info) { (void)info; }
+  // Whether the backend shows the skipper's guide now: the game works out its facts only while
+  // one does.
+  virtual bool WantsGuide() { return false; }
 };
 
 }  // namespace kelvane

@@ -129,8 +129,10 @@ class VirtualPC {
   // The game tells the backend what it shows now (a screen or question, the way of play, the
   // race clock).
   void Shown(Showing screen, int playMode = -1, int raceClock = 0) {
-    backend_.Shown(ShowingInfo{screen, playMode, raceClock});
+    backend_.Shown(ShowingInfo{screen, playMode, raceClock, guide_});
   }
+  // The skipper's guide that every Shown hands over (nullptr: none).
+  void SetGuide(const GuideText* guide) { guide_ = guide; }
 
   // --- Pace ---
   void BusyWait(long counts);  // a counted empty loop of `counts` passes
@@ -198,6 +200,7 @@ class VirtualPC {
   KeyBuffer keys_;
   KeyObserver* observer_ = nullptr;
   KeyFeed* feed_ = nullptr;
+  const GuideText* guide_ = nullptr;
   long polledLooks_ = 0;  // looks at the key buffer while polling, so far
   // Takes the oldest key for a read outside a race and tells the observer.
   std::string TakeKey();
