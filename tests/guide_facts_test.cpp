@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "flow/race_state.h"
+#include "guide/guide_log.h"
 #include "guide/guide_text.h"
 #include "sailing/angles.h"
+#include "test_support.h"
 
 namespace kelvane {
 namespace {
@@ -271,6 +273,37 @@ TEST(GuideTextTest, NamesEachYachtAndEndsWithTheEvents) {
   EXPECT_NE(all.find("LIBERTY (boat 2, lower console, hollow marker): sailed by the computer"),
             std::string::npos)
       << all;
+}
+
+// The text a backend shows follows the turns only while it is wanted, and counts the events so
+// that a backend can tell the new ones.
+TEST(GuideLogTest, HandsOverTheTextOnlyWhileWanted) {
+  testing::Rig rig;
+  rig.st() = Race();
+  bool wanted = false;
+  GuideLog log([&] { return wanted; });
+  log.RaceScreenReady(rig.game);
+  EXPECT_EQ(log.Shown().version, 0);
+  EXPECT_EQ(log.Shown().lines.size(), 1u);  // the guide begins with the race screen
+
+  rig.st().boats[2].legStatus = 1;
+  log.TurnEnded(rig.game, 2);
+  EXPECT_EQ(log.Shown().version, 0);  // not wanted: nothing worked out
+
+  wanted = true;
+  log.TurnEnded(rig.game, 2);
+  EXPECT_EQ(log.Shown().version, 1);
+  EXPECT_EQ(log.Shown().eventCount, 1);
+  EXPECT_EQ(log.Shown().events, std::vector<std::string>{"LIBERTY has started"});
+  EXPECT_EQ(log.Shown().lines.back(), "Event: LIBERTY has started");
+
+  rig.st().boats[2].legStatus = 12;
+  log.TurnEnded(rig.game, 2);
+  EXPECT_EQ(log.Shown().eventCount, 2);
+  EXPECT_EQ(log.Shown().events.back(), "LIBERTY has rounded Buoy 1");
+
+  log.RaceEnded(rig.game);
+  EXPECT_EQ(log.Shown().version, 3);
 }
 
 }  // namespace
