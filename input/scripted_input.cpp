@@ -5,44 +5,11 @@
 #include <string>
 #include <utility>
 
+#include "screen/platform/showing_names.h"
 #include "screen/platform/stop_signal.h"
 #include "screen/platform/virtual_pc.h"
 
 namespace kelvane {
-
-namespace {
-
-std::string ShowingText(Showing screen) {
-  switch (screen) {
-    case Showing::kTitle:
-      return "at the title";
-    case Showing::kSeedQuestion:
-      return "at the seed question";
-    case Showing::kSeedInput:
-      return "while the seed was typed";
-    case Showing::kCourseMap:
-      return "at the course map";
-    case Showing::kInstructionsQuestion:
-      return "at the instructions question";
-    case Showing::kInstructions:
-      return "in the instructions";
-    case Showing::kPlayModeQuestion:
-      return "at the way of play question";
-    case Showing::kLengthQuestion:
-      return "at the game length question";
-    case Showing::kDifficultyQuestion:
-      return "at the difficulty question";
-    case Showing::kRace:
-      return "in the race";
-    case Showing::kRaceEnd:
-      return "at the race end";
-    case Showing::kRaceAgainQuestion:
-      return "at the race again question";
-  }
-  return "";
-}
-
-}  // namespace
 
 // One call of the game to wait, take events or ask for a key: counted from the last thing
 // the game took, and where a recording's end or a signal ends the program.
@@ -174,7 +141,7 @@ void ScriptedInput::CutShort() {
     cutPlace_ = "in race pass " + std::to_string(place_.raceClock) + ", at look " +
                 std::to_string(place_.look);
   } else {
-    cutPlace_ = ShowingText(showing_.screen);
+    cutPlace_ = std::string(WordsFor(showing_.screen).place);
   }
   EndAsRecorded(RecordingEnd{ExitReason::kCutShort, 1, std::nullopt});
 }

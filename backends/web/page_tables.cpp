@@ -64,34 +64,4 @@ std::string PageTablesJson() {
   return json + "}}";
 }
 
-std::string ShowingName(Showing screen) {
-  switch (screen) {
-    case Showing::kTitle:
-      return "title";
-    case Showing::kSeedQuestion:
-      return "seed question";
-    case Showing::kSeedInput:
-      return "seed input";
-    case Showing::kCourseMap:
-      return "course map";
-    case Showing::kInstructionsQuestion:
-      return "instructions question";
-    case Showing::kInstructions:
-      return "instructions";
-    case Showing::kPlayModeQuestion:
-      return "way of play question";
-    case Showing::kLengthQuestion:
-      return "length question";
-    case Showing::kDifficultyQuestion:
-      return "difficulty question";
-    case Showing::kRace:
-      return "race";
-    case Showing::kRaceEnd:
-      return "race end";
-    case Showing::kRaceAgainQuestion:
-      return "race again question";
-  }
-  return "title";
-}
-
 }  // namespace kelvane

@@ -9,8 +9,8 @@
 
 #include "backends/controls/frame.h"
 #include "backends/controls/help_lines.h"
-#include "backends/web/page_tables.h"
 #include "backends/web/web_keys.h"
+#include "screen/platform/showing_names.h"
 #include "screen/platform/virtual_pc.h"
 
 // The page's side of the backend lives in page.js as `KelvanePage`.
@@ -72,7 +72,7 @@ long WebBackend::SecondsOfDay() {
 
 void WebBackend::Shown(const ShowingInfo& info) {
   playMode_ = info.playMode;
-  kv_shown(ShowingName(info.screen).c_str(), info.playMode, info.raceClock);
+  kv_shown(std::string(WordsFor(info.screen).name).c_str(), info.playMode, info.raceClock);
 }
 
 void WebBackend::Sleep(double seconds) {
