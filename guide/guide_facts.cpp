@@ -146,6 +146,15 @@ GuideFacts FactsOfRace(const RaceState& st, const GuideInputs& inputs) {
   if (reporting != 0) facts.lead = LeadReportText(st, reporting);
   facts.keysCount = inputs.keysCount;
   for (int b = 1; b <= 2; ++b) facts.yachts[b] = FactsOfYacht(st, inputs, b);
+  const long code = RoundNearest(st.outcomeCode);
+  if (code >= 10) {
+    // An incident decided it: the race end is handed the winner and the reason.
+    facts.winner = static_cast<int>(code % 10);
+    facts.decidedBy = static_cast<int>(code / 10);
+  } else if (Mod(st.boats[1].legStatus, 10) == 7 && Mod(st.boats[2].legStatus, 10) == 7) {
+    // Both across the line: the smaller finishing count wins, an equal one goes to boat 1.
+    facts.winner = st.boats[1].markTime[7] > st.boats[2].markTime[7] ? 2 : 1;
+  }
   return facts;
 }
 

@@ -76,6 +76,10 @@ struct GuideFacts {
   std::string lead;       // the lead report as last shown; empty before the first start
   bool keysCount = false;
   std::array<YachtFacts, 3> yachts;  // [1], [2]
+  // Once the match is decided: the winner (1 or 2), and how: 0 both finished, 1 a collision
+  // protest, 2 a course boundary protest, 3 the other yacht capsized. 0 and 0 before.
+  int winner = 0;
+  int decidedBy = 0;
 };
 
 GuideFacts FactsOfRace(const RaceState& st, const GuideInputs& inputs);

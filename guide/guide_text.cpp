@@ -139,6 +139,21 @@ std::string Heel(const YachtFacts& y) {
   return text;
 }
 
+std::string MatchDecided(const GuideFacts& facts) {
+  const std::string& winner = facts.yachts[facts.winner].name;
+  const std::string& other = facts.yachts[3 - facts.winner].name;
+  switch (facts.decidedBy) {
+    case 1:
+      return "The yachts collided: " + winner + " wins the match on the protest";
+    case 2:
+      return other + " ran off the course: " + winner + " wins the match on protest";
+    case 3:
+      return other + " capsized: " + winner + " wins the match";
+    default:
+      return winner + " wins the match";
+  }
+}
+
 }  // namespace
 
 std::string WayOfPlayName(int playMode) {
@@ -206,6 +221,7 @@ std::vector<std::string> EventsBetween(const GuideFacts& before, const GuideFact
   if (before.playMode != after.playMode) {
     events.push_back("Way of play now: " + WayOfPlayName(after.playMode));
   }
+  if (after.winner != 0 && before.winner == 0) events.push_back(MatchDecided(after));
   return events;
 }
 

@@ -256,6 +256,47 @@ INSTANTIATE_TEST_SUITE_P(
         EventCase{17, 27, 0, 0, {}}, EventCase{3, 3, 0, 1, {"Way of play now: watch"}},
         EventCase{21, 2, 1, 2, {"LIBERTY has rounded Buoy 1", "Way of play now: two players"}}));
 
+struct DecidedCase {
+  float outcomeCode;
+  float finish1, finish2;  // finishing counts; 0: still racing
+  const char* event;       // nullptr: nothing decided yet
+};
+
+class DecidedTest : public ::testing::TestWithParam<DecidedCase> {};
+
+TEST_P(DecidedTest, NamesTheWinnerAndHow) {
+  const DecidedCase& c = GetParam();
+  RaceState st = Race();
+  const GuideFacts before = FactsOfRace(st, {});
+  st.outcomeCode = c.outcomeCode;
+  for (int b = 1; b <= 2; ++b) {
+    const float finish = b == 1 ? c.finish1 : c.finish2;
+    st.boats[b].legStatus = finish != 0 ? 17 : 6;
+    st.boats[b].markTime[7] = finish;
+  }
+  const std::vector<std::string> events = EventsBetween(before, FactsOfRace(st, {}));
+  if (c.event == nullptr) {
+    EXPECT_TRUE(events.empty() || events.back().find("wins") == std::string::npos);
+  } else {
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back(), c.event);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, DecidedTest,
+    ::testing::Values(
+        DecidedCase{0, 0, 0, nullptr}, DecidedCase{0, 90, 0, nullptr},
+        DecidedCase{0, 90, 95, "AUSTRALIA II wins the match"},
+        DecidedCase{0, 95, 90, "LIBERTY wins the match"},
+        DecidedCase{0, 90, 90, "AUSTRALIA II wins the match"},
+        DecidedCase{11, 0, 0, "The yachts collided: AUSTRALIA II wins the match on the protest"},
+        DecidedCase{12, 0, 0, "The yachts collided: LIBERTY wins the match on the protest"},
+        DecidedCase{22, 0, 0, "AUSTRALIA II ran off the course: LIBERTY wins the match on protest"},
+        DecidedCase{21, 90, 0,
+                    "LIBERTY ran off the course: AUSTRALIA II wins the match on protest"},
+        DecidedCase{31, 0, 0, "LIBERTY capsized: AUSTRALIA II wins the match"}));
+
 TEST(GuideTextTest, NamesEachYachtAndEndsWithTheEvents) {
   RaceState st = Race();
   st.boats[1].legStatus = 12;
