@@ -89,6 +89,11 @@ class Page {
     for (int b = 0; b < 2; ++b) Track(b);
     IncidentMark();
     for (int b = 0; b < 2; ++b) Points(b);
+    // The labels go on top of every mark and track, each placed clear of the marks and of
+    // the labels before it.
+    for (const Pending& l : pending_) {
+      AddText(labels_.Place(l.x, l.y, l.text, l.size, l.bold), l.text, l.size, l.bold, l.colour);
+    }
     Legend();
     Wind();
     Table();
@@ -100,10 +105,18 @@ class Page {
   void AddText(Point at, std::string text, double size, bool bold, Rgb colour) {
     out_.items.emplace_back(Text{at, std::move(text), size, bold, colour});
   }
-  // A label near (x, y), in a place no label before it took.
-  void Label(double x, double y, const std::string& text, double size, bool bold, Rgb colour) {
-    const Point at = labels_.Place(x, y, text, size, bold);
-    AddText(at, text, size, bold, colour);
+  // A label near (x, y), placed once every mark is known.
+  void Label(double x, double y, std::string text, double size, bool bold, Rgb colour) {
+    pending_.push_back({x, y, std::move(text), size, bold, colour});
+  }
+  // A mark at (x, y) that no label may cover.
+  void Keep(double x, double y, double reach) {
+    labels_.Reserve(x - reach, y - reach, 2 * reach, 2 * reach);
+  }
+  // A text written where it belongs, that no label may cover.
+  void FixedText(Point at, std::string text, double size, bool bold, Rgb colour) {
+    labels_.Reserve(at.x, at.y - size * 0.85, labels_.Width(text, size, bold), size);
+    AddText(at, std::move(text), size, bold, colour);
   }
 
   // A dashed course line with its name at its east end.
@@ -113,7 +126,7 @@ class Page {
     d.shapes.push_back(
         Line({PageX(westX), PageY(line.y)}, {PageX(line.markedEastX), PageY(line.y)}));
     Add(std::move(d));
-    AddText({PageX(line.markedEastX + 2), PageY(line.y) + 4}, name, 11, true, grey);
+    FixedText({PageX(line.markedEastX + 2), PageY(line.y) + 4}, name, 11, true, grey);
   }
 
   void Course() {
@@ -127,8 +140,8 @@ class Page {
     Drawing margin = Stroke({0.6, 0.6, 0.6}, 0.8, {1.0, 3.0});
     margin.shapes.push_back(CourseRectangle(kBoundaryMargin));
     Add(std::move(margin));
-    AddText({PageX(kCourseLimit.west + 2), PageY(kCourseLimit.north) - 4}, "course boundary", 9,
-            false, {0.3, 0.3, 0.3});
+    FixedText({PageX(kCourseLimit.west + 2), PageY(kCourseLimit.north) - 4}, "course boundary", 9,
+              false, {0.3, 0.3, 0.3});
 
     // The start line from its buoy, the finish line where the race screen marks it.
     LabelledLine(kStartLine.buoyX, kStartLine, "Start");
@@ -139,7 +152,7 @@ class Page {
       Drawing d = Fill(kBlack);
       d.shapes.push_back(Circle{{PageX(buoy.x), PageY(buoy.y)}, 5});
       Add(std::move(d));
-      labels_.Reserve(PageX(buoy.x) - 6, PageY(buoy.y) - 6, 12, 12);
+      Keep(PageX(buoy.x), PageY(buoy.y), 6);
     }
     for (std::size_t i = 0; i < buoys.size(); ++i) {
       Label(PageX(buoys[i].x), PageY(buoys[i].y), "Buoy " + std::to_string(i + 1), 11, true,
@@ -189,6 +202,7 @@ class Page {
         d.shapes.push_back(Polyline{{{x, y - 6}, {x + 6, y}, {x, y + 6}, {x - 6, y}}, true});
       }
       Add(std::move(d));
+      Keep(x, y, 7);
       Label(x, y, std::string(shortName[m]) + " " + RaceTime(at->raceClock), 9.5, true, colour);
     }
     for (const Event& e : race_.earlyStarts[static_cast<std::size_t>(b)]) {
@@ -198,6 +212,7 @@ class Page {
       d.shapes.push_back(Line({x - 5, y - 5}, {x + 5, y + 5}));
       d.shapes.push_back(Line({x + 5, y - 5}, {x - 5, y + 5}));
       Add(std::move(d));
+      Keep(x, y, 6);
       Label(x, y, "early start " + RaceTime(e.raceClock), 9, false, colour);
     }
     for (const Event& e : race_.restarts[static_cast<std::size_t>(b)]) {
@@ -206,6 +221,7 @@ class Page {
       Drawing d = Stroke(colour, 1.5);
       d.shapes.push_back(Polyline{{{x, y - 6}, {x + 6, y + 5}, {x - 6, y + 5}}, true});
       Add(std::move(d));
+      Keep(x, y, 7);
       Label(x, y, "re-start " + RaceTime(e.raceClock), 9, false, colour);
     }
   }
@@ -222,6 +238,7 @@ class Page {
                                  {x + 11 * std::cos(a), y + 11 * std::sin(a)}));
     }
     Add(std::move(rays));
+    Keep(x, y, 12);
     std::string what;
     switch (in.kind) {
       case IncidentKind::kCollision:
@@ -345,8 +362,17 @@ class Page {
     }
   }
 
+  struct Pending {
+    double x, y;
+    std::string text;
+    double size;
+    bool bold;
+    Rgb colour;
+  };
+
   const RaceSummary& race_;
   LabelPlacer labels_;
+  std::vector<Pending> pending_;
   ChartLayout out_;
 };
 

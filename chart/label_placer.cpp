@@ -28,8 +28,13 @@ bool LabelPlacer::Free(double x, double y, double w, double h) const {
   if (x < bounds_.left || x + w > bounds_.right || y < bounds_.top || y + h > bounds_.bottom) {
     return false;
   }
+  // A point of room between any two.
+  constexpr double kRoom = 1;
   for (const Box& b : taken_) {
-    if (x < b.x + b.w && b.x < x + w && y < b.y + b.h && b.y < y + h) return false;
+    if (x < b.x + b.w + kRoom && b.x < x + w + kRoom && y < b.y + b.h + kRoom &&
+        b.y < y + h + kRoom) {
+      return false;
+    }
   }
   return true;
 }
