@@ -7,7 +7,7 @@ if(PkgConfig_FOUND)
   pkg_check_modules(CHART_JSON IMPORTED_TARGET simdjson)
 endif()
 if(CHART_JSON_FOUND)
-  kelvane_library(kelvane_chart_trace SOURCES chart/race_trace.cpp
+  kelvane_library(kelvane_chart_trace SOURCES chart/race_trace.cpp chart/trace_json_simdjson.cpp
     LINKS kelvane_chart_layout PkgConfig::CHART_JSON)
 endif()
 if(CHART_CAIRO_FOUND AND CHART_JSON_FOUND)
