@@ -1,5 +1,6 @@
 #include "chart/race_trace.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string_view>
@@ -168,6 +169,39 @@ void Take(const TraceLine& fields, std::vector<MatchTrace>& matches) {
 
 }  // namespace
 
+namespace {
+
+// Adds what line `lineNumber` (`line`, with kJsonPadding readable bytes after it) tells.
+void TakeLine(std::string_view line, int lineNumber, JsonObject& object,
+              std::vector<MatchTrace>& matches) {
+  if (Blank(line)) return;
+  if (const std::string refusal = ParseJsonObject(line, object); !refusal.empty()) {
+    Refuse(lineNumber, refusal);
+  }
+  Take(TraceLine(object, lineNumber), matches);
+}
+
+}  // namespace
+
+std::vector<MatchTrace> ReadTraceText(std::string_view trace) {
+  std::vector<MatchTrace> matches;
+  std::vector<char> text;
+  JsonObject object;
+  int lineNumber = 0;
+  while (!trace.empty()) {
+    ++lineNumber;
+    const std::size_t end = std::min(trace.find('\n'), trace.size());
+    if (end > kLongestLine) {
+      Refuse(lineNumber, "longer than " + std::to_string(kLongestLine) + " bytes");
+    }
+    text.assign(trace.begin(), trace.begin() + static_cast<std::ptrdiff_t>(end));
+    text.resize(end + kJsonPadding);
+    TakeLine(std::string_view(text.data(), end), lineNumber, object, matches);
+    trace.remove_prefix(std::min(trace.size(), end + 1));
+  }
+  return matches;
+}
+
 std::vector<MatchTrace> ReadTrace(std::istream& in) {
   std::vector<MatchTrace> matches;
   // A line as the JSON library reads it: followed by the padding it may read past the end.
@@ -184,13 +218,7 @@ std::vector<MatchTrace> ReadTrace(std::istream& in) {
       Refuse(lineNumber, "longer than " + std::to_string(kLongestLine) + " bytes");
     }
     if (!in.eof()) --length;  // the line end
-    const std::string_view line(text.data(), length);
-    if (!Blank(line)) {
-      if (const std::string refusal = ParseJsonObject(line, object); !refusal.empty()) {
-        Refuse(lineNumber, refusal);
-      }
-      Take(TraceLine(object, lineNumber), matches);
-    }
+    TakeLine(std::string_view(text.data(), length), lineNumber, object, matches);
     if (in.eof()) break;
   }
   return matches;
