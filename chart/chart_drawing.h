@@ -1,4 +1,4 @@
-// Draws the race chart with cairo, as PNG, SVG or PDF by the file's extension.
+// Paints the race chart's layout with cairo, as PNG, SVG or PDF by the file's extension.
 #pragma once
 
 #include <stdexcept>

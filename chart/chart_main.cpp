@@ -70,7 +70,7 @@ int Run(int argc, char** argv) {
   std::ifstream in(tracePath, std::ios::binary);
   if (!in) return Fail("cannot read the trace " + tracePath, 1);
   try {
-    const std::vector<MatchTrace> matches = ReadTrace(in);
+    std::vector<MatchTrace> matches = ReadTrace(in);
     if (matches.empty()) return Fail(tracePath + " holds no race", 1);
     const MatchTrace* chosen = nullptr;
     if (matchNumber > 0) {
@@ -86,7 +86,11 @@ int Run(int argc, char** argv) {
         if (m.outcomeCode) chosen = &m;
       }
     }
-    WriteChart(Summarise(*chosen), chartPath);
+    const RaceSummary race = Summarise(*chosen);
+    // The trace read is given back before the chart is laid out: a long race's turns take
+    // more room than its layout.
+    std::vector<MatchTrace>().swap(matches);
+    WriteChart(race, chartPath);
   } catch (const TraceError& e) {
     return Fail(tracePath + ": " + e.what(), 1);
   } catch (const ChartError& e) {

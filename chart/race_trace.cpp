@@ -1,12 +1,12 @@
 #include "chart/race_trace.h"
 
-#include <simdjson.h>
-
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string_view>
 
 #include "app/printable_text.h"
+#include "chart/trace_json.h"
 
 namespace kelvane::chart {
 
@@ -24,15 +24,14 @@ int Whole(double v) {
 // key, each checked for its kind and its range before anything is worked out from it.
 class TraceLine {
  public:
-  TraceLine(simdjson::dom::object object, int lineNumber) : object_(object), line_(lineNumber) {}
+  TraceLine(const JsonObject& object, int lineNumber) : object_(object), line_(lineNumber) {}
 
   // What the line tells of ("options", "legStatus", "matchEnd"), or nothing for a yacht's turn.
   std::optional<std::string_view> Event() const {
-    simdjson::dom::element value;
-    if (object_["event"].get(value) != simdjson::SUCCESS) return std::nullopt;
-    std::string_view text;
-    if (value.get_string().get(text) != simdjson::SUCCESS) Fail("\"event\" is not a string");
-    return text;
+    const JsonValue* value = object_.Find("event");
+    if (value == nullptr) return std::nullopt;
+    if (value->kind != JsonValue::Kind::kString) Fail("\"event\" is not a string");
+    return value->text;
   }
 
   // A real; NaN for null.
@@ -57,19 +56,16 @@ class TraceLine {
   // markTime: two lists of 7 reals.
   std::array<std::array<double, 7>, 2> MarkTimes() const {
     std::array<std::array<double, 7>, 2> times{};
-    simdjson::dom::array boats;
-    if (Value("markTime").get_array().get(boats) != simdjson::SUCCESS || boats.size() != 2) {
+    const JsonValue& boats = Value("markTime");
+    if (boats.kind != JsonValue::Kind::kArray || boats.items.size() != 2) {
       Fail("markTime must be two lists of 7");
     }
-    std::size_t b = 0;
-    for (const simdjson::dom::element boat : boats) {
-      simdjson::dom::array marks;
-      if (boat.get_array().get(marks) != simdjson::SUCCESS || marks.size() != 7) {
+    for (std::size_t b = 0; b < 2; ++b) {
+      const JsonValue& marks = boats.items[b];
+      if (marks.kind != JsonValue::Kind::kArray || marks.items.size() != 7) {
         Fail("markTime must be two lists of 7");
       }
-      std::size_t m = 0;
-      for (const simdjson::dom::element mark : marks) times[b][m++] = Number(mark, "markTime");
-      ++b;
+      for (std::size_t m = 0; m < 7; ++m) times[b][m] = Number(marks.items[m], "markTime");
     }
     return times;
   }
@@ -77,19 +73,18 @@ class TraceLine {
   [[noreturn]] void Fail(const std::string& what) const { Refuse(line_, what); }
 
  private:
-  simdjson::dom::element Value(const char* key) const {
-    simdjson::dom::element value;
-    if (object_[key].get(value) != simdjson::SUCCESS) Fail(std::string("no \"") + key + "\"");
-    return value;
+  const JsonValue& Value(const char* key) const {
+    const JsonValue* value = object_.Find(key);
+    if (value == nullptr) Fail(std::string("no \"") + key + "\"");
+    return *value;
   }
 
-  double Number(simdjson::dom::element value, const char* key) const {
-    if (value.is_null()) return NAN;
-    double v = 0;
-    if (value.get_double().get(v) != simdjson::SUCCESS) {
+  double Number(const JsonValue& value, const char* key) const {
+    if (value.kind == JsonValue::Kind::kNull) return NAN;
+    if (value.kind != JsonValue::Kind::kNumber) {
       Fail(std::string("\"") + key + "\" is not a number");
     }
-    return v;
+    return value.number;
   }
 
   static std::string OutOfRange(const char* key, double v, double largest) {
@@ -99,7 +94,7 @@ class TraceLine {
     return text;
   }
 
-  simdjson::dom::object object_;
+  const JsonObject& object_;
   int line_;
 };
 
@@ -174,11 +169,44 @@ void Take(const TraceLine& fields, std::vector<MatchTrace>& matches) {
 
 }  // namespace
 
+namespace {
+
+// Adds what line `lineNumber` (`line`, with kJsonPadding readable bytes after it) tells.
+void TakeLine(std::string_view line, int lineNumber, JsonObject& object,
+              std::vector<MatchTrace>& matches) {
+  if (Blank(line)) return;
+  if (const std::string refusal = ParseJsonObject(line, object); !refusal.empty()) {
+    Refuse(lineNumber, refusal);
+  }
+  Take(TraceLine(object, lineNumber), matches);
+}
+
+}  // namespace
+
+std::vector<MatchTrace> ReadTraceText(std::string_view trace) {
+  std::vector<MatchTrace> matches;
+  std::vector<char> text;
+  JsonObject object;
+  int lineNumber = 0;
+  while (!trace.empty()) {
+    ++lineNumber;
+    const std::size_t end = std::min(trace.find('\n'), trace.size());
+    if (end > kLongestLine) {
+      Refuse(lineNumber, "longer than " + std::to_string(kLongestLine) + " bytes");
+    }
+    text.assign(trace.begin(), trace.begin() + static_cast<std::ptrdiff_t>(end));
+    text.resize(end + kJsonPadding);
+    TakeLine(std::string_view(text.data(), end), lineNumber, object, matches);
+    trace.remove_prefix(std::min(trace.size(), end + 1));
+  }
+  return matches;
+}
+
 std::vector<MatchTrace> ReadTrace(std::istream& in) {
   std::vector<MatchTrace> matches;
   // A line as the JSON library reads it: followed by the padding it may read past the end.
-  std::vector<char> text(kLongestLine + 1 + simdjson::SIMDJSON_PADDING);
-  simdjson::dom::parser parser;
+  std::vector<char> text(kLongestLine + 1 + kJsonPadding);
+  JsonObject object;
   int lineNumber = 0;
   for (;;) {
     in.getline(text.data(), static_cast<std::streamsize>(kLongestLine + 1));
@@ -190,18 +218,7 @@ std::vector<MatchTrace> ReadTrace(std::istream& in) {
       Refuse(lineNumber, "longer than " + std::to_string(kLongestLine) + " bytes");
     }
     if (!in.eof()) --length;  // the line end
-    const std::string_view line(text.data(), length);
-    if (!Blank(line)) {
-      simdjson::dom::element root;
-      if (const auto error = parser.parse(line.data(), line.size(), false).get(root)) {
-        Refuse(lineNumber, std::string("not JSON: ") + simdjson::error_message(error));
-      }
-      simdjson::dom::object object;
-      if (root.get_object().get(object) != simdjson::SUCCESS) {
-        Refuse(lineNumber, "not a JSON object");
-      }
-      Take(TraceLine(object, lineNumber), matches);
-    }
+    TakeLine(std::string_view(text.data(), length), lineNumber, object, matches);
     if (in.eof()) break;
   }
   return matches;

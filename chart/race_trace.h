@@ -7,6 +7,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kelvane::chart {
@@ -68,5 +69,7 @@ constexpr std::size_t kLongestLine = 64 * 1024;
 // the time scale and pace delay are within kLargestCount either way; a value the game had
 // none for (null) is read as 0 in a whole number and as NaN in a real.
 std::vector<MatchTrace> ReadTrace(std::istream& in);
+// The same of a trace held whole in memory.
+std::vector<MatchTrace> ReadTraceText(std::string_view trace);
 
 }  // namespace kelvane::chart

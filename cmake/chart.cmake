@@ -1,14 +1,14 @@
 # The race chart: a program of its own, so that only a game that draws a chart loads cairo. It
-# reads the trace with simdjson; the reading and the summary of a race need no cairo, and the
-# fuzz target of the reader links them alone.
+# reads the trace with simdjson; the reading, the summary of a race and its layout need no
+# cairo, and the fuzz target of the reader links them alone.
 find_package(PkgConfig QUIET)
 if(PkgConfig_FOUND)
   pkg_check_modules(CHART_CAIRO IMPORTED_TARGET cairo fontconfig)
   pkg_check_modules(CHART_JSON IMPORTED_TARGET simdjson)
 endif()
 if(CHART_JSON_FOUND)
-  kelvane_library(kelvane_chart_trace SOURCES chart/race_trace.cpp chart/race_summary.cpp
-    LINKS PkgConfig::CHART_JSON)
+  kelvane_library(kelvane_chart_trace SOURCES chart/race_trace.cpp chart/trace_json_simdjson.cpp
+    LINKS kelvane_chart_layout PkgConfig::CHART_JSON)
 endif()
 if(CHART_CAIRO_FOUND AND CHART_JSON_FOUND)
   kelvane_library(kelvane_chart SOURCES chart/chart_drawing.cpp

@@ -66,6 +66,15 @@ if(TARGET kelvane_chart)
     KELVANE_BINARY="$<TARGET_FILE:kelvane>"
     KELVANE_CHART_BINARY="$<TARGET_FILE:kelvane-chart>")
   gtest_discover_tests(chart_test DISCOVERY_TIMEOUT 60)
+
+  add_executable(chart_layout_test tests/chart/chart_layout_test.cpp)
+  target_link_libraries(chart_layout_test PRIVATE kelvane_chart GTest::gtest GTest::gtest_main)
+  target_compile_options(chart_layout_test PRIVATE ${KELVANE_WARNINGS})
+  target_compile_definitions(chart_layout_test PRIVATE
+    KELVANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    KELVANE_BINARY="$<TARGET_FILE:kelvane>"
+    KELVANE_CHART_BINARY="$<TARGET_FILE:kelvane-chart>")
+  gtest_discover_tests(chart_layout_test DISCOVERY_TIMEOUT 60)
 endif()
 
 if(TARGET make_key_overlay)

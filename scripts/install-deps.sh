@@ -50,9 +50,10 @@ fi
 if [ "$play" -eq 1 ]; then
   packages+=(cmake g++ make libsdl2-dev libpng-dev)
 fi
-# The web build and its browser test: Debian's emscripten, node, a browser, a static server.
+# The web build and its browser test: Debian's emscripten, node, a browser, a static server,
+# and RapidJSON (header only) for the page's reader of its trace.
 if [ "$web" -eq 1 ]; then
-  packages+=(emscripten nodejs chromium python3 cmake make)
+  packages+=(emscripten nodejs chromium python3 cmake make rapidjson-dev)
   # npm comes as its own package on Debian, but inside node's package where node is newer.
   command -v npm >/dev/null 2>&1 || packages+=(npm)
 fi

@@ -27,17 +27,17 @@ cmake --build "$objects" -j"$(nproc)" --target kelvane_page kelvane_single
 
 rm -rf "$out"
 mkdir -p "$out"
-cp backends/web/index.html backends/web/page.js "$objects"/kelvane.js "$objects"/kelvane.wasm \
+cp backends/web/index.html backends/web/page.js backends/web/page_chart.js "$objects"/kelvane.js "$objects"/kelvane.wasm \
   "$objects"/kelvane.data "$out"/
 node backends/web/inline_page.js backends/web/index.html backends/web/page.js \
   "$objects"/kelvane-single.js "$out"/kelvane.html
 
 size() { stat -c %s "$1"; }
 total=0
-for f in index.html page.js kelvane.js kelvane.wasm kelvane.data; do
+for f in index.html page.js page_chart.js kelvane.js kelvane.wasm kelvane.data; do
   total=$((total + $(size "$out/$f")))
 done
-echo "build-web/: $total bytes (index.html, page.js, kelvane.js, kelvane.wasm, kelvane.data)"
+echo "build-web/: $total bytes (index.html, page.js, page_chart.js, kelvane.js, kelvane.wasm, kelvane.data)"
 echo "build-web/kelvane.html: $(size "$out/kelvane.html") bytes, opens from disk"
 
 if [ -n "$port" ]; then

@@ -18,4 +18,7 @@ const pageTag = '<script src="page.js"></script>';
 const gameTag = '<script src="kelvane.js"></script>';
 if (!text.includes(pageTag) || !text.includes(gameTag)) throw new Error(html + ' lacks its script tags');
 text = text.replace(pageTag, () => inline(page)).replace(gameTag, () => inline(game));
+// The page's other scripts, beside page.js.
+text = text.replace(/<script src="(page_[a-z_]+\.js)"><\/script>/g,
+                    (tag, name) => inline(require('path').join(require('path').dirname(page), name)));
 fs.writeFileSync(out, text);
