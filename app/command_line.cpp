@@ -274,10 +274,11 @@ after that ({end HOW STATUS} without W: right there). A replay (and --keys with 
 ends exactly there, with that status; a --replay whose recording has no {end} plays it, then
 ends where its last key was read, saying it was cut short (status 1).
 
-Keys of the window (never passed to the game): F1 help (F1 again closes it), Pause or F9
-pause and go on, F10 held fast forward (4x), F11 or Alt+Enter full screen, F12 sound off and
-on. The strip under the picture shows what is on. Mute, full screen and the window's size and
-place are kept in $XDG_CONFIG_HOME/kelvane/window.conf (or ~/.config/kelvane/window.conf).
+Keys of the window (never passed to the game): F1 help (F1 again closes it), F2 the
+skipper's guide beside the picture (shown and hidden), Pause or F9 pause and go on, F10 held
+fast forward (4x), F11 or Alt+Enter full screen, F12 sound off and on. The strip under the
+picture shows what is on. Mute, full screen, the guide and the window's size and place are
+kept in $XDG_CONFIG_HOME/kelvane/window.conf (or ~/.config/kelvane/window.conf).
 Closing the window ends the program.
 
 Exit status: 0 normal end, 1 a failing service (a missing or malformed file, no display) or a

@@ -105,4 +105,11 @@ if(KELVANE_WINDOW AND NOT KELVANE_SANITIZE AND XVFB_RUN AND XDOTOOL AND IMAGEMAG
   add_test(NAME window_recorded_end
     COMMAND ${CMAKE_SOURCE_DIR}/tools/checks/window_recorded_end_check.sh $<TARGET_FILE:kelvane>)
   set_tests_properties(window_recorded_end PROPERTIES TIMEOUT 300)
+  # The guide beside the picture changes nothing of the game; its screenshots are kept.
+  set(KELVANE_GUIDE_SHOTS ${CMAKE_BINARY_DIR}/Testing/window_guide)
+  add_test(NAME window_guide
+    COMMAND ${CMAKE_SOURCE_DIR}/tools/checks/window_guide_check.sh $<TARGET_FILE:kelvane>)
+  set_tests_properties(window_guide PROPERTIES TIMEOUT 300
+    ENVIRONMENT "KELVANE_GUIDE_SHOTS=${KELVANE_GUIDE_SHOTS}"
+    ATTACHED_FILES "${KELVANE_GUIDE_SHOTS}/window-guide.png;${KELVANE_GUIDE_SHOTS}/window-race-end.png")
 endif()

@@ -31,8 +31,8 @@ done
 
 packages=()
 if [ "$base" -eq 1 ]; then
-  packages+=(cmake g++ make pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev
-             libbenchmark-dev clang-format)
+  packages+=(cmake g++ make pkg-config libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core libpng-dev
+             libgtest-dev libgmock-dev libbenchmark-dev clang-format)
 fi
 if [ "$window" -eq 1 ]; then
   packages+=(xvfb xauth xdotool imagemagick)
@@ -46,9 +46,10 @@ if [ "$package" -eq 1 ]; then
   packages+=(help2man dpkg-dev file debootstrap desktop-file-utils lintian appstream
              libcairo2-dev libsimdjson-dev fonts-dejavu-core fonts-dejavu-extra poppler-utils)
 fi
-# Playing: a compiler, CMake, the window's SDL2 and libpng for screenshots; nothing for tests.
+# Playing: a compiler, CMake, the window's SDL2 (and SDL2_ttf with DejaVu Sans for the guide
+# beside the picture) and libpng for screenshots; nothing for tests.
 if [ "$play" -eq 1 ]; then
-  packages+=(cmake g++ make libsdl2-dev libpng-dev)
+  packages+=(cmake g++ make libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core libpng-dev)
 fi
 # The web build and its browser test: Debian's emscripten, node, a browser, a static server,
 # and RapidJSON (header only) for the page's reader of its trace.

@@ -1,5 +1,6 @@
 // The window's pieces that need no display: the pace clock, the status text, the layout of the
-// picture and the strip, the settings file, the picture's scaling and the help's lines.
+// picture and the strip, the settings file, the picture's scaling, the help's lines and the
+// guide's panel.
 #include <gtest/gtest.h>
 
 #ifdef KELVANE_HAVE_WINDOW
@@ -8,16 +9,20 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <future>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "backends/controls/game_clock.h"
 #include "backends/sdl/canvas.h"
+#include "backends/sdl/guide_panel.h"
+#include "backends/sdl/guide_rows.h"
 #include "backends/sdl/help_overlay.h"
 #include "backends/sdl/picture_scaler.h"
 #include "backends/sdl/status_strip.h"
@@ -73,19 +78,26 @@ struct LayoutCase {
   StripPlace place;
   ScreenBox strip;
   int scale;
+  bool guide = false;
+  ScreenBox panel{};  // the guide's
 };
 void PrintTo(const LayoutCase& c, std::ostream* os) {
-  *os << c.w << "x" << c.h << (c.full ? " full screen" : " windowed");
+  *os << c.w << "x" << c.h << (c.full ? " full screen" : " windowed")
+      << (c.guide ? " with the guide" : "");
 }
 
 class WindowLayoutTest : public ::testing::TestWithParam<LayoutCase> {};
 
 TEST_P(WindowLayoutTest, PictureAndStrip) {
   const LayoutCase& c = GetParam();
-  const WindowLayout l = LayOutWindow(c.w, c.h, c.full);
+  const WindowLayout l = LayOutWindow(c.w, c.h, c.full, c.guide);
   auto same = [](const ScreenBox& a, const ScreenBox& b) {
     return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
   };
+  EXPECT_TRUE(same(l.guide, c.panel))
+      << l.guide.x << "," << l.guide.y << " " << l.guide.w << "x" << l.guide.h;
+  // The panel is never over the picture.
+  EXPECT_TRUE(l.guide.x >= l.picture.x + l.picture.w || l.guide.w == 0);
   EXPECT_TRUE(same(l.picture, c.picture))
       << l.picture.x << "," << l.picture.y << " " << l.picture.w << "x" << l.picture.h;
   EXPECT_EQ(l.place, c.place);
@@ -109,7 +121,47 @@ INSTANTIATE_TEST_SUITE_P(
             1920, 1080, true, {240, 0, 1440, 1080}, StripPlace::kMargin, {0, 0, 240, 1080}, 2},
         LayoutCase{
             1600, 1200, true, {0, 0, 1600, 1200}, StripPlace::kCorner, {0, 0, 1600, 1200}, 2},
-        LayoutCase{0, 0, false, {0, 0, 0, 0}, StripPlace::kBelow, {0, 0, 0, 0}, 1}));
+        LayoutCase{0, 0, false, {0, 0, 0, 0}, StripPlace::kBelow, {0, 0, 0, 0}, 1},
+        // The guide: the default window holds the picture of the window without it, and the
+        // panel right of it; a window without room for it gets a smaller picture; full screen
+        // alike, the picture at the left edge, the strip under the picture and the panel.
+        LayoutCase{1760,
+                   984,
+                   false,
+                   {0, 0, 1280, 960},
+                   StripPlace::kBelow,
+                   {0, 960, 1760, 24},
+                   2,
+                   true,
+                   {1280, 0, 480, 960}},
+        LayoutCase{1280,
+                   984,
+                   false,
+                   {0, 180, 800, 600},
+                   StripPlace::kBelow,
+                   {0, 960, 1280, 24},
+                   2,
+                   true,
+                   {800, 0, 480, 960}},
+        LayoutCase{1920,
+                   1080,
+                   true,
+                   {0, 0, 1392, 1044},
+                   StripPlace::kBelow,
+                   {0, 1044, 1920, 36},
+                   3,
+                   true,
+                   {1392, 0, 528, 1044}},
+        LayoutCase{1600,
+                   1200,
+                   true,
+                   {0, 208, 1012, 759},
+                   StripPlace::kBelow,
+                   {0, 1176, 1600, 24},
+                   2,
+                   true,
+                   {1012, 0, 588, 1176}},
+        LayoutCase{0, 0, true, {0, 0, 0, 0}, StripPlace::kBelow, {0, 0, 0, 0}, 1, true, {}}));
 
 TEST(WindowLayoutTest, DefaultSizeFitsTheDesktop) {
   struct Case {
@@ -124,6 +176,18 @@ TEST(WindowLayoutTest, DefaultSizeFitsTheDesktop) {
     EXPECT_EQ(h, c.h) << c.dw << "x" << c.dh;
     EXPECT_LE(w, c.dw > 0 ? c.dw : w);
     EXPECT_LE(h, c.dh > 0 ? c.dh : h);
+  }
+  // With the guide: its panel beside a picture of the same size, whole pixels tall.
+  for (const Case& c : {Case{0, 0, 1760, 984}, Case{1920, 1080, 1760, 984},
+                        Case{1600, 1200, 1435, 807}, Case{1024, 768, 918, 513}}) {
+    int w = 0;
+    int h = 0;
+    DefaultWindowSize(c.dw, c.dh, w, h, true);
+    EXPECT_EQ(w, c.w) << c.dw << "x" << c.dh;
+    EXPECT_EQ(h, c.h) << c.dw << "x" << c.dh;
+    const WindowLayout l = LayOutWindow(w, h, false, true);
+    EXPECT_EQ(l.picture.w * 3, l.picture.h * 4) << c.dw << "x" << c.dh;
+    EXPECT_EQ(l.picture.y, 0) << c.dw << "x" << c.dh;
   }
 }
 
@@ -169,6 +233,7 @@ TEST(WindowSettingsTest, ReadsWhatItWrites) {
   WindowSettings s;
   s.muted = true;
   s.fullScreen = true;
+  s.guide = false;
   s.width = 1000;
   s.height = 780;
   s.placed = true;
@@ -181,6 +246,26 @@ TEST(WindowSettingsTest, ReadsWhatItWrites) {
   ASSERT_TRUE(crlf.has_value());
   EXPECT_TRUE(crlf->muted);
   EXPECT_EQ(crlf->width, 800);
+}
+
+// The guide is on unless a file says it is off: also for a file kept before the guide was.
+TEST(WindowSettingsTest, TheGuideLine) {
+  struct GuideCase {
+    const char* text;
+    std::optional<bool> guide;  // nothing: the file is damaged
+  };
+  for (const GuideCase& c :
+       {GuideCase{"guide=0\n", false}, GuideCase{"guide=1\n", true},
+        GuideCase{"muted=1\nfullscreen=0\n", true}, GuideCase{"guide=0\r\nmuted=1\r\n", false},
+        GuideCase{"guide=2\n", std::nullopt}, GuideCase{"guide=\n", std::nullopt},
+        GuideCase{"guide=off\n", std::nullopt}, GuideCase{"guide=1 \n", std::nullopt},
+        GuideCase{"Guide=0\n", std::nullopt}, GuideCase{"guides=0\n", std::nullopt}}) {
+    const std::optional<WindowSettings> s = ParseWindowSettings(c.text);
+    ASSERT_EQ(s.has_value(), c.guide.has_value()) << c.text;
+    if (s) {
+      EXPECT_EQ(s->guide, *c.guide) << c.text;
+    }
+  }
 }
 
 TEST(WindowSettingsTest, ADamagedFileIsNoSettings) {
@@ -229,6 +314,18 @@ TEST_F(WindowSettingsFileTest, ADamagedFileIsIgnoredWithOneLine) {
   EXPECT_EQ(LoadWindowSettings(path), WindowSettings{});
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
             "kelvane: ignoring the damaged window settings in " + path + "\n");
+  std::remove(path.c_str());
+}
+
+TEST_F(WindowSettingsFileTest, ABadGuideLineKeepsTheGuideOnAndSaysSoOnce) {
+  const std::string path = dir_ + "/window.conf";
+  std::ofstream(path) << "muted=1\nguide=maybe\n";
+  ::testing::internal::CaptureStderr();
+  const WindowSettings s = LoadWindowSettings(path);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "kelvane: ignoring the damaged window settings in " + path + "\n");
+  EXPECT_TRUE(s.guide);
+  EXPECT_FALSE(s.muted);
   std::remove(path.c_str());
 }
 
@@ -383,6 +480,130 @@ TEST(StatusStripTest, ACornerStripCoversOnlyItsItems) {
   EXPECT_EQ(a.x, 0);
   EXPECT_EQ(a.y + a.h, 1200);
   EXPECT_EQ(a.w, (6 * 8 + 4) * 2);
+}
+
+TEST(HelpOverlayTest, TheWindowsHelpNamesTheGuidesKeyUnderF1) {
+  for (const std::vector<std::string>& lines :
+       {HelpLines(0, true), HelpLines(1, true), HelpLines(-1, true), ReplayHelpLines(true)}) {
+    const auto f1 = std::find_if(lines.begin(), lines.end(),
+                                 [](const std::string& l) { return l.rfind("F1 ", 0) == 0; });
+    ASSERT_NE(f1, lines.end());
+    ASSERT_NE(f1 + 1, lines.end());
+    EXPECT_EQ((f1 + 1)->rfind("F2 ", 0), 0u) << *(f1 + 1);
+    EXPECT_NE((f1 + 1)->find("guide"), std::string::npos);
+  }
+  // The page has no F2.
+  for (const std::vector<std::string>& lines : {HelpLines(0), ReplayHelpLines()}) {
+    for (const std::string& l : lines) EXPECT_NE(l.rfind("F2 ", 0), 0u) << l;
+  }
+}
+
+int CharsWide(const std::string& s) {
+  return static_cast<int>(s.size());
+}
+
+struct WrapCase {
+  std::string line;
+  int width;
+  std::vector<std::string> rows;
+};
+
+TEST(GuideRowsTest, LinesWrapAtTheSpacesBetweenWords) {
+  for (const WrapCase& c : std::vector<WrapCase>{
+           {"Lead: no yacht has started", 40, {"Lead: no yacht has started"}},
+           {"", 10, {""}},
+           // Facts go on indented under their line; a box and its mark stay together.
+           {"  Marks 1 of 5: [x] Buoy 1 [ ] Buoy 2 [ ] finish",
+            30,
+            {"  Marks 1 of 5: [x] Buoy 1", "      [ ] Buoy 2 [ ] finish"}},
+           // A number stays with its word, also across a run of spaces.
+           {"Lead: AUSTRALIA II 's lead = 2m  45s",
+            32,
+            {"Lead: AUSTRALIA II 's lead", "    = 2m  45s"}},
+           {"  Sails: mainsail, tension 3", 24, {"  Sails: mainsail,", "      tension 3"}},
+           // A word wider than the panel is cut.
+           {"abcdefghij", 6, {"abcdef", "    gh", "    ij"}},
+       }) {
+    EXPECT_EQ(WrapGuideLine(c.line, c.width, CharsWide), c.rows) << c.line;
+  }
+}
+
+TEST(GuideRowsTest, EachLineKnowsWhatItShows) {
+  const std::vector<std::string> lines = {
+      "Race clock 0:01:00; way of play: watch; keys count",
+      "Lead: no yacht has started",
+      "LIBERTY (boat 2, lower console, hollow marker): sailed by you",
+      "  Next: Buoy 1",
+      "AUSTRALIA II (boat 1)",
+      "  Heel 5 degrees",
+      "Event: LIBERTY has started",
+      "Event: AUSTRALIA II has started"};
+  const std::vector<GuideRow> rows =
+      GuideRows(lines, 1000, [](const std::string& s, GuideRowKind) { return CharsWide(s); });
+  const std::vector<GuideRow> expected = {
+      {lines[0], GuideRowKind::kRace, false},
+      {lines[1], GuideRowKind::kRace, false},
+      {lines[2], GuideRowKind::kYacht, true},
+      {lines[3], GuideRowKind::kFact, false},
+      {lines[4], GuideRowKind::kYacht, true},
+      {lines[5], GuideRowKind::kFact, false},
+      {"Latest events", GuideRowKind::kEvents, true},
+      {"LIBERTY has started", GuideRowKind::kEvent, false},
+      {"AUSTRALIA II has started", GuideRowKind::kEvent, false},
+  };
+  EXPECT_EQ(rows, expected);
+}
+
+TEST(GuideRowsTest, APanelTooShortLeavesOutTheOldestEventsFirst) {
+  const std::vector<std::string> lines = {"LIBERTY", "  Heel 5", "Event: first one",
+                                          "Event: second one", "Event: third one"};
+  auto measure = [](const std::string& s, GuideRowKind, int) { return CharsWide(s); };
+  // Six rows of 20 with the gaps over the yacht and the events: all of them.
+  GuidePage page = FitGuidePage(lines, 100, 6 * 20 + 2 * 10, 20, measure);
+  EXPECT_EQ(page.lineHeight, 20);
+  EXPECT_EQ(page.rows.size(), 6u);
+  // A row less: the first event goes, the text keeps its size.
+  page = FitGuidePage(lines, 100, 5 * 20 + 2 * 10, 20, measure);
+  EXPECT_EQ(page.lineHeight, 20);
+  ASSERT_EQ(page.rows.size(), 5u);
+  EXPECT_EQ(page.rows[3].text, "second one");
+  // Without room for the facts, no event and smaller text: two rows and a gap in 30 pixels.
+  page = FitGuidePage(lines, 100, 30, 20, measure);
+  EXPECT_EQ(page.lineHeight, 12);
+  EXPECT_EQ(page.rows.size(), 2u);
+}
+
+TEST(GuidePanelTest, DrawnOnlyInItsBoxAndAgainOnlyWhenTheTextChanges) {
+  std::vector<uint32_t> pixels(900 * 700, 0x00808080);
+  Canvas canvas(pixels.data(), 900, 700, 900 * 4);
+  const ScreenBox box{500, 20, 380, 600};
+  GuideText text;
+  text.lines = {"Race clock 0:05:00; way of play: against the computer; keys count",
+                "AUSTRALIA II (boat 1, upper console, marker with centre line): sailed by you",
+                "  Marks 1 of 5: [x] Buoy 1 [ ] Buoy 2 [ ] Buoy 3 [ ] Buoy 1 [ ] Buoy 3 [ ] finish",
+                "Event: AUSTRALIA II has rounded Buoy 1"};
+  text.version = 3;
+  GuidePanel panel;
+  EXPECT_TRUE(panel.TextChanged(&text));
+  panel.Draw(canvas, box, &text);
+  EXPECT_FALSE(panel.TextChanged(&text));
+  for (int y = 0; y < 700; ++y) {
+    for (int x = 0; x < 900; ++x) {
+      const bool inside = x >= box.x && x < box.x + box.w && y >= box.y && y < box.y + box.h;
+      if (!inside) {
+        ASSERT_EQ(canvas.At(x, y), 0x00808080u) << x << "," << y;
+      }
+    }
+  }
+  // Every line shows (wrapped), none cut off.
+  std::string shown;
+  for (const GuideRow& row : panel.Page().rows) shown += row.text + "|";
+  for (const char* part : {"0:05:00", "sailed by you", "[ ] finish", "rounded Buoy 1"}) {
+    EXPECT_NE(shown.find(part), std::string::npos) << part << " in " << shown;
+  }
+  ++text.version;
+  EXPECT_TRUE(panel.TextChanged(&text));
+  EXPECT_TRUE(panel.TextChanged(nullptr));
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "backends/headless/headless_backend.h"
 #include "backends/sdl/sdl_backend.h"
 #include "backends/sdl/sdl_window.h"
+#include "backends/sdl/window_layout.h"
 #include "backends/sdl/window_settings.h"
 #include "input/scripted_input.h"
 #include "screen/platform/keyboard.h"
@@ -141,7 +142,8 @@ TEST_F(WindowTest, TurnsEventsIntoTheOldMachinesKeys) {
       {KeyDown(SDLK_RETURN), "\r|"},
       {KeyDown(SDLK_KP_ENTER), "\r|"},
       {KeyDown(SDLK_TAB), "\t|"},
-      {KeyDown(SDLK_F2), keys::Function(2) + "|"},
+      {KeyDown(SDLK_F3), keys::Function(3) + "|"},
+      {KeyDown(SDLK_F2), ""},  // the guide shown or hidden: no key of the game
       {KeyDown(SDLK_F8), keys::Function(8) + "|"},
       {KeyDown(SDLK_UP), keys::Up() + "|"},
       {KeyDown(SDLK_PAGEDOWN), keys::PageDown() + "|"},
@@ -401,6 +403,52 @@ TEST_F(WindowTest, MuteIsRememberedBetweenGames) {
   EXPECT_FALSE(stored->fullScreen);
   SdlBackend again(1.0);
   EXPECT_TRUE(again.Status().muted);
+}
+
+// The guide shows at the first start and in a replay; F2 hides it and shows it again (the
+// game then works out no guide), the window giving up or taking the panel's width, and a
+// player's own games remember it.
+TEST_F(WindowTest, F2ShowsAndHidesTheGuideAndItIsRemembered) {
+  int shownWidth = 0;
+  {
+    SdlBackend backend(1.0);
+    VirtualPC pc(backend);
+    EXPECT_TRUE(backend.WantsGuide());
+    SDL_Window* window = backend.Window();
+    int h = 0;
+    SDL_GetWindowSize(window, &shownWidth, &h);
+    SDL_Event f2 = KeyDown(SDLK_F2);
+    SDL_PushEvent(&f2);
+    backend.Poll();
+    EXPECT_FALSE(backend.WantsGuide());
+    EXPECT_TRUE(pc.Keys().Empty());
+    int hiddenWidth = 0;
+    SDL_GetWindowSize(window, &hiddenWidth, &h);
+    EXPECT_EQ(hiddenWidth,
+              shownWidth - GuidePanelWidth(h - kStripHeight * TextScaleFor(shownWidth)));
+  }
+  const std::optional<WindowSettings> stored =
+      ParseWindowSettings(ReadAll(config_ + "/kelvane/window.conf"));
+  ASSERT_TRUE(stored.has_value());
+  EXPECT_FALSE(stored->guide);
+  {
+    SdlBackend again(1.0);
+    EXPECT_FALSE(again.WantsGuide());
+  }
+  {
+    SdlBackend replay(1.0, true);
+    VirtualPC pc(replay);
+    EXPECT_TRUE(replay.WantsGuide());
+    SDL_Event f2 = KeyDown(SDLK_F2);
+    SDL_PushEvent(&f2);
+    replay.Poll();
+    EXPECT_FALSE(replay.WantsGuide());
+    SDL_PushEvent(&f2);
+    replay.Poll();
+    EXPECT_TRUE(replay.WantsGuide());
+  }
+  // A replay leaves the player's choice as it was.
+  EXPECT_FALSE(ParseWindowSettings(ReadAll(config_ + "/kelvane/window.conf"))->guide);
 }
 
 // A remembered place is kept when the whole window fits on the display (the dummy driver's

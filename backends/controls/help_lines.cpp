@@ -1,5 +1,6 @@
 #include "backends/controls/help_lines.h"
 
+#include <algorithm>
 #include <cstddef>
 
 #include "screen/key_legend.h"
@@ -13,13 +14,15 @@ std::string Pad(std::string s, std::size_t width) {
   return s;
 }
 
+const char kGuideKeyMeaning[] = "the skipper's guide, shown and hidden";
+
 std::string Keys(char key, char alt) {
   return key == alt ? std::string(1, key) : std::string(1, key) + " " + std::string(1, alt);
 }
 
 }  // namespace
 
-std::vector<std::string> HelpLines(int playMode) {
+std::vector<std::string> HelpLines(int playMode, bool guideKey) {
   const bool solo = playMode != 2;
   const bool pair = playMode != 0;
   std::vector<std::string> lines;
@@ -58,6 +61,7 @@ std::vector<std::string> HelpLines(int playMode) {
   }
   lines.push_back("");
   lines.push_back(Pad("F1", 18) + "this help (F1 again closes it)");
+  if (guideKey) lines.push_back(Pad("F2", 18) + kGuideKeyMeaning);
   lines.push_back(Pad("Pause or F9", 18) + "pause, and go on again");
   lines.push_back(Pad("F10 held", 18) + "fast forward");
   lines.push_back(Pad("F11 or Alt+Enter", 18) + "full screen");
@@ -65,8 +69,8 @@ std::vector<std::string> HelpLines(int playMode) {
   return lines;
 }
 
-std::vector<std::string> ReplayHelpLines() {
-  return {
+std::vector<std::string> ReplayHelpLines(bool guideKey) {
+  std::vector<std::string> lines = {
       "KEYS OF A REPLAY",
       "",
       "The recording types every key of the game.",
@@ -83,6 +87,12 @@ std::vector<std::string> ReplayHelpLines() {
       "",
       "When the recording is used up, any key quits.",
   };
+  if (guideKey) {
+    const auto f1 = std::find_if(lines.begin(), lines.end(),
+                                 [](const std::string& line) { return line.rfind("F1 ", 0) == 0; });
+    lines.insert(f1 + 1, Pad("F2", 18) + kGuideKeyMeaning);
+  }
+  return lines;
 }
 
 }  // namespace kelvane

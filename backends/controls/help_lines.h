@@ -8,10 +8,11 @@
 namespace kelvane {
 
 // The help's lines for a way of play (0 one player, 1 watch, 2 two players, -1 not chosen
-// yet: the watch and the unchosen show the one-player keys and both players' keys).
-std::vector<std::string> HelpLines(int playMode);
+// yet: the watch and the unchosen show the one-player keys and both players' keys). With
+// `guideKey`, F2 shows and hides the skipper's guide.
+std::vector<std::string> HelpLines(int playMode, bool guideKey = false);
 
 // The help's lines while a recorded game plays.
-std::vector<std::string> ReplayHelpLines();
+std::vector<std::string> ReplayHelpLines(bool guideKey = false);
 
 }  // namespace kelvane

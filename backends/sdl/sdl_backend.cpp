@@ -38,7 +38,11 @@ SdlBackend::SdlBackend(double speed, bool replay, std::string settingsPath)
   if (replay) replay_.emplace(controls_.Rate());
   loaded_ = LoadWindowSettings(settingsPath_);
   settings_ = loaded_;
-  parts_ = OpenWindow(settings_);
+  // A replay shows the guide to follow both yachts, whatever the player's own games do.
+  guideShown_ = replay || settings_.guide;
+  WindowSettings opening = settings_;
+  opening.guide = guideShown_;
+  parts_ = OpenWindow(opening);
   sound_ = std::make_unique<SdlSound>();
   sound_->SetMuted(settings_.muted);
   clock_.SetRate(controls_.Rate(), 0);
@@ -256,6 +260,10 @@ void SdlBackend::HandleKeyDown(const SDL_KeyboardEvent& key) {
     if (first) sound_->ToggleMute();
     return;
   }
+  if (sym == SDLK_F2) {
+    if (first) ToggleGuide();
+    return;
+  }
   if (sym == SDLK_F1) {
     if (first) {
       controls_.ToggleHelp();
@@ -329,6 +337,27 @@ void SdlBackend::SetFullScreen(bool on) {
   forcePresent_ = true;
 }
 
+void SdlBackend::ToggleGuide() {
+  guideShown_ = !guideShown_;
+  if (!replay_) settings_.guide = guideShown_;
+  const bool maximised = (SDL_GetWindowFlags(parts_.window) & SDL_WINDOW_MAXIMIZED) != 0;
+  if (!fullScreen_ && !maximised) {
+    // The picture keeps its size: the panel is added beside it, or taken away.
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(parts_.window, &w, &h);
+    const int panel = GuidePanelWidth(h - kStripHeight * TextScaleFor(w));
+    int wanted = guideShown_ ? w + panel : std::max(w - panel, 320);
+    SDL_Rect usable{};
+    const int display = std::max(SDL_GetWindowDisplayIndex(parts_.window), 0);
+    if (SDL_GetDisplayUsableBounds(display, &usable) == 0 && usable.w > 0) {
+      wanted = std::min(wanted, std::max(usable.w, w));
+    }
+    SDL_SetWindowSize(parts_.window, wanted, h);
+  }
+  forcePresent_ = true;
+}
+
 bool SdlBackend::CornerStripShown(double real) const {
   // A paused game says so for as long as it is paused.
   return !statusItems_.empty() && (controls_.Stopped() || real - statusChangedAt_ < kCornerSeconds);
@@ -348,6 +377,7 @@ void SdlBackend::Service() {
   }
   const bool changed =
       forcePresent_ || pacer_.Changed(*pc_, real) || statusItems_ != presentedItems_ ||
+      (guideShown_ && guidePanel_.TextChanged(showing_.guide)) ||
       (presentedPlace_ == StripPlace::kCorner && CornerStripShown(real) != presentedCorner_);
   if (changed && pacer_.Due(real)) Present();
 }
@@ -370,7 +400,7 @@ void SdlBackend::Present() {
     if (shadow_ == nullptr) return;
     target = shadow_;
   }
-  const WindowLayout layout = LayOutWindow(target->w, target->h, fullScreen_);
+  const WindowLayout layout = LayOutWindow(target->w, target->h, fullScreen_, guideShown_);
   const bool corner = layout.place == StripPlace::kCorner && CornerStripShown(real);
   const bool help = controls_.HelpShown();
   const bool all = forcePresent_ || !SameBox(layout.picture, presentedBox_) || help ||
@@ -395,8 +425,13 @@ void SdlBackend::Present() {
     DrawStatusStrip(canvas, layout, statusItems_);
     drawn.push_back(canvas.Clip(layout.strip));
   }
+  if (layout.guide.w > 0 && (all || guidePanel_.TextChanged(showing_.guide))) {
+    guidePanel_.Draw(canvas, layout.guide, showing_.guide);
+    drawn.push_back(canvas.Clip(layout.guide));
+  }
   if (help) {
-    DrawHelp(canvas, layout.picture, replay_ ? ReplayHelpLines() : HelpLines(showing_.playMode));
+    DrawHelp(canvas, layout.picture,
+             replay_ ? ReplayHelpLines(true) : HelpLines(showing_.playMode, true));
   }
   if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
   if (target != surface) SDL_BlitSurface(target, nullptr, surface, nullptr);

@@ -1,7 +1,7 @@
-// The window: shows the virtual PC's screen with a status strip under it, takes the player's
-// keys, plays the tones and owns real time. Blocking waits sleep in the event queue, so a
-// waiting game costs no CPU. Its own keys (help, pause, fast forward, full screen, mute) are
-// never passed to the game.
+// The window: shows the virtual PC's screen with a status strip under it and the skipper's
+// guide beside it, takes the player's keys, plays the tones and owns real time. Blocking waits
+// sleep in the event queue, so a waiting game costs no CPU. Its own keys (help, guide, pause,
+// fast forward, full screen, mute) are never passed to the game.
 #pragma once
 
 #include <SDL.h>
@@ -17,6 +17,7 @@
 #include "backends/controls/game_clock.h"
 #include "backends/controls/play_controls.h"
 #include "backends/controls/replay_controls.h"
+#include "backends/sdl/guide_panel.h"
 #include "backends/sdl/picture_scaler.h"
 #include "backends/sdl/sdl_sound.h"
 #include "backends/sdl/sdl_window.h"
@@ -45,10 +46,13 @@ class SdlBackend : public Backend {
   void Sleep(double seconds) override;
   void Poll() override;
   void KeyWanted(bool blocking) override;
+  // While the guide's panel shows (F2; on in a replay and at the first start).
+  bool WantsGuide() override { return guideShown_; }
 
   // What the strip shows now.
   WindowStatus Status();
   const PlayControls& Controls() const { return controls_; }
+  SDL_Window* Window() const { return parts_.window; }
 
  private:
   double RealNow() const;
@@ -77,6 +81,8 @@ class SdlBackend : public Backend {
   // feed that is due), handling what arrives.
   void WaitForEvent(double seconds);
   void SetFullScreen(bool on);
+  // F2: shows or hides the guide; a window (not full screen) grows or shrinks by its panel.
+  void ToggleGuide();
   void RememberWindowPlace();
   void SaveSettings();
 
@@ -92,6 +98,8 @@ class SdlBackend : public Backend {
   GameClock clock_;
   ShowingInfo showing_;
   bool fullScreen_ = false;
+  bool guideShown_ = true;
+  GuidePanel guidePanel_;
   bool keyBlocking_ = false;  // the game waits in KeyWanted(true)
   double keyAskedAt_ = -1e9;  // game time the game last asked for a key outside a race
   std::vector<std::string> statusItems_;

@@ -30,7 +30,7 @@ bool WithoutRealDisplay(const char* driver) {
 void WindowSize(const WindowSettings& settings, int& w, int& h) {
   SDL_Rect usable{};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{};
-  DefaultWindowSize(usable.w, usable.h, w, h);
+  DefaultWindowSize(usable.w, usable.h, w, h, settings.guide);
   // A remembered size larger than the desktop (another monitor, another resolution) is not
   // used.
   const bool fits = usable.w <= 0 || (settings.width <= usable.w && settings.height <= usable.h);

@@ -13,8 +13,9 @@ struct WindowParts {
 };
 
 // Starts SDL's video and opens the window titled "Kelvane", of the size and at the place
-// `settings` remember when they fit a display. Throws PlatformError when there is no display
-// or no window can be opened (SDL is shut down again then).
+// `settings` remember when they fit a display (the default size with room for the guide's
+// panel when `settings.guide`). Throws PlatformError when there is no display or no window can
+// be opened (SDL is shut down again then).
 WindowParts OpenWindow(const WindowSettings& settings);
 
 // Closes what OpenWindow opened and shuts SDL down.

@@ -8,12 +8,26 @@ int TextScaleFor(int windowWidth) {
   return std::clamp(windowWidth / 640, 1, 4);
 }
 
-WindowLayout LayOutWindow(int windowWidth, int windowHeight, bool fullScreen) {
+int GuidePanelWidth(int height) {
+  return std::max(height, 0) / 2;
+}
+
+WindowLayout LayOutWindow(int windowWidth, int windowHeight, bool fullScreen, bool guide) {
   WindowLayout layout;
   const int w = std::max(windowWidth, 0);
   const int h = std::max(windowHeight, 0);
   layout.textScale = TextScaleFor(w);
   const int stripH = kStripHeight * layout.textScale;
+  if (guide) {
+    const int above = std::max(h - stripH, 0);
+    layout.picture = FitScreenBox(std::max(w - GuidePanelWidth(above), 0), above);
+    layout.picture.x = 0;
+    const int right = layout.picture.w;
+    if (layout.picture.w > 0) layout.guide = ScreenBox{right, 0, w - right, above};
+    layout.strip = ScreenBox{0, above, w, h - above};
+    layout.place = StripPlace::kBelow;
+    return layout;
+  }
   if (!fullScreen) {
     const int above = std::max(h - stripH, 0);
     layout.picture = FitScreenBox(w, above);
@@ -45,7 +59,21 @@ WindowLayout LayOutWindow(int windowWidth, int windowHeight, bool fullScreen) {
   return layout;
 }
 
-void DefaultWindowSize(int desktopWidth, int desktopHeight, int& w, int& h) {
+void DefaultWindowSize(int desktopWidth, int desktopHeight, int& w, int& h, bool guide) {
+  if (guide) {
+    // The picture's width a multiple of 4, so that its height is whole; the panel beside it.
+    auto sizeFor = [&](int pictureWidth) {
+      const int above = pictureWidth / 4 * 3;
+      w = pictureWidth + GuidePanelWidth(above);
+      h = above + kStripHeight * TextScaleFor(w);
+    };
+    sizeFor(1280);
+    if (desktopWidth <= 0 || desktopHeight <= 0) return;
+    if (desktopWidth >= w && desktopHeight >= h) return;
+    const double scale = std::min(desktopWidth * 0.9 / w, desktopHeight * 0.9 / h);
+    sizeFor(std::max(320, static_cast<int>(1280 * scale)) / 4 * 4);
+    return;
+  }
   w = 1280;
   auto heightFor = [](int width) { return width * 3 / 4 + kStripHeight * TextScaleFor(width); };
   h = heightFor(w);

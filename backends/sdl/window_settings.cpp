@@ -70,6 +70,8 @@ std::optional<WindowSettings> ParseWindowSettings(const std::string& text) {
       s.muted = *f;
     } else if (name == "fullscreen" && (f = Flag(value))) {
       s.fullScreen = *f;
+    } else if (name == "guide" && (f = Flag(value))) {
+      s.guide = *f;
     } else if (name == "width" && (n = Number(value, kMinSize, kMaxSize))) {
       s.width = *n;
     } else if (name == "height" && (n = Number(value, kMinSize, kMaxSize))) {
@@ -95,6 +97,7 @@ std::string FormatWindowSettings(const WindowSettings& s) {
   out << "# The Kelvane window as it was last left.\n";
   out << "muted=" << (s.muted ? 1 : 0) << "\n";
   out << "fullscreen=" << (s.fullScreen ? 1 : 0) << "\n";
+  out << "guide=" << (s.guide ? 1 : 0) << "\n";
   if (s.width > 0 && s.height > 0) out << "width=" << s.width << "\nheight=" << s.height << "\n";
   if (s.placed) out << "x=" << s.x << "\ny=" << s.y << "\n";
   return out.str();

@@ -1,5 +1,5 @@
-// What the window remembers between games: mute, full screen, its size and its position, in a
-// small text file of "name=value" lines under the user's configuration folder.
+// What the window remembers between games: mute, full screen, the guide, its size and its
+// position, in a small text file of "name=value" lines under the user's configuration folder.
 #pragma once
 
 #include <optional>
@@ -10,7 +10,8 @@ namespace kelvane {
 struct WindowSettings {
   bool muted = false;
   bool fullScreen = false;
-  int width = 0;  // 0: the default size
+  bool guide = true;  // the skipper's guide beside the picture (F2)
+  int width = 0;      // 0: the default size
   int height = 0;
   bool placed = false;  // x and y hold a position
   int x = 0;

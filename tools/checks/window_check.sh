@@ -11,7 +11,7 @@ set -euo pipefail
 binary=$(realpath "${1:-build/kelvane}")
 lib=$(cd "$(dirname "$0")" && pwd)/window_check_lib.sh
 if [ -z "${KELVANE_WINDOW_CHECK_INNER:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1600x1200x24" env KELVANE_WINDOW_CHECK_INNER=1 "$0" "$binary"
+  exec xvfb-run -a -s "-screen 0 1920x1200x24" env KELVANE_WINDOW_CHECK_INNER=1 "$0" "$binary"
 fi
 
 work=${KELVANE_WINDOW_CHECK_DIR:-$(mktemp -d)}
@@ -120,7 +120,7 @@ check_idle options
 xdotool key F11
 compare_with_headless options-full-screen "Y4242{Enter}xN" full
 eval "$(xdotool getwindowgeometry --shell "$window")"
-check full-screen-size "$([ "$WIDTH" -eq 1600 ] && [ "$HEIGHT" -eq 1200 ]; echo $?)" \
+check full-screen-size "$([ "$WIDTH" -eq 1920 ] && [ "$HEIGHT" -eq 1200 ]; echo $?)" \
   "the window covers the screen (${WIDTH}x${HEIGHT})"
 xdotool key F11
 compare_with_headless options-window-again "Y4242{Enter}xN"

@@ -1,6 +1,7 @@
 # Shared by the checks of the window under a virtual X display (window_check.sh,
-# window_replay_player_check.sh and window_recorded_end_check.sh, beside it), which source it. They set `failures` to 0 and
-# `window` to the window's id before using these.
+# window_replay_player_check.sh, window_recorded_end_check.sh and window_guide_check.sh, beside
+# it), which source it. They set `failures` to 0 and `window` to the window's id before using
+# these.
 
 check() {  # name condition-status message
   if [ "$2" -eq 0 ]; then
@@ -13,16 +14,25 @@ check() {  # name condition-status message
 
 # The window's 4:3 picture box scaled back to 640x200 (one sample from the middle of each
 # pixel), written to $1. In a window the status strip (12 pixels tall for each 640 of width,
-# at most 4 times) is under the box; full screen ($2 = full) the box fills what fits.
+# at most 4 times) is under the box; full screen ($2 = full) the box fills what fits. While the
+# skipper's guide shows (guide=1, as at a first start and in a replay; guide=0 when it is
+# hidden), window and full screen alike keep the strip under the box, the box at the left
+# edge, and beside it a panel at least half as wide as the box's area is tall. One sample a
+# pixel finds each of the picture's pixels only where the box is at least 1280 wide: the checks'
+# screens (1920x1200) make it so, with the guide's default window of 1760x984 and full screen.
+guide=${guide:-1}
 window_picture() {
   eval "$(xdotool getwindowgeometry --shell "$window")"
-  local w=$WIDTH h=$HEIGHT bw bh scale=$((WIDTH / 640))
+  local w=$WIDTH h=$HEIGHT bw bh x y scale=$((WIDTH / 640))
   [ "$scale" -lt 1 ] && scale=1
   [ "$scale" -gt 4 ] && scale=4
-  [ "${2:-}" = full ] || h=$((h - 12 * scale))
+  [ "${2:-}" = full ] && [ "$guide" -eq 0 ] || h=$((h - 12 * scale))
+  [ "$guide" -eq 1 ] && w=$((w - h / 2))
   if [ $((w * 3)) -le $((h * 4)) ]; then bw=$w; bh=$((w * 3 / 4)); else bh=$h; bw=$((h * 4 / 3)); fi
+  x=$(((w - bw) / 2)) y=$(((h - bh) / 2))
+  [ "$guide" -eq 1 ] && x=0
   import -window root root.png
-  convert root.png -crop "${bw}x${bh}+$((X + (w - bw) / 2))+$((Y + (h - bh) / 2))" +repage \
+  convert root.png -crop "${bw}x${bh}+$((X + x))+$((Y + y))" +repage \
     -sample '640x200!' -type TrueColor "$1"
 }
 
