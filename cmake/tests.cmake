@@ -24,6 +24,7 @@ set(KELVANE_TEST_LINKS_key_overlay_test kelvane_key_overlay)
 set(KELVANE_TEST_LINKS_yacht_icon_test kelvane_icon PNG::PNG)
 set(KELVANE_TEST_LINKS_web_page_test kelvane_web_support)
 set(KELVANE_TEST_LINKS_guide_facts_test kelvane_guide)
+set(KELVANE_TEST_LINKS_area_scaler_test kelvane_controls)
 set(KELVANE_WINDOW_TESTS window_test window_parts_test replay_window_test)
 if(KELVANE_WINDOW)
   foreach(test_name ${KELVANE_WINDOW_TESTS})
@@ -93,6 +94,10 @@ if(KELVANE_WINDOW AND NOT KELVANE_SANITIZE AND XVFB_RUN AND XDOTOOL AND IMAGEMAG
   add_test(NAME window_check
     COMMAND ${CMAKE_SOURCE_DIR}/tools/checks/window_check.sh $<TARGET_FILE:kelvane>)
   set_tests_properties(window_check PROPERTIES ENVIRONMENT "KELVANE_CPU_LIMIT=25" TIMEOUT 300)
+  # The window at 700x420, 1000x700 and 1280x984 loses no row or column of the picture.
+  add_test(NAME window_sizes
+    COMMAND ${CMAKE_SOURCE_DIR}/tools/checks/window_sizes_check.sh $<TARGET_FILE:kelvane>)
+  set_tests_properties(window_sizes PROPERTIES TIMEOUT 120)
   # A recording typed into the window with --keys sails the race it sails headless.
   add_test(NAME window_key_script
     COMMAND ${CMAKE_SOURCE_DIR}/tools/checks/window_key_script_check.sh $<TARGET_FILE:kelvane>)

@@ -393,7 +393,9 @@ std::vector<uint8_t> Picture() {
   return rgb;
 }
 
-TEST(PictureScalerTest, NearestPixelsAndOnlyTheRowsThatChanged) {
+// The window's picture at 2 x 4.8: columns in exact pairs; rows in blocks with the row where two
+// picture rows meet a blend of them (the scaling itself: area_scaler_test.cpp).
+TEST(PictureScalerTest, ScaledPixelsAndOnlyTheRowsThatChanged) {
   std::vector<uint32_t> pixels(1300 * 970, 0xDEADBEEF);
   Canvas canvas(pixels.data(), 1300, 970, 1300 * 4);
   const ScreenBox box{10, 5, 1280, 960};
@@ -406,10 +408,22 @@ TEST(PictureScalerTest, NearestPixelsAndOnlyTheRowsThatChanged) {
   for (int y = 0; y < 970; ++y) {
     for (int x = 0; x < 1300; ++x) {
       const bool inside = x >= 10 && x < 1290 && y >= 5 && y < 965;
-      const uint32_t want = inside ? canvas.Pack(static_cast<uint8_t>((x - 10) / 2 / 3),
-                                                 static_cast<uint8_t>((y - 5) * 200 / 960), 7)
-                                   : 0xDEADBEEF;
-      ASSERT_EQ(canvas.At(x, y), want) << x << "," << y;
+      if (!inside) {
+        ASSERT_EQ(canvas.At(x, y), 0xDEADBEEF) << x << "," << y;
+        continue;
+      }
+      // Shown row y - 5 spans picture rows [(y - 5) / 4.8, (y - 4) / 4.8).
+      const int top = (y - 5) * 200 / 960;
+      const bool blend = top != ((y - 4) * 200 - 1) / 960;
+      const uint32_t want =
+          canvas.Pack(static_cast<uint8_t>((x - 10) / 2 / 3), static_cast<uint8_t>(top), 7);
+      if (blend) {
+        const uint32_t below =
+            canvas.Pack(static_cast<uint8_t>((x - 10) / 2 / 3), static_cast<uint8_t>(top + 1), 7);
+        ASSERT_TRUE(canvas.At(x, y) == want || canvas.At(x, y) == below) << x << "," << y;
+      } else {
+        ASSERT_EQ(canvas.At(x, y), want) << x << "," << y;
+      }
     }
   }
   EXPECT_TRUE(scaler.Draw(rgb, canvas, box, false).empty());

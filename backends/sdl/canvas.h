@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "backends/controls/area_scaler.h"
 #include "backends/controls/frame.h"
 
 namespace kelvane {
@@ -28,6 +29,11 @@ class Canvas {
   uint32_t At(int x, int y) const {
     return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(pixels_) +
                                              static_cast<std::ptrdiff_t>(y) * pitch_)[x];
+  }
+
+  // The canvas as pixels for the picture's scaler to draw into.
+  ScaleTarget Target() const {
+    return ScaleTarget{pixels_, w_, h_, pitch_, rShift_, gShift_, bShift_, 0};
   }
 
   // The part of `box` inside the canvas.

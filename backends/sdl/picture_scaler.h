@@ -1,11 +1,14 @@
-// Scales the 640x200 picture into the window's pixels, nearest neighbour, redrawing only the
-// picture rows that changed since the last time, so a race costs little to show.
+// Scales the 640x200 picture into the window's pixels by area coverage (no row or column lost
+// at any size, whole multiples exactly blocky), redrawing only what the picture rows that
+// changed since the last time reach, so a race costs little to show.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
+#include "backends/controls/area_scaler.h"
 #include "backends/controls/frame.h"
+#include "backends/controls/row_changes.h"
 #include "backends/sdl/canvas.h"
 
 namespace kelvane {
@@ -19,9 +22,8 @@ class PictureScaler {
                               bool all);
 
  private:
-  std::vector<uint8_t> last_;
-  std::vector<int> sourceX_;  // for each column of the box, the picture's column
-  std::vector<uint32_t> row_;
+  RowChanges changes_;
+  AreaScaler scaler_;
 };
 
 }  // namespace kelvane

@@ -9,8 +9,7 @@ const KelvanePage = (() => {
   const $ = (id) => document.getElementById(id);
   const canvas = $('screen');
   const screenBox = $('screen-box');
-  const context2d = canvas.getContext('2d');
-  const image = context2d.createImageData(canvas.width, canvas.height);
+  const context2d = canvas.getContext('2d', {alpha: false});
 
   const state = {
     screen: 'title',
@@ -241,6 +240,7 @@ const KelvanePage = (() => {
     width = Math.max(160, Math.min(width, height * 4 / 3));
     canvas.style.width = Math.floor(width) + 'px';
     canvas.style.height = Math.floor(width * 3 / 4) + 'px';
+    sizeCanvas(Math.floor(width), Math.floor(width * 3 / 4));
     if (state.help) placeHelp();
   }
 
@@ -282,9 +282,19 @@ const KelvanePage = (() => {
   }
   window.addEventListener('resize', fit);
 
-  function present(rgba, width, height) {
-    image.data.set(rgba);
-    context2d.putImageData(image, 0, 0);
+  // --- The picture: the game draws it at the size shown, in device pixels, and puts only the
+  // rows that changed, so the browser neither scales it again nor redraws it while it stands ---
+  function sizeCanvas(cssWidth, cssHeight) {
+    const ratio = window.devicePixelRatio || 1;
+    const w = Math.max(1, Math.round(cssWidth * ratio));
+    const h = Math.max(1, Math.round(cssHeight * ratio));
+    if (canvas.width === w && canvas.height === h) return;
+    canvas.width = w;  // which clears it: the game draws it all again at once
+    canvas.height = h;
+    wakeUp();
+  }
+  function putRows(pixels, width, y, rows) {
+    context2d.putImageData(new ImageData(pixels, width, rows), 0, y);
     if (state.firstFrameMs === null) state.firstFrameMs = performance.now();
   }
 
@@ -500,7 +510,8 @@ const KelvanePage = (() => {
     },
     takeKey: () => (keyQueue.length > 0 ? keyQueue.shift() : null),
     wait,
-    present,
+    canvasSize: () => canvas.width * 65536 + canvas.height,
+    putRows,
     tone,
     cutTones,
     controls,

@@ -25,8 +25,13 @@ EM_JS(char*, kv_take_key, (), {
   stringToUTF8(text, ptr, size);
   return ptr;
 });
-EM_JS(void, kv_present, (const uint8_t* rgba, int width, int height),
-      { KelvanePage.present(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height); });
+// The canvas's size in device pixels, as width * 65536 + height.
+EM_JS(int, kv_canvas_size, (), { return KelvanePage.canvasSize(); });
+// Rows y .. y + rows - 1 of the canvas's pixels (width wide, four bytes a pixel) put on it.
+EM_JS(void, kv_put_rows, (const uint32_t* pixels, int width, int y, int rows), {
+  KelvanePage.putRows(new Uint8ClampedArray(HEAPU8.buffer, pixels + y * width * 4, rows * width * 4),
+                      width, y, rows);
+});
 EM_JS(void, kv_tone, (double delay, double duration, double frequency),
       { KelvanePage.tone(delay, duration, frequency); });
 EM_JS(void, kv_shown, (const char* screen, int playMode, int raceClock),
@@ -55,8 +60,7 @@ std::string HelpText(int playMode) {
 
 }  // namespace
 
-WebBackend::WebBackend()
-    : rgba_(static_cast<std::size_t>(VirtualPC::kWidth) * VirtualPC::kHeight * 4, 255) {}
+WebBackend::WebBackend() = default;
 
 double WebBackend::RealNow() {
   return kv_now();
@@ -183,6 +187,14 @@ void WebBackend::Service() {
   while (over < soundPosition_ && sound.At(over).start + sound.At(over).duration <= now) ++over;
   sound.DropBefore(over);
   const double real = RealNow();
+  const int size = kv_canvas_size();
+  if (size != canvasW_ * 65536 + canvasH_) {
+    // The canvas was resized (and so cleared): all of it again at once.
+    std::vector<uint8_t> rgb = pc_->RenderRGB();
+    if (pacer_.PresentedCursor()) DrawTextCursor(*pc_, rgb);
+    changes_.Take(rgb);
+    Put(rgb, {}, true);
+  }
   if (pacer_.Changed(*pc_, real) && pacer_.Due(real)) Present();
 }
 
@@ -191,13 +203,29 @@ void WebBackend::Present() {
   const double real = RealNow();
   const bool cursor = FramePacer::CursorShown(*pc_, real);
   if (cursor) DrawTextCursor(*pc_, rgb);
-  for (std::size_t i = 0, j = 0; i < rgb.size(); i += 3, j += 4) {
-    rgba_[j] = rgb[i];
-    rgba_[j + 1] = rgb[i + 1];
-    rgba_[j + 2] = rgb[i + 2];
-  }
-  kv_present(rgba_.data(), VirtualPC::kWidth, VirtualPC::kHeight);
+  // The game often draws a pass's pixels over as they were: only rows that differ are put.
+  const std::vector<int> rows = changes_.Take(rgb);
+  if (!rows.empty()) Put(rgb, rows, false);
   pacer_.Presented(*pc_, real, cursor);
+}
+
+void WebBackend::Put(const std::vector<uint8_t>& rgb, const std::vector<int>& rows, bool all) {
+  const int size = kv_canvas_size();
+  const int w = size / 65536;
+  const int h = size % 65536;
+  if (w != canvasW_ || h != canvasH_) {
+    canvasW_ = w;
+    canvasH_ = h;
+    pixels_.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0xFF000000u);
+    all = true;
+  }
+  if (w <= 0 || h <= 0) return;
+  // Red, green, blue and alpha bytes in that order: a little-endian pixel with alpha on top.
+  const ScaleTarget target{pixels_.data(), w, h, static_cast<std::ptrdiff_t>(w) * 4, 0, 8, 16,
+                           0xFF000000u};
+  for (const ScreenBox& band : scaler_.Draw(rgb, rows, target, ScreenBox{0, 0, w, h}, all)) {
+    kv_put_rows(pixels_.data(), w, band.y, band.h);
+  }
 }
 
 void WebBackend::Wait(double seconds) {

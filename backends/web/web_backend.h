@@ -1,6 +1,7 @@
-// The browser: shows the virtual PC's screen on the page's canvas, takes the player's keys
-// (and the on-screen keys), plays the tones with WebAudio and owns real time. Every wait
-// yields to the browser (ASYNCIFY), so a waiting game costs no CPU and the page stays alive;
+// The browser: shows the virtual PC's screen on the page's canvas (drawn at the size shown, in
+// device pixels, scaled as the window scales it, and only the rows that changed), takes the
+// player's keys (and the on-screen keys), plays the tones with WebAudio and owns real time. Every
+// wait yields to the browser (ASYNCIFY), so a waiting game costs no CPU and the page stays alive;
 // while the tab is hidden the game's time stands still. The page's own keys and buttons pause
 // the game, show the help over it (the game waits meanwhile) and run it fast while held.
 #pragma once
@@ -10,9 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "backends/controls/area_scaler.h"
 #include "backends/controls/frame_pacer.h"
 #include "backends/controls/game_clock.h"
 #include "backends/controls/play_controls.h"
+#include "backends/controls/row_changes.h"
 #include "screen/platform/backend.h"
 
 namespace kelvane {
@@ -44,6 +47,9 @@ class WebBackend : public Backend {
   // Presents the screen if it changed and a frame is due; hands due tones to the page.
   void Service();
   void Present();
+  // Scales the rows of `rgb` listed (every row when `all`) into the canvas's pixels and puts
+  // the rows of the canvas they reach.
+  void Put(const std::vector<uint8_t>& rgb, const std::vector<int>& rows, bool all);
   // Yields to the browser for at most `seconds` (less when a frame, blink or tone is due);
   // returns early on a key, and not before the tab is shown again when it is hidden.
   void Wait(double seconds);
@@ -52,7 +58,11 @@ class WebBackend : public Backend {
   PlayControls controls_;
   GameClock clock_;
   int playMode_ = -1;
-  std::vector<uint8_t> rgba_;
+  RowChanges changes_;
+  AreaScaler scaler_;
+  std::vector<uint32_t> pixels_;  // the canvas's pixels, red first, opaque
+  int canvasW_ = 0;
+  int canvasH_ = 0;
   std::size_t soundPosition_ = 0;
   FramePacer pacer_;      // on the page's clock
   double yieldedAt_ = 0;  // the page's clock

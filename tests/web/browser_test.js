@@ -54,22 +54,39 @@ function headlessScreenshot(extraArgs, typed) {
   return data;
 }
 
+// The 640x200 picture as the canvas shows it: the canvas holds the picture scaled to the size
+// shown, in device pixels, so each picture pixel is read from the middle of the area it covers
+// (there it keeps its own colour wherever it is shown at least twice as large each way: the
+// pages that compare pixels are shown at two device pixels a CSS pixel).
+const readPicture = `(x0, y0, w, h) => {
+  const canvas = document.getElementById('screen');
+  const all = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+  const out = new Uint8ClampedArray(w * h * 4);
+  for (let y = 0; y < h; y++) {
+    const sy = Math.floor((2 * (y0 + y) + 1) * canvas.height / 400);
+    for (let x = 0; x < w; x++) {
+      const sx = Math.floor((2 * (x0 + x) + 1) * canvas.width / 1280);
+      for (let k = 0; k < 4; k++) out[(y * w + x) * 4 + k] = all[(sy * canvas.width + sx) * 4 + k];
+    }
+  }
+  return out;
+}`;
+
 // Pixels of the canvas that differ from the PNG (the text cursor blinks, so this is tried
 // until they agree or the time is up); the smallest count seen.
 async function canvasDiffers(frame, pngBase64, timeoutMs) {
-  return frame.evaluate(async ({png, timeoutMs}) => {
+  return frame.evaluate(async ({png, timeoutMs, readPicture}) => {
+    const picture = (0, eval)(readPicture);
     const blob = await (await fetch('data:image/png;base64,' + png)).blob();
     const bitmap = await createImageBitmap(blob);
     const off = new OffscreenCanvas(bitmap.width, bitmap.height);
     const octx = off.getContext('2d');
     octx.drawImage(bitmap, 0, 0);
     const want = octx.getImageData(0, 0, 640, 200).data;
-    const canvas = document.getElementById('screen');
-    const ctx = canvas.getContext('2d');
     let best = Infinity;
     const end = performance.now() + timeoutMs;
     do {
-      const got = ctx.getImageData(0, 0, 640, 200).data;
+      const got = picture(0, 0, 640, 200);
       let differ = 0;
       for (let i = 0; i < got.length; i += 4) {
         if (got[i] !== want[i] || got[i + 1] !== want[i + 1] || got[i + 2] !== want[i + 2]) differ++;
@@ -79,7 +96,7 @@ async function canvasDiffers(frame, pngBase64, timeoutMs) {
       await new Promise((r) => setTimeout(r, 40));
     } while (performance.now() < end);
     return best;
-  }, {png: pngBase64, timeoutMs});
+  }, {png: pngBase64, timeoutMs, readPicture});
 }
 
 // When the title is drawn: the page's time since navigation (ms) at the first animation frame
@@ -104,12 +121,12 @@ async function titleDrawnMs(page) {
 
 // White pixels of boat 1's stern view on the race screen (mast, boom, hull and any sails).
 async function sternViewPixels(frame) {
-  return frame.evaluate(() => {
-    const d = document.getElementById('screen').getContext('2d').getImageData(520, 44, 100, 34).data;
+  return frame.evaluate((readPicture) => {
+    const d = (0, eval)(readPicture)(520, 44, 100, 34);
     let n = 0;
     for (let i = 0; i < d.length; i += 4) if (d[i] > 128) n++;
     return n;
-  });
+  }, readPicture);
 }
 
 // CPU ticks of the browser and all its child processes (the browser is this process's child).
@@ -158,7 +175,7 @@ async function setHidden(page, hidden) {
 
 async function startUpQuestions(browser) {
   console.log('start-up questions (' + kind + ')');
-  const page = await browser.newPage({viewport: {width: 1400, height: 900}});
+  const page = await browser.newPage({viewport: {width: 1400, height: 900}, deviceScaleFactor: 2});
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
   const navigated = Date.now();
@@ -264,7 +281,7 @@ async function watchRaceFromLink(browser) {
 // it), is named on the page; the answers around it still count.
 async function badAddressValue(browser, query, named) {
   console.log('a bad value in the address: ' + query + ' (' + kind + ')');
-  const page = await browser.newPage();
+  const page = await browser.newPage({deviceScaleFactor: 2});
   await page.goto(withQuery(query));
   await until('the problem line', () => page.isVisible('.problem'), 5000);
   const line = await page.textContent('.problem');
@@ -425,7 +442,8 @@ async function keptSettings(browser) {
 
 async function embedded(browser) {
   console.log('inside an iframe (' + kind + ')');
-  const page = await browser.newPage({viewport: {width: 1200, height: 900}});
+  // The frame shows the picture about 620 CSS pixels wide: three device pixels a CSS pixel.
+  const page = await browser.newPage({viewport: {width: 1200, height: 900}, deviceScaleFactor: 3});
   const host = path.resolve(args.out, 'host.html');
   fs.writeFileSync(host, '<!doctype html><title>host</title><link rel="icon" href="data:,"><h1>A game site</h1>' +
                    '<iframe id="game" src="' + base + '" width="1100" height="700"></iframe>');
