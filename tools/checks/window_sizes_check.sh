@@ -25,10 +25,12 @@ failures=0
 "$binary" --headless --type "Y" --screenshot picture.png
 convert picture.png -colorspace gray -depth 8 gray:picture.gray
 
-for size in 700x420 1000x700 1280x984; do
+# With the skipper's guide beside the picture and without it.
+for run in 0:700x420 0:1000x700 0:1280x984 1:700x420 1:1280x984; do
+  guide=${run%%:*} size=${run#*:}
   w=${size%x*} h=${size#*x}
   mkdir -p config/kelvane
-  printf 'width=%s\nheight=%s\n' "$w" "$h" >config/kelvane/window.conf
+  printf 'width=%s\nheight=%s\nguide=%s\n' "$w" "$h" "$guide" >config/kelvane/window.conf
   SDL_AUDIODRIVER=dummy "$binary" --type "Y" &
   pid=$!
   window=$(xdotool search --sync --name '^Kelvane$' | head -1)
@@ -36,12 +38,16 @@ for size in 700x420 1000x700 1280x984; do
   eval "$(xdotool getwindowgeometry --shell "$window")"
   scale=$((WIDTH / 640))
   [ "$scale" -lt 1 ] && scale=1
-  bw=$WIDTH bh=$((HEIGHT - 12 * scale))
+  [ "$scale" -gt 4 ] && scale=4
+  aw=$WIDTH ah=$((HEIGHT - 12 * scale))
+  [ "$guide" -eq 1 ] && aw=$((aw - ah / 2))  # the panel takes the right of the window
+  bw=$aw bh=$ah
   if [ $((bw * 3)) -le $((bh * 4)) ]; then bh=$((bw * 3 / 4)); else bw=$((bh * 4 / 3)); fi
+  x=$(((aw - bw) / 2)) y=$(((ah - bh) / 2))
+  [ "$guide" -eq 1 ] && x=0
   import -window root root.png
-  convert root.png -crop "${bw}x${bh}+$((X + (WIDTH - bw) / 2))+$((Y + (HEIGHT - 12 * scale - bh) / 2))" \
-    +repage "window-$size.png"
-  convert "window-$size.png" -colorspace gray -depth 8 gray:shown.gray
+  convert root.png -crop "${bw}x${bh}+$((X + x))+$((Y + y))" +repage "window-$guide-$size.png"
+  convert "window-$guide-$size.png" -colorspace gray -depth 8 gray:shown.gray
   kill "$pid"
   wait "$pid" 2>/dev/null || true
   result=$(python3 - "$bw" "$bh" <<'CODE'
@@ -83,7 +89,7 @@ print(len(lost), checked, '; '.join(lost[:5]))
 CODE
 )
   read -r lost checked examples <<<"$result"
-  check "window $size" "$([ "$lost" -eq 0 ] && [ "$checked" -gt 100 ]; echo $?)" \
+  check "window $size, guide $guide" "$([ "$lost" -eq 0 ] && [ "$checked" -gt 100 ]; echo $?)" \
     "picture ${bw}x${bh}: $checked lone lit or dark pixels of a row or column, $lost lost ${examples:-}"
 done
 [ "$failures" -eq 0 ] || exit 1
