@@ -49,6 +49,8 @@ class SdlBackend : public Backend {
   // What the strip shows now.
   WindowStatus Status();
   const PlayControls& Controls() const { return controls_; }
+  // A replay has ended: the strip says so.
+  bool ReplayHasEnded() const { return replay_ && replay_->Ended(); }
 
  private:
   double RealNow() const;
@@ -62,7 +64,8 @@ class SdlBackend : public Backend {
   [[noreturn]] void Leave();
   // A race pass has begun: a step of a replay ends here.
   void RacePassBegun();
-  // The recording is used up: the window stays until a key or a close ends the program.
+  // The replay has ended (its recording is used up, or holds only the answer that ended its
+  // game): the window stays until a key or a close ends it.
   [[noreturn]] void ReplayEnded();
   // The clock and the sound follow a change of the controls.
   void ControlsChanged();
