@@ -60,6 +60,8 @@ class SdlBackend : public Backend {
   void HandleKeyDown(const SDL_KeyboardEvent& key);
   void HandleWindowEvent(const SDL_WindowEvent& event);
   void HandleReplayKey(const SDL_KeyboardEvent& key);
+  // A key's repeat, while the held key must not count, is not passed to the game.
+  bool RepeatRefused(bool repeat) const;
   // The player ends the program: the window closed, or a replay quit.
   [[noreturn]] void Leave();
   // A race pass has begun: a step of a replay ends here.
@@ -96,6 +98,7 @@ class SdlBackend : public Backend {
   ShowingInfo showing_;
   bool fullScreen_ = false;
   bool keyBlocking_ = false;  // the game waits in KeyWanted(true)
+  bool textRepeats_ = false;  // the last key-down repeats a key held down: so does its text
   double keyAskedAt_ = -1e9;  // game time the game last asked for a key outside a race
   std::vector<std::string> statusItems_;
   double statusChangedAt_ = -1e9;  // real time
