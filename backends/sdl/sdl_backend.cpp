@@ -290,7 +290,8 @@ void SdlBackend::HandleKeyDown(const SDL_KeyboardEvent& key) {
     HandleReplayKey(key);
     return;
   }
-  if (controls_.Stopped() || RepeatRefused(!first)) return;  // a paused game takes no keys
+  // A paused game takes no keys, nor the race-again question a held key's repeats.
+  if (controls_.Stopped() || RepeatRefused(!first)) return;
   const std::string k = KeyOfKeyDown(key.keysym);
   if (!k.empty()) pc_->Keys().Push(k);
 }
