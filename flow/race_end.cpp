@@ -151,9 +151,11 @@ bool EndMatch(Game& g) {
   pc.SetColours(7, 1);
   pc.ShowCursor(true);
   PrintAt(pc, 20, 1, " DO YOU WANT TO RACE AGAIN   Y/N  ");
-  // A key typed while the match ended (in two-player mode "y" and "n" steer) never answers.
-  FlushKeys(g);
   pc.Shown(Showing::kRaceAgainQuestion, RoundToInt(s.playMode));
+  // The question takes only a key pressed once it has shown for a second: a key typed while
+  // the match ended, or just after (in two-player mode "y" and "n" steer), never answers it.
+  pc.Pause(kRaceAgainGuardSeconds);
+  FlushKeys(g);
   for (;;) {
     s.scratchText = pc.WaitKeys(1);
     if (s.scratchText == "Y" || s.scratchText == "y") return true;

@@ -315,6 +315,14 @@ std::optional<RecordingEnd> KeyScript::PlainEnd() {
   return front.end;
 }
 
+std::optional<RecordingEnd> KeyScript::EndAfterNextKey() {
+  SkipEmptyPlain();
+  if (segments_.empty() || segments_.front().pass) return std::nullopt;
+  const KeySegment& front = segments_.front();
+  if (next_ + 1 != front.keys.size()) return std::nullopt;
+  return front.end;
+}
+
 bool KeyScript::UsedUp() {
   SkipEmptyPlain();
   return segments_.empty();

@@ -90,6 +90,8 @@ class KeyScript {
   std::optional<std::string> NextTypedKey();
   // The recording's end once everything typed on request before it has been typed.
   std::optional<RecordingEnd> PlainEnd();
+  // The recording's end when the next key typed on request is the last thing before it.
+  std::optional<RecordingEnd> EndAfterNextKey();
   // Nothing is left: no key, no held section, no end.
   bool UsedUp();
 

@@ -81,6 +81,9 @@ void ScriptedInput::KeyWanted(bool blocking) {
   call.Begin(true);
   TakeScriptClock();
   if (!blocking && script_.TakeSkip()) return;
+  if (replay_ && blocking && showing_.screen == Showing::kRaceAgainQuestion) {
+    HoldBeforeLastAnswer();
+  }
   if (const std::optional<std::string> key = script_.NextTypedKey()) {
     // The backend takes its events before the key is typed: a paused window holds it here.
     behind_.Poll();
@@ -125,15 +128,26 @@ void ScriptedInput::Reach(const KeyScript::Reached& reached) {
 void ScriptedInput::EndAsRecorded(const RecordingEnd& end) {
   endedByRecording_ = true;
   end_.reset();
-  if (replay_) {
-    // A window shows the replay's last screen until the player lets it go; headless goes on.
-    try {
-      behind_.KeyWanted(true);
-    } catch (const ProgramExit& exit) {
-      if (exit.reason == ExitReason::kSignal) throw;
-    }
-  }
+  if (replay_) ShowReplayEnded();
   throw ProgramExit{end.status, end.reason};
+}
+
+void ScriptedInput::ShowReplayEnded() {
+  // The backend is asked for a key the recording does not hold: a window shows the replay's
+  // last screen until the player lets it go, headless has none and goes on.
+  try {
+    behind_.KeyWanted(true);
+  } catch (const ProgramExit& exit) {
+    if (exit.reason == ExitReason::kSignal) throw;
+  }
+}
+
+void ScriptedInput::HoldBeforeLastAnswer() {
+  // The answer that ended the recorded game would end the replay at once, the breakdown
+  // hardly seen: the replay ends here instead, and the answer is typed once the player lets
+  // it go, so that the game ends as it did.
+  const std::optional<RecordingEnd> end = script_.EndAfterNextKey();
+  if (end && end->reason == ExitReason::kGameOver) ShowReplayEnded();
 }
 
 void ScriptedInput::CutShort() {

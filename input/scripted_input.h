@@ -74,6 +74,12 @@ class ScriptedInput : public Backend, public KeyFeed, public KeyObserver, public
   // The program ends as the recording says; a window first shows its last screen until the
   // player lets it go.
   [[noreturn]] void EndAsRecorded(const RecordingEnd& end);
+  // A replay's window shows that the replay has ended and waits until the player lets it go
+  // (a key or a close); headless goes on at once.
+  void ShowReplayEnded();
+  // At the race-again question, a replay whose recorded game ended by its next answer holds on
+  // the time breakdown before that answer is typed.
+  void HoldBeforeLastAnswer();
   // A replay's recording is used up without its end.
   [[noreturn]] void CutShort();
 

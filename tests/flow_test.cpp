@@ -1,7 +1,10 @@
 // Start-up, options, the race clock and the race end, run on a scripted virtual PC.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <deque>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -172,6 +175,95 @@ TEST(EndMatch, AKeyTypedOnDuringTheTauntNeverAnswersRaceAgain) {
     backend.extra = {early};
     EXPECT_EQ(EndMatch(game), early[0] == 'n') << early;
     EXPECT_TRUE(backend.script.empty()) << early;
+  }
+}
+
+// Keys pressed at given game times after the race-again question shows: a key is put into the
+// key buffer when the game's clock passes its time, while the game pauses or waits for a key.
+// The taunt is ended by a key at once.
+class TimedKeysBackend : public testing::ScriptBackend {
+ public:
+  struct Press {
+    double at;  // seconds after the question shows
+    std::string key;
+  };
+  void Attach(VirtualPC& pc) override {
+    pc_ = &pc;
+    ScriptBackend::Attach(pc);
+  }
+  void Shown(const ShowingInfo& info) override {
+    if (info.screen == Showing::kRaceAgainQuestion) questionAt_ = now;
+  }
+  void Sleep(double seconds) override {
+    now += seconds;
+    PushDue();
+  }
+  void KeyWanted(bool blocking) override {
+    if (!questionAt_) {
+      ScriptBackend::KeyWanted(blocking);
+      return;
+    }
+    if (presses.empty()) throw ProgramExit{0};
+    now = std::max(now, *questionAt_ + presses.front().at);
+    PushDue();
+  }
+  std::deque<Press> presses;
+
+ private:
+  void PushDue() {
+    while (questionAt_ && !presses.empty() && *questionAt_ + presses.front().at <= now) {
+      pc_->Keys().Push(presses.front().key);
+      presses.pop_front();
+    }
+  }
+  VirtualPC* pc_ = nullptr;
+  std::optional<double> questionAt_;
+};
+
+// The race-again question takes only a key pressed once it has shown for a second of game time:
+// in two-player mode N steers boat 2, and one pressed on from the race never ends the program.
+TEST(EndMatch, RaceAgainTakesOnlyAKeyPressedASecondAfterItShows) {
+  // What the question made of the keys: "race again", "end" or "still asking".
+  using Answer = std::string;
+  const Answer kRaceAgain = "race again", kEnd = "end", kNone = "still asking";
+  struct Case {
+    const char* name;
+    std::vector<TimedKeysBackend::Press> presses;
+    Answer answer;
+  };
+  std::vector<TimedKeysBackend::Press> held;  // a key held down, repeating through the second
+  for (int i = 0; i < 33; ++i) held.push_back({i * 0.03, "N"});
+  const Case cases[] = {
+      {"N as it shows", {{0, "N"}}, kNone},
+      {"N half a second on", {{0.5, "n"}}, kNone},
+      {"N at the end of the second", {{0.999, "N"}}, kNone},
+      {"N just after the second", {{1.001, "N"}}, kEnd},
+      {"N much later", {{30, "n"}}, kEnd},
+      {"Y after the second", {{1.5, "Y"}}, kRaceAgain},
+      {"N in the second, Y after it", {{0.5, "N"}, {1.2, "y"}}, kRaceAgain},
+      {"Y in the second, N after it", {{0.2, "Y"}, {1.2, "N"}}, kEnd},
+      {"N held through the second", held, kNone},
+      {"another key after the second, then N", {{1.1, "x"}, {1.3, "N"}}, kEnd},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TimedKeysBackend backend;
+    VirtualPC pc(backend);
+    Game game(pc);
+    game.st.boats[1].boatName = "AUSTRALIA II";
+    game.st.boats[2].boatName = "LIBERTY";
+    game.st.outcomeCode = 22;
+    game.st.playMode = 2;
+    backend.script = {" "};  // ends the taunt
+    backend.presses.assign(c.presses.begin(), c.presses.end());
+    Answer answer = kNone;
+    try {
+      answer = EndMatch(game) ? kRaceAgain : kEnd;
+    } catch (const ProgramExit&) {
+      // no key left: the question still waits
+    }
+    EXPECT_EQ(answer, c.answer);
+    EXPECT_TRUE(backend.presses.empty());
   }
 }
 
@@ -474,8 +566,9 @@ TEST(EndMatch, TauntShownOnceMoreAfterAKey) {
   s.outcomeCode = 32;
   rig.backend.script = {" "};  // then the script ends at the race-again question
   EXPECT_THROW(EndMatch(rig.game), ProgramExit);
-  // One showing and one pause of 10000 counts, not a hundred.
-  EXPECT_NEAR(rig.backend.now, 10000 * VirtualPC::kSecondsPerCount, 1e-9);
+  // One showing and one pause of 10000 counts, not a hundred (then the second the race-again
+  // question shows before it takes a key).
+  EXPECT_NEAR(rig.backend.now, 10000 * VirtualPC::kSecondsPerCount + kRaceAgainGuardSeconds, 1e-9);
   EXPECT_NE(Cols(rig, 14, 35, 28).find("the other VESSEL SINKING"), std::string::npos);
 }
 

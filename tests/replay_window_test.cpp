@@ -240,6 +240,42 @@ TEST_F(ReplayWindowTest, ClosingTheWindowOfAnEndedReplayIsItsNormalEnd) {
   }
 }
 
+// A recorded game that ended by answering the race-again question: the window's replay holds on
+// the time breakdown, saying it has ended, and types the answer only once a key or a close lets
+// it go; an answer the recording goes on from, or one not given at that question, is typed at
+// once, and headless never holds.
+TEST_F(ReplayWindowTest, HoldsOnTheBreakdownBeforeTheAnswerThatEndedTheRecordedGame) {
+  struct Case {
+    const char* recording;
+    bool atQuestion;
+    bool window;
+    bool holds;
+  };
+  const Case cases[] = {
+      {"xn{end answered-no 0 0}", true, true, true},
+      {"xN{end answered-no 0 0}", true, false, false},  // headless
+      {"xn{end answered-no 0 0}", false, true, false},  // not the race-again question
+      {"xy{wait}N{end answered-no 0 0}", true, true, false},
+      {"xn{end window-closed 0 0}", true, true, false},  // the window's own end holds there
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.recording + std::string(c.window ? " window" : " headless") +
+                 (c.atQuestion ? " at the question" : ""));
+    SdlBackend window(1.0, true, "");
+    HeadlessBackend headless;
+    Backend& behind = c.window ? static_cast<Backend&>(window) : headless;
+    ScriptedInput input(behind, ParseKeyScript(c.recording), true);
+    VirtualPC pc(input);
+    EXPECT_EQ(pc.WaitKeys(1), "x");
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    pc.Shown(c.atQuestion ? Showing::kRaceAgainQuestion : Showing::kRaceEnd, 2);
+    Push(KeyDown(SDLK_z));  // lets a hold go
+    const std::string answer = c.recording + 1;
+    EXPECT_EQ(pc.WaitKeys(1), answer.substr(0, 1));
+    EXPECT_EQ(window.ReplayHasEnded(), c.holds);
+  }
+}
+
 TEST_F(ReplayWindowTest, TheGameReadsTheRecordedTimeOfDay) {
   // A seed taken from the clock must be the recorded one, not the host's: the window reads the
   // times of day of the recording where a headless replay reads them.

@@ -163,6 +163,36 @@ TEST_F(WindowTest, TurnsEventsIntoTheOldMachinesKeys) {
   }
 }
 
+// A key held down repeats: a key-down that says so, then its text. At the race-again question
+// the repeats never reach the game (N steers boat 2 and would end the program), a new press does.
+TEST_F(WindowTest, RepeatsOfAKeyHeldDownNeverAnswerTheRaceAgainQuestion) {
+  struct Case {
+    Showing screen;
+    bool repeat;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {Showing::kRaceAgainQuestion, true, ""},
+      {Showing::kRaceAgainQuestion, false, "n|\r|"},
+      {Showing::kRace, true, "n|\r|"},
+      {Showing::kRaceEnd, true, "n|\r|"},
+  };
+  for (const Case& c : cases) {
+    SdlBackend backend(1.0);
+    VirtualPC pc(backend);
+    pc.Shown(c.screen, 2);
+    SDL_Event down = KeyDown(SDLK_n);
+    down.key.repeat = c.repeat ? 1 : 0;
+    SDL_Event enter = KeyDown(SDLK_RETURN);
+    enter.key.repeat = down.key.repeat;
+    for (SDL_Event e : {down, Text("n"), enter}) ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    backend.Poll();
+    std::string got;
+    while (!pc.Keys().Empty()) got += pc.Keys().Pop() + "|";
+    EXPECT_EQ(got, c.expected) << static_cast<int>(c.screen) << (c.repeat ? " repeat" : "");
+  }
+}
+
 TEST_F(WindowTest, ScriptKeysAreTypedAheadOfThePlayer) {
   SdlBackend backend(1.0);
   ScriptedInput input(backend, ParseKeyScript("N{Enter}"));

@@ -1,8 +1,9 @@
 // A recorded game played in a window or a page: the recording supplies every key of the game,
 // so the keyboard drives the replay instead. Space or F9 pauses and resumes, Right steps one race
 // pass while paused, + and - make it faster and slower, Escape quits (F10 held, F1, F11 and
-// F12 do what they do in any game). When the recording is used up the window stays on the
-// last screen until a key is pressed or the window is closed.
+// F12 do what they do in any game). When the recording is used up, or its game is about to end
+// by its last answer to the race-again question, the window stays on the last screen (the time
+// breakdown) until a key is pressed or the window is closed.
 #pragma once
 
 #include <string>
@@ -38,7 +39,8 @@ class ReplayControls {
   bool StepEnds();
   bool Stepping() const { return stepping_; }
 
-  // The recording is used up (the game asked for a key it does not hold).
+  // The recording is used up (the game asked for a key it does not hold), or holds only the
+  // answer that ended its game.
   void End() { ended_ = true; }
   bool Ended() const { return ended_; }
 

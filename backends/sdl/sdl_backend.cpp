@@ -193,6 +193,12 @@ void SdlBackend::Leave() {
   throw ProgramExit{0, ExitReason::kWindowClosed};
 }
 
+bool SdlBackend::RepeatRefused(bool repeat) const {
+  // A key held down since the race (in two-player mode N steers boat 2) never answers the
+  // race-again question.
+  return repeat && showing_.screen == Showing::kRaceAgainQuestion;
+}
+
 void SdlBackend::DrainEvents() {
   EndIfStopSignalled();
   SDL_Event event;
@@ -208,11 +214,14 @@ void SdlBackend::HandleEvent(const SDL_Event& event) {
       break;
     case SDL_TEXTINPUT:
       if (controls_.Stopped() || replay_) break;  // a paused game or a replay takes no keys
+      // The text of a key held down comes after the key-down that says it repeats.
+      if (RepeatRefused(std::exchange(textRepeats_, false))) break;
       for (const char* c = event.text.text; *c != '\0'; ++c) {
         if (*c >= 32 && *c < 127) pc_->Keys().Push(std::string(1, *c));
       }
       break;
     case SDL_KEYDOWN:
+      textRepeats_ = event.key.repeat != 0;
       HandleKeyDown(event.key);
       break;
     case SDL_KEYUP:
@@ -289,7 +298,8 @@ void SdlBackend::HandleKeyDown(const SDL_KeyboardEvent& key) {
     HandleReplayKey(key);
     return;
   }
-  if (controls_.Stopped()) return;  // a paused game takes no keys
+  // A paused game takes no keys, nor the race-again question a held key's repeats.
+  if (controls_.Stopped() || RepeatRefused(!first)) return;
   const std::string k = KeyOfKeyDown(key.keysym);
   if (!k.empty()) pc_->Keys().Push(k);
 }

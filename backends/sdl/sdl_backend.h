@@ -53,6 +53,8 @@ class SdlBackend : public Backend {
   WindowStatus Status();
   const PlayControls& Controls() const { return controls_; }
   SDL_Window* Window() const { return parts_.window; }
+  // A replay has ended: the strip says so.
+  bool ReplayHasEnded() const { return replay_ && replay_->Ended(); }
 
  private:
   double RealNow() const;
@@ -62,11 +64,14 @@ class SdlBackend : public Backend {
   void HandleKeyDown(const SDL_KeyboardEvent& key);
   void HandleWindowEvent(const SDL_WindowEvent& event);
   void HandleReplayKey(const SDL_KeyboardEvent& key);
+  // A key's repeat, while the held key must not count, is not passed to the game.
+  bool RepeatRefused(bool repeat) const;
   // The player ends the program: the window closed, or a replay quit.
   [[noreturn]] void Leave();
   // A race pass has begun: a step of a replay ends here.
   void RacePassBegun();
-  // The recording is used up: the window stays until a key or a close ends the program.
+  // The replay has ended (its recording is used up, or holds only the answer that ended its
+  // game): the window stays until a key or a close ends it.
   [[noreturn]] void ReplayEnded();
   // The clock and the sound follow a change of the controls.
   void ControlsChanged();
@@ -101,6 +106,7 @@ class SdlBackend : public Backend {
   bool guideShown_ = true;
   GuidePanel guidePanel_;
   bool keyBlocking_ = false;  // the game waits in KeyWanted(true)
+  bool textRepeats_ = false;  // the last key-down repeats a key held down: so does its text
   double keyAskedAt_ = -1e9;  // game time the game last asked for a key outside a race
   std::vector<std::string> statusItems_;
   double statusChangedAt_ = -1e9;  // real time

@@ -215,6 +215,8 @@ const KelvanePage = (() => {
     }
     if (state.ended || !gameTakes(e)) return;
     e.preventDefault();
+    // A key held down since the race (N steers boat 2) never answers the race-again question.
+    if (e.repeat && state.screen === 'race again question') return;
     pushKey(e.ctrlKey, e.altKey, e.key);
   });
   window.addEventListener('keyup', (e) => {

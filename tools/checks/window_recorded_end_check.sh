@@ -60,7 +60,11 @@ for ending in window-closed signal answered-no; do
     answered-no)
       until grep -q matchEnd window.jsonl 2>/dev/null; do sleep 0.2; done
       sleep 1
-      xdotool type --delay 300 "xn"
+      # x ends the taunt; the race-again question takes only a key pressed once it has
+      # shown for a second of game time (an eighth of a second here).
+      xdotool key x
+      sleep 1
+      xdotool key n
       ;;
   esac
   status=0

@@ -6,7 +6,8 @@
 #   trace as the headless replay, whose hash is the recording's own, and recorded (--record)
 #   it is the recording again;
 # - a recording used up leaves the window on its last screen (the same pixels as the headless
-#   screenshot) until a key ends the program with status 0;
+#   screenshot) until a key ends the program with status 0, and one whose game ended by
+#   answering the race-again question holds on the time breakdown before that answer;
 # - Space stops the replay, Right moves it on by one race pass and stops it again.
 #
 # Usage: tools/checks/window_replay_player_check.sh [path/to/kelvane]
@@ -42,6 +43,18 @@ settled_picture() {
   return 1
 }
 
+# Takes window pictures into $1 until one differs from $2 in at most $3 pixels, for at most
+# 120 s.
+wait_for_picture() {
+  local deadline=$((SECONDS + 120))
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    window_picture "$1"
+    [ "$(pixels_differ "$1" "$2")" -le "$3" ] && return 0
+    sleep 0.3
+  done
+  return 1
+}
+
 passes=12
 for keys in "$repo"/tests/recordings/*.keys; do
   name=$(basename "$keys" .keys)
@@ -55,10 +68,21 @@ for keys in "$repo"/tests/recordings/*.keys; do
   [ "$hs" -eq "$ws" ] && cmp -s "h-$name.png" "w-$name.png" && cmp -s "h-$name.jsonl" "w-$name.jsonl" && same=0
   check "$name" $same "after pass $passes the window's replay (status $ws) shows the screen and trace of the headless one (status $hs)"
 
-  "$binary" --headless --replay "$keys" --trace "h-$name-all.jsonl"
+  "$binary" --headless --replay "$keys" --trace "h-$name-all.jsonl" --screenshot "h-$name-end.png"
+  "$binary" --replay "$keys" --speed 50 --trace "w-$name-all.jsonl" --record "w-$name.keys" &
+  pid=$!
+  window=$(xdotool search --sync --pid "$pid" --name '^Kelvane$' | head -1)
+  xdotool windowfocus --sync "$window"
+  # The recorded game ended by answering N: the replay holds on the time breakdown (the last
+  # screen of the headless replay, but for the blinking text cursor) until a key lets it go.
+  held=1
+  wait_for_picture "w-$name-end.png" "h-$name-end.png" 16 && sleep 1 && kill -0 "$pid" 2>/dev/null &&
+    held=0
+  check "$name" $held "the window's replay holds on the time breakdown before the recorded answer"
+  xdotool key x
   ws=0
-  timeout 300 "$binary" --replay "$keys" --speed 50 --trace "w-$name-all.jsonl" \
-    --record "w-$name.keys" || ws=$?
+  timeout 60 tail --pid="$pid" -f /dev/null || ws=124
+  wait "$pid" || ws=$?
   same=1
   [ "$ws" -eq 0 ] && cmp -s "h-$name-all.jsonl" "w-$name-all.jsonl" && cmp -s "$keys" "w-$name.keys" &&
     [ "$(sha256sum <"w-$name-all.jsonl" | cut -d' ' -f1)" = "$(cat "${keys%.keys}.sha256")" ] && same=0
