@@ -12,7 +12,7 @@ set -euo pipefail
 repo=$(cd "$(dirname "$0")/../.." && pwd)
 binary=$(realpath "${1:-$repo/build/kelvane}")
 if [ -z "${KELVANE_MATCH_END_CHECK_INNER:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1600x1200x24" env KELVANE_MATCH_END_CHECK_INNER=1 "$0" "$binary"
+  exec xvfb-run -a -s "-screen 0 1920x1200x24" env KELVANE_MATCH_END_CHECK_INNER=1 "$0" "$binary"
 fi
 work=${KELVANE_MATCH_END_CHECK_DIR:-$(mktemp -d)}
 mkdir -p "$work"
