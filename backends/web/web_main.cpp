@@ -1,21 +1,32 @@
 // The game in a web page: the answers from the page's address, the game on the browser
-// backend, and a last word on the page when the program ends.
+// backend with a recorder in front of it, and a last word on the page when the program ends.
+// The page may ask for another game at any time: a recording to replay (opened, or brought by
+// the address's link) or a new game; each is played in turn.
 #include <emscripten.h>
 
 #include <cstdlib>
 #include <exception>
+#include <optional>
+#include <sstream>
+#include <streambuf>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "app/game_version.h"
 #include "backends/web/page_tables.h"
 #include "backends/web/web_answers.h"
 #include "backends/web/web_backend.h"
+#include "backends/web/web_replay.h"
 #include "flow/game.h"
 #include "flow/program.h"
+#include "flow/trace.h"
+#include "input/game_recorder.h"
+#include "input/replay_check.h"
 #include "input/scripted_input.h"
 #include "screen/platform/virtual_pc.h"
 
+// clang-format off
 EM_JS(char*, kv_address_params, (), {
   const text = KelvanePage.addressParams();
   const size = lengthBytesUTF8(text) + 1;
@@ -27,46 +38,140 @@ EM_JS(void, kv_tables, (const char* json), { KelvanePage.tables(UTF8ToString(jso
 EM_JS(void, kv_problem, (const char* line), { KelvanePage.problem(UTF8ToString(line)); });
 EM_JS(void, kv_ended, (int status, const char* message),
       { KelvanePage.ended(status, UTF8ToString(message)); });
+EM_JS(void, kv_begun, (int replay), { KelvanePage.begun(); KelvaneReplays.begun(replay !== 0); });
+EM_JS(void, kv_version, (const char* version), { KelvaneReplays.version(UTF8ToString(version)); });
+// The recording a link brings: its size once the page has decoded it (-1: none, or damaged,
+// which the page has said), then its bytes.
+EM_ASYNC_JS(int, kv_link_size, (), { return await KelvaneReplays.linkSize(); });
+EM_JS(void, kv_link_bytes, (uint8_t* into), { HEAPU8.set(KelvaneReplays.takeLinked(), into); });
+EM_JS(void, kv_link_refused, (const char* why), { KelvaneReplays.linkRefused(UTF8ToString(why)); });
+EM_ASYNC_JS(int, kv_confirm_link, (const char* note),
+            { return (await KelvaneReplays.confirm(UTF8ToString(note))) ? 1 : 0; });
+// The trace of the game, kept by the page only when a test asks it to.
+EM_JS(int, kv_keeps_trace, (), { return KelvaneReplays.keepsTrace() ? 1 : 0; });
+EM_JS(void, kv_trace, (const char* text, int size),
+      { KelvaneReplays.trace(UTF8ToString(text, size)); });
+// clang-format on
 
 namespace {
 
+using namespace kelvane;
+
 // The address's pairs, as the page hands them over (web_answers.h).
-kelvane::AddressParams PageAddressParams() {
+AddressParams PageAddressParams() {
   char* raw = kv_address_params();
   const std::string text = raw;
   std::free(raw);
-  return kelvane::AddressParamsOfLines(text);
+  return AddressParamsOfLines(text);
+}
+
+// Hands the trace to the page as it is written.
+class PageTraceBuffer : public std::streambuf {
+ protected:
+  int overflow(int c) override {
+    if (c != traits_type::eof()) {
+      const char one = static_cast<char>(c);
+      kv_trace(&one, 1);
+    }
+    return c;
+  }
+  std::streamsize xsputn(const char* text, std::streamsize size) override {
+    kv_trace(text, static_cast<int>(size));
+    return size;
+  }
+};
+
+// The recording the address's link brings, once checked; nothing for a new game.
+std::optional<PageReplay> LinkReplay() {
+  const int size = kv_link_size();
+  if (size < 0) return std::nullopt;
+  std::string bytes(static_cast<std::size_t>(size), '\0');
+  kv_link_bytes(reinterpret_cast<uint8_t*>(bytes.data()));
+  CheckedReplay checked = CheckPageReplay(bytes);
+  if (!checked.replay) {
+    kv_link_refused(checked.problem.c_str());
+    return std::nullopt;
+  }
+  const std::string note = OtherVersionNote(checked.replay->version, GameVersion());
+  if (!note.empty() && kv_confirm_link(note.c_str()) == 0) return std::nullopt;
+  return std::move(checked.replay);
+}
+
+// Plays one game, or the replay of one, until it ends or the page asks for another; returns
+// the next game's replay (nothing: a new game).
+std::optional<PageReplay> PlayOne(std::optional<PageReplay> replay, const GameAnswers& answers) {
+  const bool replaying = replay.has_value();
+  WebBackend backend(replaying);
+  ScriptedInput input(backend, replaying ? std::move(replay->script) : std::vector<KeySegment>{},
+                      replaying);
+  GameRecorder recorder(GameVersion());
+  ReplayCheck check(replaying ? std::move(replay->keys) : std::vector<RecordedKey>{}, &recorder);
+  input.SetObserver(replaying ? static_cast<GameKeyObserver*>(&check) : &recorder);
+  // The game so far, as if it were saved here: it ends in the wait under way.
+  backend.recording = [&] {
+    GameRecorder saved = recorder;
+    GamePlace place = input.Place();
+    place.inWait = true;
+    saved.End(ExitReason::kSaved, 0, place);
+    return saved.Script();
+  };
+  PageTraceBuffer traceBuffer;
+  std::ostream traceOut(&traceBuffer);
+  std::optional<TraceWriter> trace;
+  if (kv_keeps_trace() != 0) trace.emplace(traceOut);
+
+  PlatformOptions options;
+  options.dataDir = "/data";
+  int status = 0;
+  ExitReason reason = ExitReason::kGameOver;
+  std::string message = "The game has ended. Reload the page to play again.";
+  kv_begun(replaying ? 1 : 0);
+  try {
+    VirtualPC pc(input, options);
+    // A replay's recording holds the answers it was given.
+    Game game(pc, replaying ? GameAnswers{} : answers, trace ? &*trace : nullptr);
+    game.watcher = &input;
+    try {
+      RunProgram(game);
+    } catch (const ProgramExit& end) {
+      status = end.status;
+      reason = end.reason;
+    }
+    recorder.End(reason, status, input.Place());
+    if (replaying) {
+      // On to a new game; the replay has shown its recorded game, or says where it went
+      // another way.
+      const bool toItsEnd = input.EndedByRecording() && reason != ExitReason::kCutShort;
+      if (const std::optional<std::string> unread = check.Unread(); toItsEnd && unread) {
+        kv_problem(("The replay went another way than its recorded game: " + *unread).c_str());
+      }
+      return std::nullopt;
+    }
+    kv_ended(status, message.c_str());
+    backend.AwaitNextGame();
+  } catch (const PageRestart& restart) {
+    return restart.replay;
+  } catch (const PlatformError& error) {
+    message = std::string("The game stopped: ") + error.what();
+  } catch (const std::exception& error) {
+    message = std::string("The game stopped on an internal error: ") + error.what();
+  }
+  kv_ended(1, message.c_str());
+  backend.Detach();
+  try {
+    backend.AwaitNextGame();
+  } catch (const PageRestart& restart) {
+    return restart.replay;
+  }
 }
 
 }  // namespace
 
 int main() {
-  using namespace kelvane;
   kv_tables(PageTablesJson().c_str());
+  kv_version(GameVersion().c_str());
   const AddressAnswers address = ReadAddressAnswers(PageAddressParams());
   for (const std::string& line : address.problems) kv_problem(line.c_str());
-
-  WebBackend backend;
-  // Scripted keys stand in front of the page as of every backend (none yet).
-  ScriptedInput input(backend);
-  PlatformOptions options;
-  options.dataDir = "/data";
-  int status = 0;
-  std::string message = "The game has ended. Reload the page to play again.";
-  try {
-    VirtualPC pc(input, options);
-    Game game(pc, address.answers);
-    game.watcher = &input;
-    RunProgram(game);
-  } catch (const ProgramExit& end) {
-    status = end.status;
-  } catch (const PlatformError& error) {
-    status = 1;
-    message = std::string("The game stopped: ") + error.what();
-  } catch (const std::exception& error) {
-    status = 1;
-    message = std::string("The game stopped on an internal error: ") + error.what();
-  }
-  kv_ended(status, message.c_str());
-  return status;
+  std::optional<PageReplay> next = LinkReplay();
+  for (;;) next = PlayOne(std::move(next), address.answers);
 }
