@@ -127,7 +127,9 @@ int Play(const CommandLine& cl, Backend& backend, std::vector<KeySegment> script
   options.keepAllSound = cl.wavPath.has_value();
   ScriptedInput input(backend, std::move(script), cl.replayPath.has_value());
   VirtualPC pc(input, options);
-  GameRecorder recorder(GameVersion());
+  // A replay records what it plays: the recording again, with the version it names.
+  GameRecorder recorder(cl.replayPath ? RecordingVersion(cl.keyScript).value_or("")
+                                      : GameVersion());
   if (cl.recordPath) input.SetObserver(&recorder);
   ReplayCheck replay(std::move(recorded), cl.recordPath ? &recorder : nullptr);
   if (cl.replayPath) input.SetObserver(&replay);

@@ -104,7 +104,8 @@ std::optional<PageReplay> PlayOne(std::optional<PageReplay> replay, const GameAn
   WebBackend backend(replaying);
   ScriptedInput input(backend, replaying ? std::move(replay->script) : std::vector<KeySegment>{},
                       replaying);
-  GameRecorder recorder(GameVersion());
+  // A replay records what it plays: its recording again, with the version it names.
+  GameRecorder recorder(replaying ? replay->version.value_or("") : GameVersion());
   ReplayCheck check(replaying ? std::move(replay->keys) : std::vector<RecordedKey>{}, &recorder);
   input.SetObserver(replaying ? static_cast<GameKeyObserver*>(&check) : &recorder);
   // The game so far, as if it were saved here: it ends in the wait under way.
