@@ -99,10 +99,16 @@ const KelvaneReplays = (() => {
       note.appendChild(b);
     }
     note.hidden = false;
+    refit();
   }
   function hush() {
     note.hidden = true;
     state.message = null;
+    refit();
+  }
+  // The picture fits what is left of the window below the notes and the replay bar.
+  function refit() {
+    window.dispatchEvent(new Event('resize'));
   }
 
   // --- Save replay and Copy link: the game hands over its recording ---
@@ -178,7 +184,9 @@ const KelvaneReplays = (() => {
 
   async function makeLink(text) {
     const packed = toBase64Url(await deflate(new TextEncoder().encode(text)));
+    // The recording holds the answers: the link needs no others.
     const url = new URL(window.location.href);
+    url.search = '';
     url.hash = linkName + '=' + packed;
     const link = url.toString();
     if (link.length > mostLinkChars) {
@@ -228,7 +236,8 @@ const KelvaneReplays = (() => {
     KelvanePage.control('open');
   }
   function refused(why, whole) {
-    const text = whole ? 'Open replay: ' + why + '.' : 'Open replay: "' + openedName + '" ' + why + '.';
+    const text = whole ? 'Open replay: ' + why + '.'
+                       : 'Open replay: "' + openedName + '" cannot be replayed: ' + why + '.';
     say(text);
   }
   openButton.addEventListener('click', (e) => {
@@ -284,8 +293,10 @@ const KelvaneReplays = (() => {
   Object.defineProperty(window, 'kelvaneReplays', {value: Object.freeze(status), writable: false});
 
   function showBar() {
-    bar.hidden = !state.replaying;
-    saveButton.disabled = false;
+    if (bar.hidden === state.replaying) {
+      bar.hidden = !state.replaying;
+      refit();
+    }
     const speed = state.replaySpeed >= 1 ? state.replaySpeed + 'x' : '1/' + Math.round(1 / state.replaySpeed) + 'x';
     stateLabel.textContent = state.replayEnded ? 'Replay ended: any key quits'
                                                : 'Replay' + (state.replayPaused ? ', paused' : '') + ', ' + speed;

@@ -27,8 +27,9 @@ self.addEventListener('fetch', (event) => {
   event.respondWith((async () => {
     const cache = await caches.open(cacheName);
     try {
-      const response = await fetch(request, {cache: 'no-cache'});
-      if (response.ok) await cache.put(request, response.clone());
+      // Asked again of the server each time (a navigation takes no options of its own).
+      const response = await fetch(request.mode === 'navigate' ? request.url : request, {cache: 'no-cache'});
+      if (response.ok) await cache.put(request, response.clone()).catch(() => {});
       return response;
     } catch (error) {
       const kept = await cache.match(request, {ignoreSearch: true});

@@ -69,6 +69,8 @@ std::string HelpText(const std::vector<std::string>& lines) {
 WebBackend::WebBackend(bool replay)
     : rgba_(static_cast<std::size_t>(VirtualPC::kWidth) * VirtualPC::kHeight * 4, 255) {
   if (replay) replay_.emplace(controls_.Rate());
+  // A new game: nothing of the last one's controls is on.
+  kv_controls(0, 0, "");
   kv_replay_state(replay ? 1 : 0, 0, controls_.Rate(), 0);
 }
 

@@ -124,10 +124,14 @@ module.exports.tests = (browser, h) => {
     check((await canvasDiffers(page, native.png, 3000)) === 0,
           'the replay ends on the screen of the headless replay');
     check((await replayStatus(page)).trace === native.trace, 'with the trace of the headless replay');
+    await page.keyboard.press('F9');
+    await until('the pause', async () => (await status(page)).paused, 2000);
     await page.keyboard.press('x');
     await until('a new game', async () => !(await replayStatus(page)).replaying &&
                 (await status(page)).waiting, 10000);
     check(!(await page.isVisible('#replay-bar')), 'any key after its end: a new game, the bar gone');
+    check(!(await status(page)).paused && (await page.textContent('#pause')).startsWith('Pause'),
+          'and the pause of the replay is not carried over');
     check(page.errors.length === 0, 'no page errors' + (page.errors.length ? ': ' + page.errors.join('; ') : ''));
     await closePage(page);
   }
