@@ -17,6 +17,7 @@
 #include "app/chart_runner.h"
 #include "app/command_line.h"
 #include "app/data_dir.h"
+#include "app/game_version.h"
 #include "app/printable_text.h"
 #include "app/stop_signals.h"
 #include "backends/headless/dumps.h"
@@ -126,7 +127,9 @@ int Play(const CommandLine& cl, Backend& backend, std::vector<KeySegment> script
   options.keepAllSound = cl.wavPath.has_value();
   ScriptedInput input(backend, std::move(script), cl.replayPath.has_value());
   VirtualPC pc(input, options);
-  GameRecorder recorder;
+  // A replay records what it plays: the recording again, with the version it names.
+  GameRecorder recorder(cl.replayPath ? RecordingVersion(cl.keyScript).value_or("")
+                                      : GameVersion());
   if (cl.recordPath) input.SetObserver(&recorder);
   ReplayCheck replay(std::move(recorded), cl.recordPath ? &recorder : nullptr);
   if (cl.replayPath) input.SetObserver(&replay);
@@ -221,7 +224,14 @@ int RunKelvane(int argc, char** argv) {
       std::cout << VersionText() << "\n";
       return 0;
     }
-    if (cl.replayPath) recorded = CheckRecording(cl.keyScript);
+    if (cl.replayPath) {
+      recorded = CheckRecording(cl.keyScript);
+      const std::optional<std::string> version = RecordingVersion(cl.keyScript);
+      if (version && *version != GameVersion()) {
+        Report("--replay " + *cl.replayPath + ": recorded by version " + *version +
+               " of the game, this is " + GameVersion() + ": it may not play the same game");
+      }
+    }
     script = ParseKeyScript(cl.keyScript);
   } catch (const ReplayError& error) {
     Report("--replay " + *cl.replayPath + ": " + error.what());

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "app/answers.h"
+#include "app/game_version.h"
 #include "app/printable_text.h"
 #include "app/same_file.h"
 #include "input/key_script.h"
@@ -292,7 +293,7 @@ status its recorded game ended with.
 }
 
 std::string VersionText() {
-  return std::string("kelvane ") + KELVANE_VERSION;
+  return "kelvane " + GameVersion();
 }
 
 }  // namespace kelvane

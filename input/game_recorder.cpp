@@ -32,6 +32,10 @@ void EndLine(std::string& text) {
 
 }  // namespace
 
+GameRecorder::GameRecorder(const std::string& version) {
+  if (!version.empty()) text_ = VersionDirective(version) + "\n";
+}
+
 void GameRecorder::WriteSkips() {
   if (skips_ == 0) return;
   EndLine(text_);

@@ -2,7 +2,8 @@
 // {clock HH:MM:SS}, every key the game took where it took it (keys taken outside a race typed
 // on request, race keys stamped {poll N P} with the pass and the look at the keyboard buffer
 // that took them), looks without a key outside a race as {skip N}, and how and where the game
-// ended as {end}. Keys a flush threw away were never taken and are not recorded.
+// ended as {end}; first of all, the version of the game. Keys a flush threw away were never taken
+// and are not recorded.
 #pragma once
 
 #include <string>
@@ -15,6 +16,9 @@ namespace kelvane {
 
 class GameRecorder : public GameKeyObserver {
  public:
+  // With a `version`, the recording begins by naming the version of the game that made it.
+  explicit GameRecorder(const std::string& version = "");
+
   void ClockRead(long secondsOfDay) override;
   void KeyRead(const std::string& key) override;
   void NoKeyFound() override;

@@ -116,7 +116,34 @@ std::optional<RecordingEnd> EndValue(std::string_view text) {
   return end;
 }
 
+// A version as a recording gives it: digits and points, at most 20 of them.
+std::optional<std::string_view> VersionValue(std::string_view text) {
+  if (text.empty() || text.size() > 20) return std::nullopt;
+  for (char c : text) {
+    if ((c < '0' || c > '9') && c != '.') return std::nullopt;
+  }
+  return text;
+}
+
 }  // namespace
+
+std::string VersionDirective(const std::string& version) {
+  return "{version " + version + "}";
+}
+
+std::optional<std::string> RecordingVersion(std::string_view script) {
+  const std::size_t start = script.find_first_not_of("\r\n");
+  if (start == std::string_view::npos) return std::nullopt;
+  const std::string_view rest = script.substr(start);
+  constexpr std::string_view kOpen = "{version ";
+  if (rest.substr(0, kOpen.size()) != kOpen) return std::nullopt;
+  const std::size_t close = rest.find('}');
+  if (close == std::string_view::npos) return std::nullopt;
+  const std::optional<std::string_view> version =
+      VersionValue(Trimmed(rest.substr(kOpen.size(), close - kOpen.size())));
+  if (!version) return std::nullopt;
+  return std::string(*version);
+}
 
 std::string EndName(ExitReason reason) {
   for (const auto& [r, name] : kEndNames) {
@@ -205,6 +232,12 @@ std::vector<KeySegment> ParseKeyScript(std::string_view script) {
             std::to_string(std::numeric_limits<int>::max()) + ") at " + PlaceOf(script, at));
       }
       skips += *n;
+    } else if (const auto version = After(name, "version")) {
+      // Which version of the game made a recording: its first word, and nothing for the keys.
+      if (!VersionValue(*version)) bad("bad version of the game ({version X.Y.Z})");
+      if (script.find_first_not_of("\r\n") != at) {
+        bad("the version of the game is not the first word at " + PlaceOf(script, at));
+      }
     } else if (const auto end = After(name, "end")) {
       const std::optional<RecordingEnd> value = EndValue(*end);
       if (!value) bad("bad end of a recording ({end HOW STATUS} or {end HOW STATUS WAITS})");

@@ -8,7 +8,8 @@
 // game reads from there on, and "{skip N}" makes the next N looks for a key that do not wait
 // find none. "{end HOW STATUS}" or "{end HOW STATUS W}" ends a recording: where it stands, or
 // during the (W+1)-th wait of the game after that place, the program ends as the recorded
-// game did (see RecordingEnd).
+// game did (see RecordingEnd). "{version X.Y.Z}", first in a recording, names the version of the
+// game that recorded it.
 #pragma once
 
 #include <cstddef>
@@ -44,6 +45,11 @@ struct RecordingEnd {
 std::string EndName(ExitReason reason);
 // "{end HOW STATUS}" or "{end HOW STATUS W}".
 std::string EndDirective(const RecordingEnd& end);
+
+// "{version X.Y.Z}": the first word of a recording.
+std::string VersionDirective(const std::string& version);
+// The version a recording names in its first word, if it names one.
+std::optional<std::string> RecordingVersion(std::string_view script);
 
 // A run of keys typed the same way: one at a time on request (no pass), or all at once when
 // the race pass with the race clock at `pass` begins, or (with `poll`) just before the game's

@@ -27,17 +27,22 @@ cmake --build "$objects" -j"$(nproc)" --target kelvane_page kelvane_single
 
 rm -rf "$out"
 mkdir -p "$out"
-cp backends/web/index.html backends/web/page.js backends/web/page_chart.js "$objects"/kelvane.js "$objects"/kelvane.wasm \
+# The page, and what makes it an app that plays offline (not part of the single file).
+page_files=(index.html page.js page_replays.js page_chart.js kelvane.js kelvane.wasm kelvane.data
+  service_worker.js manifest.json kelvane-192.png kelvane-512.png)
+cp backends/web/index.html backends/web/page.js backends/web/page_replays.js backends/web/page_chart.js \
+  backends/web/service_worker.js backends/web/manifest.json desktop/icons/kelvane-192.png \
+  desktop/icons/kelvane-512.png "$objects"/kelvane.js "$objects"/kelvane.wasm \
   "$objects"/kelvane.data "$out"/
 node backends/web/inline_page.js backends/web/index.html backends/web/page.js \
   "$objects"/kelvane-single.js "$out"/kelvane.html
 
 size() { stat -c %s "$1"; }
 total=0
-for f in index.html page.js page_chart.js kelvane.js kelvane.wasm kelvane.data; do
+for f in "${page_files[@]}"; do
   total=$((total + $(size "$out/$f")))
 done
-echo "build-web/: $total bytes (index.html, page.js, page_chart.js, kelvane.js, kelvane.wasm, kelvane.data)"
+echo "build-web/: $total bytes (${page_files[*]})"
 echo "build-web/kelvane.html: $(size "$out/kelvane.html") bytes, opens from disk"
 
 if [ -n "$port" ]; then

@@ -514,7 +514,8 @@ TEST_F(CliTest, RecordingOfAHeadlessGameReplaysToTheSameTrace) {
       "{pass 9}{Ctrl-D}1Y{wait}y' --trace a.jsonl --record game.keys");
   ASSERT_EQ(first.status, 0) << first.err;
   const std::string recording = ReadAll(dir_ / "game.keys");
-  EXPECT_EQ(recording.rfind("{clock 12:00:00}\n", 0), 0u) << recording;
+  EXPECT_EQ(recording.rfind("{version " KELVANE_VERSION "}\n{clock 12:00:00}\n", 0), 0u)
+      << recording;
   EXPECT_NE(recording.find("{poll -15 1}TTM<<"), std::string::npos) << recording;
   const Outcome again = Kelvane("--headless --keys game.keys --trace b.jsonl");
   ASSERT_EQ(again.status, 0) << again.err;
@@ -615,7 +616,7 @@ TEST_F(CliTest, OutputsThatAreNoPlainFileOrNoOtherFileAreTaken) {
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "");
   EXPECT_TRUE(fs::exists(dir_ / "c-1.png"));
-  EXPECT_EQ(ReadAll(dir_ / "c-02.png").rfind("{clock ", 0), 0u);
+  EXPECT_EQ(ReadAll(dir_ / "c-02.png").rfind("{version ", 0), 0u);
 }
 
 // Key scripts and recordings are read up to 16 MiB: a pipe within it plays, a stream past it

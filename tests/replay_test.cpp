@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "input/game_recorder.h"
+#include "input/key_script.h"
 #include "input/replay_check.h"
 #include "tests/temp_folder.h"
 
@@ -65,7 +67,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadRecording{"Unterminated", "y1{pass 3", "line 1, column 3: a \"{\" without its \"}\""},
         BadRecording{"NameOverTwoLines", "y1{pass\n3}", "line 1, column 3: "},
         BadRecording{"BadPoll", "y{poll 3 0}", "line 1, column 2: bad race pass and poll"},
-        BadRecording{"BadClock", "{clock 25:00:00}y", "line 1, column 1: bad time of day"}),
+        BadRecording{"BadClock", "{clock 25:00:00}y", "line 1, column 1: bad time of day"},
+        BadRecording{"VersionNotFirst", "{clock 08:00:00}\n{version 0.1.0}\ny",
+                     "line 2, column 1: {version 0.1.0}: the version of the game comes first"},
+        BadRecording{"BadVersion", "{version one}\ny", "line 1, column 1: bad version"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RecordingTest, GivesItsKeysWithTheirPlaces) {
@@ -75,6 +80,21 @@ TEST(RecordingTest, GivesItsKeysWithTheirPlaces) {
       {"y", 2, 1}, {"{", 2, 2}, {"\r", 2, 4}, {"<", 3, 13}, {">", 3, 14}, {"n", 5, 9},
   };
   EXPECT_EQ(keys, expected);
+}
+
+TEST(RecordingTest, NamesTheVersionOfTheGameFirst) {
+  const std::string recording = "\n{version 0.1.0}\n{clock 08:00:00}\ny{{\n";
+  EXPECT_EQ(RecordingVersion(recording), "0.1.0");
+  EXPECT_EQ(CheckRecording(recording).size(), 2u);
+  EXPECT_EQ(ParseKeyScript(recording), ParseKeyScript("{clock 08:00:00}\ny{{\n"));
+  EXPECT_EQ(RecordingVersion("{clock 08:00:00}\n{version 0.1.0}\n"), std::nullopt);
+  EXPECT_EQ(RecordingVersion("{version 1.x}\n"), std::nullopt);
+  EXPECT_THROW(ParseKeyScript("y{version 0.1.0}"), KeyScriptError);
+  // A recorder told its version writes it first; the keys after it are as without.
+  GameRecorder recorder("2.0.1");
+  recorder.ClockRead(30);
+  recorder.KeyRead("y");
+  EXPECT_EQ(recorder.Script(), "{version 2.0.1}\n{clock 00:00:30}\ny\n");
 }
 
 TEST(RecordingTest, ANewGameMayStartItsStampsAgain) {

@@ -1,5 +1,6 @@
 // The web page's side of the game that needs no browser: key-downs turned into the window's
-// key texts, answers read from the page's address, and the tables the page is built from.
+// key texts, answers read from the page's address, the tables the page is built from, and the
+// check of a recording opened in the page or brought by a link.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -12,6 +13,7 @@
 #include "backends/web/page_tables.h"
 #include "backends/web/web_answers.h"
 #include "backends/web/web_keys.h"
+#include "backends/web/web_replay.h"
 #include "screen/key_legend.h"
 #include "screen/platform/keyboard.h"
 
@@ -253,6 +255,73 @@ TEST(WebPageTables, JsonStringsAreEscaped) {
   EXPECT_NE(json.find("\"`\":\"` (grave)\""), std::string::npos);
   EXPECT_NE(json.find("\" \":\"Space\""), std::string::npos);
   EXPECT_NE(json.find("\"key\":\"Ctrl+D\""), std::string::npos);
+}
+
+// Recordings the page cannot replay: one sentence naming what is wrong, with the place where
+// there is one.
+struct PageReplayCase {
+  const char* name;
+  std::string bytes;
+  const char* says;  // "" for a recording that plays
+};
+
+void PrintTo(const PageReplayCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class PageReplayTest : public ::testing::TestWithParam<PageReplayCase> {};
+
+TEST_P(PageReplayTest, IsCheckedBeforeItPlays) {
+  const PageReplayCase& c = GetParam();
+  const CheckedReplay checked = CheckPageReplay(c.bytes);
+  if (std::string(c.says).empty()) {
+    ASSERT_TRUE(checked.replay.has_value()) << checked.problem;
+    EXPECT_FALSE(checked.replay->script.empty());
+    return;
+  }
+  EXPECT_FALSE(checked.replay.has_value());
+  EXPECT_NE(checked.problem.find(c.says), std::string::npos) << checked.problem;
+  EXPECT_EQ(checked.problem.find('\n'), std::string::npos) << checked.problem;
+}
+
+const std::string kSaved =
+    "{version 0.1.0}\n{clock 08:00:00}\nY5{Enter}\nn200\n{poll 4 11}{end saved 0 1}\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Recordings, PageReplayTest,
+    ::testing::Values(
+        PageReplayCase{"SavedInMidRace", kSaved, ""},
+        PageReplayCase{"WithoutItsVersion", kSaved.substr(16), ""},
+        PageReplayCase{"WithWindowsLineEnds", "{clock 08:00:00}\r\nN\r\n{end answered-no 0}\r\n",
+                       ""},
+        PageReplayCase{"TooBig", std::string(kMostReplayBytes + 1, 'N'), "too big"},
+        PageReplayCase{"Binary", std::string("{clock 08:00:00}\nN\0\n", 20),
+                       "binary data (byte 0x00 at line 2, column 2)"},
+        PageReplayCase{"NotAscii", "{clock 08:00:00}\n\xc3\xa9", "byte 0xC3 at line 2, column 1"},
+        PageReplayCase{"Empty", "\n\n", "it is empty"},
+        PageReplayCase{"WrongForm", "{clock 08:00:00}\ny1{Entr}\n{end saved 0 1}\n",
+                       "line 2, column 3: unknown key name"},
+        PageReplayCase{"VersionNotFirst", "N\n{version 0.1.0}{end saved 0 1}\n",
+                       "line 2, column 1"},
+        PageReplayCase{"CutShort", kSaved.substr(0, kSaved.find("{poll")), "cut short"}),
+    [](const ::testing::TestParamInfo<PageReplayCase>& info) { return info.param.name; });
+
+TEST(PageReplay, ARecordingOfAnotherVersionSaysSo) {
+  EXPECT_EQ(OtherVersionNote(std::string("0.1.0"), "0.1.0"), "");
+  EXPECT_NE(OtherVersionNote(std::string("0.0.9"), "0.1.0").find("recorded by version 0.0.9"),
+            std::string::npos);
+  EXPECT_NE(OtherVersionNote(std::nullopt, "0.1.0").find("does not say which version"),
+            std::string::npos);
+}
+
+TEST(WebKeys, KeysDriveAReplayAsInTheWindow) {
+  const std::pair<const char*, ReplayAction> cases[] = {
+      {" ", ReplayAction::kTogglePause}, {"ArrowRight", ReplayAction::kStep},
+      {"+", ReplayAction::kFaster},      {"-", ReplayAction::kSlower},
+      {"Escape", ReplayAction::kQuit},   {"=", ReplayAction::kNone},
+      {"a", ReplayAction::kNone},        {"ArrowLeft", ReplayAction::kNone},
+  };
+  for (const auto& [key, action] : cases) EXPECT_EQ(ReplayActionOfBrowserKey(key), action) << key;
 }
 
 }  // namespace

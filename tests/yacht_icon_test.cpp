@@ -32,7 +32,7 @@ std::vector<uint8_t> ReadOneBitPng(const fs::path& path, int& size) {
 }
 
 TEST(YachtIcon, CommittedPicturesAreTheDrawing) {
-  for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+  for (int size : {16, 22, 24, 32, 48, 64, 128, 192, 256, 512}) {
     int read = 0;
     const std::vector<uint8_t> file =
         ReadOneBitPng(kIcons / ("kelvane-" + std::to_string(size) + ".png"), read);

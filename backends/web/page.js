@@ -547,6 +547,14 @@ const KelvanePage = (() => {
       $('problems').appendChild(element('p', line, 'problem'));
       fit();
     },
+    // Another game begins in the page (a replay, or a new game after one).
+    begun: () => {
+      state.ended = false;
+      state.raceClock = null;
+      $('end-note').hidden = true;
+    },
+    // One of the page's controls, from a button of another part of the page.
+    control: pushControl,
     ended: (code, message) => {
       state.ended = true;
       $('end-note').textContent = message;

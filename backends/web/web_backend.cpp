@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/game_version.h"
 #include "backends/controls/frame.h"
 #include "backends/controls/help_lines.h"
 #include "backends/web/web_keys.h"
@@ -41,6 +42,16 @@ EM_JS(void, kv_cut_tones, (), { KelvanePage.cutTones(); });
 EM_JS(void, kv_controls, (int paused, int fast, const char* help),
       { KelvanePage.controls(paused !== 0, fast !== 0, UTF8ToString(help)); });
 EM_ASYNC_JS(void, kv_wait, (double ms), { await KelvanePage.wait(ms); });
+// The replays' side of the page lives in page_replays.js as `KelvaneReplays`.
+EM_JS(void, kv_replay_state, (int active, int paused, double speed, int ended),
+      { KelvaneReplays.replayState(active !== 0, paused !== 0, speed, ended !== 0); });
+EM_JS(void, kv_recording_taken, (const char* use, const char* text),
+      { KelvaneReplays.recordingTaken(UTF8ToString(use), UTF8ToString(text)); });
+EM_JS(int, kv_opened_size, (), { return KelvaneReplays.openedSize(); });
+EM_JS(void, kv_opened_bytes, (uint8_t* into), { HEAPU8.set(KelvaneReplays.takeOpened(), into); });
+EM_JS(void, kv_replay_refused, (const char* why), { KelvaneReplays.refused(UTF8ToString(why)); });
+EM_ASYNC_JS(int, kv_confirm_replay, (const char* note),
+            { return (await KelvaneReplays.confirm(UTF8ToString(note))) ? 1 : 0; });
 // clang-format on
 
 namespace kelvane {
@@ -52,15 +63,20 @@ constexpr double kYieldSeconds = 0.016;     // the page gets a turn at least thi
 constexpr double kLongestWait = 1.0;        // a wait yields at least this often
 
 // The help's lines as one text, a line to a line.
-std::string HelpText(int playMode) {
+std::string HelpText(const std::vector<std::string>& lines) {
   std::string text;
-  for (const std::string& line : HelpLines(playMode)) text += line + "\n";
+  for (const std::string& line : lines) text += line + "\n";
   return text;
 }
 
 }  // namespace
 
-WebBackend::WebBackend() = default;
+WebBackend::WebBackend(bool replay) {
+  if (replay) replay_.emplace(controls_.Rate());
+  // A new game: nothing of the last one's controls is on.
+  kv_controls(0, 0, "");
+  kv_replay_state(replay ? 1 : 0, 0, controls_.Rate(), 0);
+}
 
 double WebBackend::RealNow() {
   return kv_now();
@@ -75,8 +91,19 @@ long WebBackend::SecondsOfDay() {
 }
 
 void WebBackend::Shown(const ShowingInfo& info) {
+  const bool passBegun = info.screen == Showing::kRace && showing_.screen == Showing::kRace &&
+                         info.raceClock != showing_.raceClock;
+  showing_ = info;
   playMode_ = info.playMode;
   kv_shown(std::string(WordsFor(info.screen).name).c_str(), info.playMode, info.raceClock);
+  if (passBegun) RacePassBegun();
+}
+
+void WebBackend::RacePassBegun() {
+  if (replay_ && replay_->StepEnds() && !controls_.PausedByPlayer()) {
+    controls_.TogglePause();
+    ControlsChanged();
+  }
 }
 
 void WebBackend::Sleep(double seconds) {
@@ -107,6 +134,8 @@ void WebBackend::HoldWhileStopped() {
 
 void WebBackend::KeyWanted(bool blocking) {
   HoldWhileStopped();
+  // A replay's recording types every key: a key it does not hold is the end of it.
+  if (replay_) ReplayEnded();
   TakeKeys();
   Service();
   if (!blocking || !pc_->Keys().Empty()) return;
@@ -119,6 +148,25 @@ void WebBackend::KeyWanted(bool blocking) {
   kv_waiting(0);
 }
 
+void WebBackend::ReplayEnded() {
+  replay_->End();
+  ControlsChanged();
+  for (;;) {
+    Wait(kLongestWait);
+    TakeKeys();
+    Service();
+  }
+}
+
+void WebBackend::AwaitNextGame() {
+  if (pc_ != nullptr) Present();
+  finished_ = true;
+  for (;;) {
+    kv_wait(kLongestWait * 1000);
+    TakeKeys();
+  }
+}
+
 void WebBackend::TakeKeys() {
   // Each key comes as "ctrl alt key": two flag digits, a blank, then the key's name; each of
   // the page's controls as "!" and its name.
@@ -129,14 +177,84 @@ void WebBackend::TakeKeys() {
       HandleControl(text.substr(1));
       continue;
     }
-    if (text.size() < 4 || controls_.Stopped()) continue;
+    if (text.size() < 4 || finished_) continue;
+    if (replay_) {
+      HandleReplayKey(text.substr(3));
+      continue;
+    }
+    if (controls_.Stopped()) continue;
     const std::string key = KeyOfBrowserKey(text.substr(3), text[0] == '1', text[1] == '1');
     if (!key.empty()) pc_->Keys().Push(key);
   }
 }
 
+void WebBackend::HandleReplayKey(const std::string& browserKey) {
+  // Any key quits a replay that has ended.
+  if (replay_->Ended()) throw ProgramExit{0, ExitReason::kWindowClosed};
+  switch (ReplayActionOfBrowserKey(browserKey)) {
+    case ReplayAction::kTogglePause:
+      replay_->StepEnds();  // a pause or a resume ends a step under way
+      controls_.TogglePause();
+      break;
+    case ReplayAction::kStep:
+      // One pass on from a pause in a race; the pass's beginning pauses again.
+      if (!controls_.PausedByPlayer() || showing_.screen != Showing::kRace) return;
+      replay_->StartStep();
+      controls_.TogglePause();
+      break;
+    case ReplayAction::kFaster:
+      replay_->Faster();
+      controls_.SetSpeed(replay_->Speed());
+      break;
+    case ReplayAction::kSlower:
+      replay_->Slower();
+      controls_.SetSpeed(replay_->Speed());
+      break;
+    case ReplayAction::kQuit:
+      throw ProgramExit{0, ExitReason::kWindowClosed};
+    case ReplayAction::kNone:
+      return;
+  }
+  ControlsChanged();
+}
+
+void WebBackend::OpenReplay() {
+  const int size = kv_opened_size();
+  if (size < 0) return;  // nothing opened
+  std::string bytes(static_cast<std::size_t>(size), '\0');
+  kv_opened_bytes(reinterpret_cast<uint8_t*>(bytes.data()));
+  CheckedReplay checked = CheckPageReplay(bytes);
+  if (!checked.replay) {
+    kv_replay_refused(checked.problem.c_str());
+    return;
+  }
+  const std::string note = OtherVersionNote(checked.replay->version, GameVersion());
+  if (!note.empty() && kv_confirm_replay(note.c_str()) == 0) return;
+  kv_cut_tones();
+  throw PageRestart{std::move(checked.replay)};
+}
+
 void WebBackend::HandleControl(const std::string& control) {
+  if (control == "save" || control == "link") {
+    if (recording) kv_recording_taken(control.c_str(), recording().c_str());
+    return;
+  }
+  if (control == "open") {
+    OpenReplay();
+    return;
+  }
+  if (control == "new") {
+    kv_cut_tones();
+    throw PageRestart{};
+  }
+  if (control.rfind("replay ", 0) == 0) {
+    // The replay bar's buttons: the keys they stand for.
+    if (replay_) HandleReplayKey(control.substr(7));
+    return;
+  }
+  if (finished_) return;
   if (control == "pause") {
+    if (replay_) replay_->StepEnds();
     controls_.TogglePause();
   } else if (control == "help") {
     controls_.ToggleHelp();
@@ -163,8 +281,14 @@ void WebBackend::ControlsChanged() {
       --soundPosition_;
     }
   }
-  kv_controls(controls_.PausedByPlayer(), controls_.FastForward(),
-              controls_.HelpShown() ? HelpText(playMode_).c_str() : "");
+  const std::string help = !controls_.HelpShown() ? ""
+                           : replay_              ? HelpText(ReplayHelpLines())
+                                                  : HelpText(HelpLines(playMode_));
+  kv_controls(controls_.PausedByPlayer(), controls_.FastForward(), help.c_str());
+  if (replay_) {
+    kv_replay_state(1, controls_.PausedByPlayer() ? 1 : 0, replay_->Speed(),
+                    replay_->Ended() ? 1 : 0);
+  }
 }
 
 void WebBackend::Service() {

@@ -3,11 +3,16 @@
 // player's keys (and the on-screen keys), plays the tones with WebAudio and owns real time. Every
 // wait yields to the browser (ASYNCIFY), so a waiting game costs no CPU and the page stays alive;
 // while the tab is hidden the game's time stands still. The page's own keys and buttons pause
-// the game, show the help over it (the game waits meanwhile) and run it fast while held.
+// the game, show the help over it (the game waits meanwhile) and run it fast while held. The
+// page also takes the recording of the game so far (Save replay, Copy link), and asks for
+// another game: a recording to replay (Open replay) or a new one. While a recording plays,
+// the keys drive the replay as in the window (see replay_controls.h).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,15 +21,32 @@
 #include "backends/controls/game_clock.h"
 #include "backends/controls/play_controls.h"
 #include "backends/controls/row_changes.h"
+#include "backends/controls/replay_controls.h"
+#include "backends/web/web_replay.h"
 #include "screen/platform/backend.h"
 
 namespace kelvane {
 
+// The page asks for another game: the recording to replay, or none for a new game. Thrown
+// from the backend through the game to the page's loop of games.
+struct PageRestart {
+  std::optional<PageReplay> replay;
+};
+
 class WebBackend : public Backend {
  public:
-  WebBackend();
+  // With `replay` the game plays a recording that supplies every key.
+  explicit WebBackend(bool replay = false);
+
+  // The recording of the game so far, for Save replay and Copy link.
+  std::function<std::string()> recording;
+  // The game has ended: its last screen stays and the page's buttons still work until it asks
+  // for another game.
+  [[noreturn]] void AwaitNextGame();
 
   void Attach(VirtualPC& pc) override { pc_ = &pc; }
+  // The virtual PC is gone (the game stopped on an error).
+  void Detach() { pc_ = nullptr; }
   double Now() override;         // the game's time: the page's, less pauses, fast while held
   long SecondsOfDay() override;  // the host's local time
   void Shown(const ShowingInfo& info) override;
@@ -44,6 +66,14 @@ class WebBackend : public Backend {
   void ControlsChanged();
   // Waits while the game is paused or the help shows.
   void HoldWhileStopped();
+  // A key of the player while a recording plays.
+  void HandleReplayKey(const std::string& browserKey);
+  // The file the page has opened: refused on the page, or a PageRestart that plays it.
+  void OpenReplay();
+  // The replay has shown its recorded game: its last screen stays until a key.
+  [[noreturn]] void ReplayEnded();
+  // A race pass has begun: a step of a replay ends here.
+  void RacePassBegun();
   // Presents the screen if it changed and a frame is due; hands due tones to the page.
   void Service();
   void Present();
@@ -56,6 +86,9 @@ class WebBackend : public Backend {
 
   VirtualPC* pc_ = nullptr;
   PlayControls controls_;
+  std::optional<ReplayControls> replay_;
+  bool finished_ = false;  // the game has ended
+  ShowingInfo showing_;
   GameClock clock_;
   int playMode_ = -1;
   RowChanges changes_;

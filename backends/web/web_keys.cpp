@@ -59,6 +59,15 @@ std::string KeyOfBrowserKey(std::string_view key, bool ctrl, bool alt) {
   return "";
 }
 
+ReplayAction ReplayActionOfBrowserKey(std::string_view key) {
+  if (key == " ") return ReplayAction::kTogglePause;
+  if (key == "ArrowRight") return ReplayAction::kStep;
+  if (key == "+") return ReplayAction::kFaster;
+  if (key == "-") return ReplayAction::kSlower;
+  if (key == "Escape") return ReplayAction::kQuit;
+  return ReplayAction::kNone;
+}
+
 std::vector<std::string> BrowserKeyNames() {
   std::vector<std::string> names;
   for (const auto& entry : NamedKeys()) names.push_back(entry.first);

@@ -1,26 +1,34 @@
 // The game in a web page: the answers from the page's address, the game on the browser
-// backend, and a last word on the page when the program ends.
+// backend with a recorder in front of it, and a last word on the page when the program ends.
+// The page may ask for another game at any time: a recording to replay (opened, or brought by
+// the address's link) or a new game; each is played in turn.
 #include <emscripten.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <exception>
-#include <sstream>
+#include <optional>
+#include <streambuf>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "backends/web/page_chart.h"
+#include "app/game_version.h"
 #include "backends/web/page_tables.h"
 #include "backends/web/web_answers.h"
 #include "backends/web/web_backend.h"
+#include "backends/web/web_replay.h"
 #include "flow/game.h"
 #include "flow/program.h"
 #include "flow/trace.h"
 #include "guide/guide_log.h"
+#include "input/game_recorder.h"
+#include "input/replay_check.h"
 #include "input/scripted_input.h"
 #include "screen/platform/virtual_pc.h"
 
+// clang-format off
 EM_JS(char*, kv_address_params, (), {
   const text = KelvanePage.addressParams();
   const size = lengthBytesUTF8(text) + 1;
@@ -35,15 +43,151 @@ EM_JS(void, kv_chart, (const char* svg), {
 });
 EM_JS(void, kv_ended, (int status, const char* message),
       { KelvanePage.ended(status, UTF8ToString(message)); });
+EM_JS(void, kv_begun, (int replay), { KelvanePage.begun(); KelvaneReplays.begun(replay !== 0); });
+EM_JS(void, kv_version, (const char* version), { KelvaneReplays.version(UTF8ToString(version)); });
+// The recording a link brings: its size once the page has decoded it (-1: none, or damaged,
+// which the page has said), then its bytes.
+EM_ASYNC_JS(int, kv_link_size, (), { return await KelvaneReplays.linkSize(); });
+EM_JS(void, kv_link_bytes, (uint8_t* into), { HEAPU8.set(KelvaneReplays.takeLinked(), into); });
+EM_JS(void, kv_link_refused, (const char* why), { KelvaneReplays.linkRefused(UTF8ToString(why)); });
+EM_ASYNC_JS(int, kv_confirm_link, (const char* note),
+            { return (await KelvaneReplays.confirm(UTF8ToString(note))) ? 1 : 0; });
+// The trace of the game, kept by the page only when a test asks it to.
+EM_JS(int, kv_keeps_trace, (), { return KelvaneReplays.keepsTrace() ? 1 : 0; });
+EM_JS(void, kv_trace, (const char* text, int size),
+      { KelvaneReplays.trace(UTF8ToString(text, size)); });
+// clang-format on
 
 namespace {
 
+using namespace kelvane;
+
 // The address's pairs, as the page hands them over (web_answers.h).
-kelvane::AddressParams PageAddressParams() {
+AddressParams PageAddressParams() {
   char* raw = kv_address_params();
   const std::string text = raw;
   std::free(raw);
-  return kelvane::AddressParamsOfLines(text);
+  return AddressParamsOfLines(text);
+}
+
+// Keeps the trace of the match under way for its chart, and hands it to the page as it is
+// written when a test asks for it.
+class PageTraceBuffer : public std::streambuf {
+ public:
+  explicit PageTraceBuffer(bool toPage) : toPage_(toPage) {}
+  std::string match;  // the trace since the last match ended
+
+ protected:
+  int overflow(int c) override {
+    if (c != traits_type::eof()) {
+      const char one = static_cast<char>(c);
+      xsputn(&one, 1);
+    }
+    return c;
+  }
+  std::streamsize xsputn(const char* text, std::streamsize size) override {
+    match.append(text, static_cast<std::size_t>(size));
+    if (toPage_) kv_trace(text, static_cast<int>(size));
+    return size;
+  }
+
+ private:
+  bool toPage_;
+};
+
+// The recording the address's link brings, once checked; nothing for a new game.
+std::optional<PageReplay> LinkReplay() {
+  const int size = kv_link_size();
+  if (size < 0) return std::nullopt;
+  std::string bytes(static_cast<std::size_t>(size), '\0');
+  kv_link_bytes(reinterpret_cast<uint8_t*>(bytes.data()));
+  CheckedReplay checked = CheckPageReplay(bytes);
+  if (!checked.replay) {
+    kv_link_refused(checked.problem.c_str());
+    return std::nullopt;
+  }
+  const std::string note = OtherVersionNote(checked.replay->version, GameVersion());
+  if (!note.empty() && kv_confirm_link(note.c_str()) == 0) return std::nullopt;
+  return std::move(checked.replay);
+}
+
+// Plays one game, or the replay of one, until it ends or the page asks for another; returns
+// the next game's replay (nothing: a new game).
+std::optional<PageReplay> PlayOne(std::optional<PageReplay> replay, const GameAnswers& answers) {
+  const bool replaying = replay.has_value();
+  WebBackend backend(replaying);
+  ScriptedInput input(backend, replaying ? std::move(replay->script) : std::vector<KeySegment>{},
+                      replaying);
+  // A replay records what it plays: its recording again, with the version it names.
+  GameRecorder recorder(replaying ? replay->version.value_or("") : GameVersion());
+  ReplayCheck check(replaying ? std::move(replay->keys) : std::vector<RecordedKey>{}, &recorder);
+  input.SetObserver(replaying ? static_cast<GameKeyObserver*>(&check) : &recorder);
+  // The game so far, as if it were saved here: it ends in the wait under way.
+  backend.recording = [&] {
+    GameRecorder saved = recorder;
+    GamePlace place = input.Place();
+    place.inWait = true;
+    saved.End(ExitReason::kSaved, 0, place);
+    return saved.Script();
+  };
+  // The game's trace is kept in memory a match at a time: when a match ends, its chart goes
+  // to the page.
+  PageTraceBuffer traceBuffer(kv_keeps_trace() != 0);
+  std::ostream traceOut(&traceBuffer);
+  TraceWriter trace(traceOut);
+  trace.afterMatchEnd = [&traceBuffer] {
+    const std::string svg = PageChartSvg(traceBuffer.match);
+    traceBuffer.match.clear();
+    if (!svg.empty()) kv_chart(svg.c_str());
+  };
+
+  PlatformOptions options;
+  options.dataDir = "/data";
+  int status = 0;
+  ExitReason reason = ExitReason::kGameOver;
+  std::string message = "The game has ended. Reload the page to play again.";
+  kv_begun(replaying ? 1 : 0);
+  try {
+    VirtualPC pc(input, options);
+    // A replay's recording holds the answers it was given.
+    Game game(pc, replaying ? GameAnswers{} : answers, &trace);
+    game.watcher = &input;
+    // The guide's facts are worked out only while the page shows it.
+    GuideLog guide([&] { return input.WantsGuide(); });
+    game.turns = &guide;
+    pc.SetGuide(&guide.Shown());
+    try {
+      RunProgram(game);
+    } catch (const ProgramExit& end) {
+      status = end.status;
+      reason = end.reason;
+    }
+    recorder.End(reason, status, input.Place());
+    if (replaying) {
+      // On to a new game; the replay has shown its recorded game, or says where it went
+      // another way.
+      const bool toItsEnd = input.EndedByRecording() && reason != ExitReason::kCutShort;
+      if (const std::optional<std::string> unread = check.Unread(); toItsEnd && unread) {
+        kv_problem(("The replay went another way than its recorded game: " + *unread).c_str());
+      }
+      return std::nullopt;
+    }
+    kv_ended(status, message.c_str());
+    backend.AwaitNextGame();
+  } catch (const PageRestart& restart) {
+    return restart.replay;
+  } catch (const PlatformError& error) {
+    message = std::string("The game stopped: ") + error.what();
+  } catch (const std::exception& error) {
+    message = std::string("The game stopped on an internal error: ") + error.what();
+  }
+  kv_ended(1, message.c_str());
+  backend.Detach();
+  try {
+    backend.AwaitNextGame();
+  } catch (const PageRestart& restart) {
+    return restart.replay;
+  }
 }
 
 }  // namespace
@@ -58,45 +202,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE char* kelvane_chart_svg(const char* trace) {
 }
 
 int main() {
-  using namespace kelvane;
   kv_tables(PageTablesJson().c_str());
+  kv_version(GameVersion().c_str());
   const AddressAnswers address = ReadAddressAnswers(PageAddressParams());
   for (const std::string& line : address.problems) kv_problem(line.c_str());
-
-  WebBackend backend;
-  // Scripted keys stand in front of the page as of every backend (none yet).
-  ScriptedInput input(backend);
-  PlatformOptions options;
-  options.dataDir = "/data";
-  int status = 0;
-  std::string message = "The game has ended. Reload the page to play again.";
-  // The game's trace is kept in memory, a match at a time: when a match ends, its chart goes
-  // to the page.
-  std::ostringstream traceText;
-  TraceWriter trace(traceText);
-  trace.afterMatchEnd = [&traceText] {
-    const std::string svg = PageChartSvg(traceText.str());
-    traceText.str("");
-    if (!svg.empty()) kv_chart(svg.c_str());
-  };
-  try {
-    VirtualPC pc(input, options);
-    Game game(pc, address.answers, &trace);
-    game.watcher = &input;
-    // The guide's facts are worked out only while the page shows it.
-    GuideLog guide([&] { return input.WantsGuide(); });
-    game.turns = &guide;
-    pc.SetGuide(&guide.Shown());
-    RunProgram(game);
-  } catch (const ProgramExit& end) {
-    status = end.status;
-  } catch (const PlatformError& error) {
-    status = 1;
-    message = std::string("The game stopped: ") + error.what();
-  } catch (const std::exception& error) {
-    status = 1;
-    message = std::string("The game stopped on an internal error: ") + error.what();
-  }
-  kv_ended(status, message.c_str());
-  return status;
+  std::optional<PageReplay> next = LinkReplay();
+  for (;;) next = PlayOne(std::move(next), address.answers);
 }

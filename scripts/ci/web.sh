@@ -73,7 +73,8 @@ for _ in $(seq 50); do
 done
 # A server that could not take the port has ended: never test against somebody else's.
 kill -0 "$server" 2>/dev/null || { echo "web: the server could not start on port $port" >&2; exit 1; }
-node tests/web/browser_test.js --url "http://127.0.0.1:$port/" --native "$native" --out "$work/out"
+node tests/web/browser_test.js --url "http://127.0.0.1:$port/" --native "$native" --out "$work/out" \
+  --dir build-web
 kill "$server"
 wait "$server" 2>/dev/null || true
 trap - EXIT

@@ -1,15 +1,21 @@
 // The game's page in Debian's chromium, driven by playwright-core: start-up questions, the
 // canvas against the headless screenshots, a watch race and its pace, a one-player race by
 // keys and by touch, answers in the address, an iframe, a hidden tab, the page's own controls
-// (pause, help, fast forward) and the settings it keeps, and the figures of load time and CPU. Usage:
-//   node browser_test.js --url http://127.0.0.1:PORT/ --native build/kelvane --out DIR
+// (pause, help, fast forward) and the settings it keeps, games kept and shared (a saved replay
+// that the native build replays, an opened replay and a link replaying as headless does, bad
+// recordings and links refused), the page offline after one visit and as an app, and the
+// figures of load time and CPU. Usage:
+//   node browser_test.js --url http://127.0.0.1:PORT/ --native build/kelvane --out DIR [--dir build-web]
 //   node browser_test.js --url file:///.../kelvane.html --native build/kelvane --out DIR
-// Needs NODE_PATH to hold playwright-core. Exits 1 on the first failed check.
+// --dir names the served folder, for the test that stops a server of its own; --only NAME,...
+// runs only those tests. Needs NODE_PATH to hold playwright-core. Exits 1 on the first failed
+// check.
 'use strict';
 const {chromium, errors: playwrightErrors} = require('playwright-core');
 const {execFileSync} = require('child_process');
 const fs = require('fs');
 const path = require('path');
+const replays = require('./replays_test.js');
 
 const args = {};
 for (let i = 2; i < process.argv.length; i += 2) args[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
@@ -479,22 +485,31 @@ async function embedded(browser) {
            '--autoplay-policy=user-gesture-required'],
   });
   let failed = null;
+  const only = args.only ? new Set(args.only.split(',')) : null;
+  const tests = [
+    ['start-up', () => startUpQuestions(browser)],
+    ['watch', () => watchRaceFromLink(browser)],
+    ['bad-address', () => badAddressValue(browser, '?seed=5&instructions=no&mode=7', ['mode=7', '1..3'])],
+    ['bad-address', () => badAddressValue(browser, '?mode=2%00&seed=5&instructions=no', ['mode=2\\x00'])],
+    ['sails', () => onePlayerSails(browser, false)],
+    ['sails', () => onePlayerSails(browser, true)],
+    ['controls', () => pageControls(browser)],
+    ['settings', () => keptSettings(browser)],
+    ['embedded', () => embedded(browser)],
+    ...replays.tests(browser, {args, kind, base, withQuery, check, until, sleep, status, canvasDiffers}),
+  ];
   try {
-    await startUpQuestions(browser);
-    await watchRaceFromLink(browser);
-    await badAddressValue(browser, '?seed=5&instructions=no&mode=7', ['mode=7', '1..3']);
-    await badAddressValue(browser, '?mode=2%00&seed=5&instructions=no', ['mode=2\\x00']);
-    await onePlayerSails(browser, false);
-    await onePlayerSails(browser, true);
-    await pageControls(browser);
-    await keptSettings(browser);
-    await embedded(browser);
+    for (const [name, run] of tests) {
+      if (!only || only.has(name)) await run();
+    }
     // The same browser showing a blank page, for the CPU figures above.
-    const blank = await browser.newPage();
-    await blank.goto('about:blank');
-    await sleep(3000);
-    figures.cpuBlank = await cpuPercent(process.pid, 8);
-    await blank.close();
+    if (!only) {
+      const blank = await browser.newPage();
+      await blank.goto('about:blank');
+      await sleep(3000);
+      figures.cpuBlank = await cpuPercent(process.pid, 8);
+      await blank.close();
+    }
   } catch (e) {
     failed = e;
   }

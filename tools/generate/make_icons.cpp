@@ -1,5 +1,5 @@
 // Draws the game's icon (desktop/yacht_icon.cpp) at the usual desktop sizes as one-bit PNG
-// files, kelvane-SIZE.png, and as kelvane.svg.
+// files, kelvane-SIZE.png (192 and 512 for the web page's manifest), and as kelvane.svg.
 //
 // Usage: make_icons [DIR]   (DIR defaults to the current directory)
 #include <cstdio>
@@ -13,7 +13,7 @@
 int main(int argc, char** argv) {
   const std::string dir = argc > 1 ? argv[1] : ".";
   bool ok = true;
-  for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+  for (int size : {16, 22, 24, 32, 48, 64, 128, 192, 256, 512}) {
     const std::string path = dir + "/kelvane-" + std::to_string(size) + ".png";
     if (!kelvane::WritePngFile(path, size, size, kelvane::DrawYachtIcon(size),
                                kelvane::PngPixels::kOneBitGrey)) {

@@ -1,0 +1,9 @@
+#include "app/game_version.h"
+
+namespace kelvane {
+
+std::string GameVersion() {
+  return KELVANE_VERSION;
+}
+
+}  // namespace kelvane
