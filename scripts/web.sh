@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds the game for web browsers into build-web/: index.html with page.js, kelvane.js,
-# kelvane.wasm and kelvane.data for any static server, and kelvane.html, one file that opens
-# from disk. With --serve PORT it then serves build-web/ on 127.0.0.1:PORT.
+# Builds the game for web browsers into build-web/: index.html with page*.js and page*.css,
+# kelvane.js, kelvane.wasm and kelvane.data for any static server, and kelvane.html, one file
+# that opens from disk. With --serve PORT it then serves build-web/ on 127.0.0.1:PORT.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 port=""
@@ -27,17 +27,17 @@ cmake --build "$objects" -j"$(nproc)" --target kelvane_page kelvane_single
 
 rm -rf "$out"
 mkdir -p "$out"
-cp backends/web/index.html backends/web/page.js "$objects"/kelvane.js "$objects"/kelvane.wasm \
-  "$objects"/kelvane.data "$out"/
+cp backends/web/index.html backends/web/page*.js backends/web/page*.css "$objects"/kelvane.js \
+  "$objects"/kelvane.wasm "$objects"/kelvane.data "$out"/
 node backends/web/inline_page.js backends/web/index.html backends/web/page.js \
   "$objects"/kelvane-single.js "$out"/kelvane.html
 
 size() { stat -c %s "$1"; }
 total=0
-for f in index.html page.js kelvane.js kelvane.wasm kelvane.data; do
-  total=$((total + $(size "$out/$f")))
+for f in "$out"/*; do
+  [ "$f" = "$out/kelvane.html" ] || total=$((total + $(size "$f")))
 done
-echo "build-web/: $total bytes (index.html, page.js, kelvane.js, kelvane.wasm, kelvane.data)"
+echo "build-web/: $total bytes (index.html, page*.js, page*.css, kelvane.js, kelvane.wasm, kelvane.data)"
 echo "build-web/kelvane.html: $(size "$out/kelvane.html") bytes, opens from disk"
 
 if [ -n "$port" ]; then
