@@ -2,7 +2,9 @@
 // (and the on-screen keys), plays the tones with WebAudio and owns real time. Every wait
 // yields to the browser (ASYNCIFY), so a waiting game costs no CPU and the page stays alive;
 // while the tab is hidden the game's time stands still. The page's own keys and buttons pause
-// the game, show the help over it (the game waits meanwhile) and run it fast while held.
+// the game, show the help over it (the game waits meanwhile) and run it fast while held. While
+// the page shows the skipper's guide, its text is handed over whenever it changed, at most once
+// a pass.
 #pragma once
 
 #include <cstddef>
@@ -28,6 +30,7 @@ class WebBackend : public Backend {
   void Sleep(double seconds) override;
   void Poll() override;
   void KeyWanted(bool blocking) override;
+  bool WantsGuide() override { return guideWanted_; }
 
  private:
   // Seconds the page has been shown (hidden time left out).
@@ -35,7 +38,8 @@ class WebBackend : public Backend {
   // Moves the keys the page has taken into the key buffer, and carries out its controls (a
   // paused game takes no keys).
   void TakeKeys();
-  // One of the page's controls: "pause", "help", "fast 1" (held) or "fast 0" (let go).
+  // One of the page's controls: "pause", "help", "fast 1" (held) or "fast 0" (let go), "guide 1"
+  // (the page shows the guide) or "guide 0".
   void HandleControl(const std::string& control);
   // The clock and the sound follow the controls; the page is told what is on.
   void ControlsChanged();
@@ -56,6 +60,8 @@ class WebBackend : public Backend {
   std::size_t soundPosition_ = 0;
   FramePacer pacer_;      // on the page's clock
   double yieldedAt_ = 0;  // the page's clock
+  bool guideWanted_ = false;
+  long guideVersion_ = -1;  // of the guide's text last handed to the page
 };
 
 }  // namespace kelvane
