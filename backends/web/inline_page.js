@@ -20,11 +20,13 @@ function inline(file, tag) {
 }
 const beside = (name) => path.join(path.dirname(html), name);
 let text = fs.readFileSync(html, 'utf8');
-if (!text.includes('<script src="page.js"></script>') || !text.includes('<script src="kelvane.js"></script>')) {
+if (!text.includes('<script src="page.js"></script>') ||
+    !text.includes('<script src="kelvane.js"></script>')) {
   throw new Error(html + ' lacks its script tags');
 }
 // One pass over index.html alone, so that nothing inlined is looked at again.
-const local = /<script src="([\w.-]+\.js)"><\/script>|<link rel="stylesheet" href="([\w.-]+\.css)">/g;
+const local =
+    /<script src="([\w.-]+\.js)"><\/script>|<link rel="stylesheet" href="([\w.-]+\.css)">/g;
 text = text.replace(local, (tag, script, sheet) => {
   if (sheet) return inline(beside(sheet), 'style');
   if (script === 'page.js') return inline(page, 'script');

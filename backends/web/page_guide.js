@@ -22,15 +22,27 @@ const KelvaneGuide = (() => {
     return el;
   }
 
-  // The facts, without the events (those are in the live region below them).
+  // The facts, without the events (those are in the live region below them). Only the lines
+  // that changed are written again: most of them change little from one pass to the next.
   function showLines() {
     const facts = lines.filter((line) => !line.startsWith(eventPrefix));
     const box = $('guide-text');
-    box.replaceChildren(...facts.map((line, i) => {
-      if (line.startsWith(' ')) return element('p', line.trim(), 'guide-detail');
+    const made = facts.map((line, i) => {
+      if (line.startsWith(' ')) return ['p', line.trim(), 'guide-detail'];
       const heads = i + 1 < facts.length && facts[i + 1].startsWith(' ');
-      return element(heads ? 'h3' : 'p', line, heads ? 'guide-yacht' : 'guide-race');
-    }));
+      return heads ? ['h3', line, 'guide-yacht'] : ['p', line, 'guide-race'];
+    });
+    const old = box.children;
+    const same = old.length === made.length &&
+                 made.every(([tag, , className], i) =>
+                   old[i].localName === tag && old[i].className === className);
+    if (!same) {
+      box.replaceChildren(...made.map(([tag, text, className]) => element(tag, text, className)));
+      return;
+    }
+    made.forEach(([, text], i) => {
+      if (old[i].textContent !== text) old[i].textContent = text;
+    });
   }
 
   // The newest of `events` that have not been announced yet, by the count of all so far.

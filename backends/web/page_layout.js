@@ -101,7 +101,8 @@ const KelvaneLayout = (() => {
     let keysHigh = 0;
     if (touchShown && g.answers) {
       const sideCols = (g.left ? g.left.cols : 0) + (g.right ? g.right.cols : 0);
-      const answerCols = sideCols > 0 ? Math.max(sideCols, 8) : g.answers.cols;
+      const answerCols =
+          Math.min(g.answers.keys, sideCols > 0 ? Math.max(sideCols, 8) : g.answers.cols);
       setColumns(g.left, g.left && g.left.cols);
       setColumns(g.right, g.right && g.right.cols);
       setColumns(g.answers, answerCols);

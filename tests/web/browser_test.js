@@ -425,19 +425,23 @@ async function keptSettings(browser) {
   await refused.close();
 }
 
-// The guide of a watch race from a link, at the pass given, against the native build's guide
+// The guide of a watch race from a link, after the pass given, against the native build's guide
 // after as many passes; its events in a live region; F2 hides it (and the game stops working it
 // out) and shows it again, and a reload keeps it hidden.
 async function guideInThePage(browser) {
   const pass = 50;  // LIBERTY has rounded Buoy 1 and AUSTRALIA II not yet
-  console.log('the guide of a watch race from a link, at pass ' + pass + ' (' + kind + ')');
+  console.log('the guide of a watch race from a link, after pass ' + pass + ' (' + kind + ')');
   const answers = ['--seed', '5', '--mode', '2', '--length', '0', '--difficulty', '0', '--no-instructions'];
-  const dump = path.join(args.out, 'guide-' + pass + '.txt');
-  // Stopped by --max-passes: exit status 3.
-  const run = spawnSync(args.native, ['--headless', ...answers, '--max-passes', String(pass), '--guide-dump', dump]);
-  check(run.status === 3, 'the native guide after ' + pass + ' passes (exit status ' + run.status + ')');
-  const native = fs.readFileSync(dump, 'utf8').trimEnd().split('\n');
-  const clockLine = native[0].split(';')[0];
+  // --max-passes N stops the game as its clock turns to N, before the yachts sail that pass:
+  // the guide's text after pass N is that of a game stopped at N + 1, with the clock of N.
+  const nativeGuide = (maxPasses) => {
+    const dump = path.join(args.out, 'guide-' + maxPasses + '.txt');
+    const run = spawnSync(args.native, ['--headless', ...answers, '--max-passes', String(maxPasses), '--guide-dump', dump]);
+    check(run.status === 3, 'the native guide at --max-passes ' + maxPasses + ' (exit status ' + run.status + ')');
+    return fs.readFileSync(dump, 'utf8').trimEnd().split('\n');
+  };
+  const clockLine = nativeGuide(pass)[0].split(';')[0];
+  const native = nativeGuide(pass + 1);
   // Each yacht's header with its next mark and its marks rounded, in the guide's order.
   const marksOf = (lines) => lines.filter((l) => /\(boat \d|^ {2}(Next|Marks)\b/.test(l)).join('\n');
   const nativeEvents = native.filter((l) => l.startsWith('Event: ')).map((l) => l.slice(7));
@@ -451,7 +455,7 @@ async function guideInThePage(browser) {
   await page.evaluate(() => {
     window.guideSeen = [];
     new MutationObserver(() => window.guideSeen.push(window.kelvane.guideText))
-        .observe(document.getElementById('guide-text'), {childList: true});
+        .observe(document.getElementById('guide-text'), {childList: true, subtree: true, characterData: true});
   });
   check(await page.isVisible('#guide') && (await status(page)).guideShown &&
         (await page.getAttribute('#guide-button', 'aria-pressed')) === 'true', 'the guide is shown at first');
@@ -465,9 +469,9 @@ async function guideInThePage(browser) {
   check(got === marksOf(native) && got.includes('Next: Buoy 2') && got.includes('Next: Buoy 1'),
         'at ' + clockLine + ' the guide names each yacht\'s next mark as the native guide does:\n    ' +
         got.replace(/\n/g, '\n    '));
-  const facts = (lines) => lines.filter((l) => !l.startsWith('Event: ')).join('\n');
-  console.log('  (the whole guide at ' + clockLine + (facts(seen.split('\n')) === facts(native) ? ' is' : ' is not') +
-              ' the native guide\'s, events aside)');
+  // The rest of the guide's facts too: headings, the wind off the bow, the tensions, the heel.
+  const facts = (lines) => lines.slice(1).filter((l) => !l.startsWith('Event: ')).join('\n');
+  check(facts(seen.split('\n')) === facts(native), 'and the rest of its facts as the native guide\'s');
   const rounding = nativeEvents.find((e) => e.includes('has rounded'));
   const events = await until('the rounding announced', async () => {
     const e = (await status(page)).guideEvents;
