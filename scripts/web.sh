@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds the game for web browsers into build-web/: index.html with page.js, kelvane.js,
-# kelvane.wasm and kelvane.data for any static server, and kelvane.html, one file that opens
-# from disk. With --serve PORT it then serves build-web/ on 127.0.0.1:PORT.
+# Builds the game for web browsers into build-web/: index.html with page*.js and page*.css,
+# kelvane.js, kelvane.wasm and kelvane.data for any static server, and kelvane.html, one file
+# that opens from disk. With --serve PORT it then serves build-web/ on 127.0.0.1:PORT.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 port=""
@@ -28,9 +28,7 @@ cmake --build "$objects" -j"$(nproc)" --target kelvane_page kelvane_single
 rm -rf "$out"
 mkdir -p "$out"
 # The page, and what makes it an app that plays offline (not part of the single file).
-page_files=(index.html page.js page_replays.js page_chart.js kelvane.js kelvane.wasm kelvane.data
-  service_worker.js manifest.json kelvane-192.png kelvane-512.png)
-cp backends/web/index.html backends/web/page.js backends/web/page_replays.js backends/web/page_chart.js \
+cp backends/web/index.html backends/web/page*.js backends/web/page*.css \
   backends/web/service_worker.js backends/web/manifest.json desktop/icons/kelvane-192.png \
   desktop/icons/kelvane-512.png "$objects"/kelvane.js "$objects"/kelvane.wasm \
   "$objects"/kelvane.data "$out"/
@@ -39,10 +37,11 @@ node backends/web/inline_page.js backends/web/index.html backends/web/page.js \
 
 size() { stat -c %s "$1"; }
 total=0
-for f in "${page_files[@]}"; do
-  total=$((total + $(size "$out/$f")))
+for f in "$out"/*; do
+  [ "$f" = "$out/kelvane.html" ] || total=$((total + $(size "$f")))
 done
-echo "build-web/: $total bytes (${page_files[*]})"
+echo "build-web/: $total bytes (index.html, page*.js, page*.css, kelvane.js, kelvane.wasm," \
+  "kelvane.data, service_worker.js, manifest.json and the icons)"
 echo "build-web/kelvane.html: $(size "$out/kelvane.html") bytes, opens from disk"
 
 if [ -n "$port" ]; then

@@ -1,6 +1,6 @@
 // The page around the game: the canvas, keys, sound, full screen, on-screen keys, key maps, the
-// page's own controls (pause, fast forward, help, sound, full screen: keys and buttons, never
-// the game's keys), the settings it remembers and the read-only status object `window.kelvane`. The game's backend (web_backend.cpp) calls the
+// page's own controls (pause, fast forward, help, sound, full screen, the guide: keys and
+// buttons, never the game's keys), the settings it remembers and the read-only status object `window.kelvane`. The game's backend (web_backend.cpp) calls the
 // functions of `KelvanePage`; everything here is the page's own and never draws into the game's
 // screen.
 'use strict';
@@ -198,6 +198,7 @@ const KelvanePage = (() => {
   // The page's own keys, as the window's: what each does, once a press.
   const pageKeys = {
     F1: () => pushControl('help'),
+    F2: () => KelvaneGuide.toggle(),
     F9: () => pushControl('pause'),
     Pause: () => pushControl('pause'),
     F10: () => holdFastForward(true),
@@ -226,7 +227,7 @@ const KelvanePage = (() => {
   window.addEventListener('blur', () => holdFastForward(false));
   window.addEventListener('pointerdown', unlockAudio);
 
-  // --- The canvas: the largest 4:3 box that fits ---
+  // --- The canvas: the largest 4:3 box that fits (the room for it is page_layout.js's) ---
   function fit() {
     let width;
     let height;
@@ -234,10 +235,7 @@ const KelvanePage = (() => {
       width = window.innerWidth;
       height = window.innerHeight - ($('fs-note').offsetHeight || 0);
     } else {
-      width = $('game').clientWidth;
-      const touchHeight = $('touch').hidden ? 0 : $('touch').offsetHeight;
-      height = window.innerHeight - screenBox.getBoundingClientRect().top - window.scrollY -
-               touchHeight - 24;
+      ({width, height} = KelvaneLayout.room());
     }
     width = Math.max(160, Math.min(width, height * 4 / 3));
     canvas.style.width = Math.floor(width) + 'px';
@@ -429,52 +427,46 @@ const KelvanePage = (() => {
         tables.special.map((s) => [s.meaning, s.key])));
   }
 
-  function touchKey(label, title, ctrl, key) {
-    const b = element('button', label, 'touch-key');
+  // An on-screen key: {label, caption, title, ctrl, key} of KelvaneLayout.arrange.
+  function touchKey(k) {
+    const b = element('button', k.label, 'touch-key');
+    if (k.caption) b.appendChild(element('small', k.caption));
+    if (k.label.length > 1) b.classList.add('touch-long');
     b.type = 'button';
     b.tabIndex = -1;
-    b.title = title;
-    b.dataset.key = ctrl ? 'Ctrl+' + key.toUpperCase() : key;
+    b.title = k.title;
+    b.dataset.key = k.ctrl ? 'Ctrl+' + k.key.toUpperCase() : k.key;
     b.addEventListener('click', (e) => {
       e.preventDefault();
       unlockAudio();
-      pushKey(ctrl, false, key);
+      pushKey(k.ctrl, false, k.key);
     });
     return b;
-  }
-  function touchRow(label, keys) {
-    const row = element('div', undefined, 'touch-row');
-    if (label) row.appendChild(element('span', label, 'touch-label'));
-    for (const k of keys) row.appendChild(k);
-    return row;
   }
   function buildTouch() {
     const touch = $('touch');
     touch.replaceChildren();
     if (!tables) return;
-    const commandRow = (label, field) => touchRow(label, tables.commands.map(
-        (c) => touchKey(keyName(c[field]), c.meaning, false, c[field])));
-    if (state.playMode === 2) {
-      touch.appendChild(commandRow('Boat 1', 'left'));
-      touch.appendChild(commandRow('Boat 2', 'right'));
-    } else if (state.playMode !== 1) {
-      touch.appendChild(commandRow('Boat 1', 'solo'));
+    const arranged = KelvaneLayout.arrange(tables, state.playMode, keyName);
+    for (const name of ['answers', 'left', 'right']) {
+      const group = arranged[name];
+      if (!group) continue;
+      const box = element('div', undefined, 'touch-group touch-' + name);
+      box.dataset.cols = group.cols;
+      if (group.label) box.appendChild(element('span', group.label, 'touch-heading'));
+      const keys = element('div', undefined, 'touch-keys');
+      for (const k of group.keys) keys.appendChild(touchKey(k));
+      box.appendChild(keys);
+      touch.appendChild(box);
     }
-    // The answers to the questions, less those that are already command keys above.
-    const shown = new Set([...touch.querySelectorAll('button')].map((b) => b.dataset.key));
-    const answers = ['Y', 'N', '0', '1', '2', '3', '4', '5', '6', '7', '8', '9', '.', '-'];
-    touch.appendChild(touchRow('', answers.filter((k) => !shown.has(k))
-        .map((k) => touchKey(k, 'types ' + k, false, k))));
-    touch.appendChild(touchRow('', [
-      touchKey('Enter', 'Enter', false, 'Enter'),
-      touchKey('Backspace', 'Backspace', false, 'Backspace'),
-      touchKey('Escape', 'Escape', false, 'Escape'),
-      touchKey('Ctrl+D', 'next way of play', true, 'd'),
-    ]));
     fit();
   }
 
   // --- The status object, read-only, for tests and hints ---
+  // The latest keys the game took into its key buffer, as it holds them ("\r" for Enter), and
+  // how many it took in all.
+  const keysTaken = [];
+  let keysTakenCount = 0;
   const status = {};
   const getters = {
     screen: () => state.screen,
@@ -494,6 +486,11 @@ const KelvanePage = (() => {
     firstFrameMs: () => state.firstFrameMs,
     tones: () => state.tones,
     problems: () => state.problems.slice(),
+    guideShown: () => KelvaneGuide.shown(),
+    guideText: () => KelvaneGuide.text(),
+    guideEvents: () => KelvaneGuide.events(),
+    keysTaken: () => keysTaken.slice(),
+    keysTakenCount: () => keysTakenCount,
   };
   for (const [name, get] of Object.entries(getters)) {
     Object.defineProperty(status, name, {get, enumerable: true});
@@ -502,6 +499,7 @@ const KelvanePage = (() => {
 
   showSoundState();
   showFocusHint();
+  KelvaneGuide.attach({settings, remember, pushControl, relayout: fit});
   fit();
 
   return {
@@ -511,6 +509,11 @@ const KelvanePage = (() => {
       return d.getHours() * 3600 + d.getMinutes() * 60 + d.getSeconds();
     },
     takeKey: () => (keyQueue.length > 0 ? keyQueue.shift() : null),
+    keyTaken: (key) => {
+      keysTaken.push(key);
+      keysTakenCount++;
+      if (keysTaken.length > 32) keysTaken.shift();
+    },
     wait,
     canvasSize: () => canvas.width * 65536 + canvas.height,
     putRows,

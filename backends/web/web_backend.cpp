@@ -41,6 +41,9 @@ EM_JS(void, kv_waiting, (int waiting), { KelvanePage.waiting(waiting !== 0); });
 EM_JS(void, kv_cut_tones, (), { KelvanePage.cutTones(); });
 EM_JS(void, kv_controls, (int paused, int fast, const char* help),
       { KelvanePage.controls(paused !== 0, fast !== 0, UTF8ToString(help)); });
+EM_JS(void, kv_guide, (const char* lines, const char* events, double eventCount),
+      { KelvaneGuide.update(UTF8ToString(lines), UTF8ToString(events), eventCount); });
+EM_JS(void, kv_key_taken, (const char* key), { KelvanePage.keyTaken(UTF8ToString(key)); });
 EM_ASYNC_JS(void, kv_wait, (double ms), { await KelvanePage.wait(ms); });
 // The replays' side of the page lives in page_replays.js as `KelvaneReplays`.
 EM_JS(void, kv_replay_state, (int active, int paused, double speed, int ended),
@@ -66,6 +69,16 @@ constexpr double kLongestWait = 1.0;        // a wait yields at least this often
 std::string HelpText(const std::vector<std::string>& lines) {
   std::string text;
   for (const std::string& line : lines) text += line + "\n";
+  return text;
+}
+
+// Lines joined by line ends, the last one without.
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) {
+    if (!text.empty()) text += '\n';
+    text += line;
+  }
   return text;
 }
 
@@ -96,6 +109,12 @@ void WebBackend::Shown(const ShowingInfo& info) {
   showing_ = info;
   playMode_ = info.playMode;
   kv_shown(std::string(WordsFor(info.screen).name).c_str(), info.playMode, info.raceClock);
+  // The game tells of every race pass, so the guide goes over at most once a pass.
+  if (guideWanted_ && info.guide != nullptr && info.guide->version != guideVersion_) {
+    guideVersion_ = info.guide->version;
+    kv_guide(Joined(info.guide->lines).c_str(), Joined(info.guide->events).c_str(),
+             static_cast<double>(info.guide->eventCount));
+  }
   if (passBegun) RacePassBegun();
 }
 
@@ -184,7 +203,9 @@ void WebBackend::TakeKeys() {
     }
     if (controls_.Stopped()) continue;
     const std::string key = KeyOfBrowserKey(text.substr(3), text[0] == '1', text[1] == '1');
-    if (!key.empty()) pc_->Keys().Push(key);
+    if (key.empty()) continue;
+    pc_->Keys().Push(key);
+    kv_key_taken(key.c_str());
   }
 }
 
@@ -260,6 +281,11 @@ void WebBackend::HandleControl(const std::string& control) {
     controls_.ToggleHelp();
   } else if (control == "fast 1" || control == "fast 0") {
     controls_.SetFastForward(control == "fast 1");
+  } else if (control == "guide 1" || control == "guide 0") {
+    // Shown again: the text as it stands goes over at the next pass, even if unchanged.
+    guideWanted_ = control == "guide 1";
+    guideVersion_ = -1;
+    return;
   } else {
     return;
   }

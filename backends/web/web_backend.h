@@ -6,7 +6,8 @@
 // the game, show the help over it (the game waits meanwhile) and run it fast while held. The
 // page also takes the recording of the game so far (Save replay, Copy link), and asks for
 // another game: a recording to replay (Open replay) or a new one. While a recording plays,
-// the keys drive the replay as in the window (see replay_controls.h).
+// the keys drive the replay as in the window (see replay_controls.h). While the page shows the
+// skipper's guide, its text is handed over whenever it changed, at most once a pass.
 #pragma once
 
 #include <cstddef>
@@ -53,6 +54,7 @@ class WebBackend : public Backend {
   void Sleep(double seconds) override;
   void Poll() override;
   void KeyWanted(bool blocking) override;
+  bool WantsGuide() override { return guideWanted_; }
 
  private:
   // Seconds the page has been shown (hidden time left out).
@@ -60,7 +62,8 @@ class WebBackend : public Backend {
   // Moves the keys the page has taken into the key buffer, and carries out its controls (a
   // paused game takes no keys).
   void TakeKeys();
-  // One of the page's controls: "pause", "help", "fast 1" (held) or "fast 0" (let go).
+  // One of the page's controls: "pause", "help", "fast 1" (held) or "fast 0" (let go), "guide 1"
+  // (the page shows the guide) or "guide 0".
   void HandleControl(const std::string& control);
   // The clock and the sound follow the controls; the page is told what is on.
   void ControlsChanged();
@@ -99,6 +102,8 @@ class WebBackend : public Backend {
   std::size_t soundPosition_ = 0;
   FramePacer pacer_;      // on the page's clock
   double yieldedAt_ = 0;  // the page's clock
+  bool guideWanted_ = false;
+  long guideVersion_ = -1;  // of the guide's text last handed to the page
 };
 
 }  // namespace kelvane

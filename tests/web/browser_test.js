@@ -1,10 +1,11 @@
 // The game's page in Debian's chromium, driven by playwright-core: start-up questions, the
 // canvas against the headless screenshots, a watch race and its pace, a one-player race by
 // keys and by touch, answers in the address, an iframe, a hidden tab, the page's own controls
-// (pause, help, fast forward) and the settings it keeps, games kept and shared (a saved replay
-// that the native build replays, an opened replay and a link replaying as headless does, bad
-// recordings and links refused), the page offline after one visit and as an app, and the
-// figures of load time and CPU. Usage:
+// (pause, help, fast forward) and the settings it keeps, the skipper's guide against the native
+// guide's text, the layout at phone, tablet and desktop sizes with touch, games kept and shared
+// (a saved replay that the native build replays, an opened replay and a link replaying as
+// headless does, bad recordings and links refused), the page offline after one visit and as an
+// app, and the figures of load time and CPU. Usage:
 //   node browser_test.js --url http://127.0.0.1:PORT/ --native build/kelvane --out DIR [--dir build-web]
 //   node browser_test.js --url file:///.../kelvane.html --native build/kelvane --out DIR
 // --dir names the served folder, for the test that stops a server of its own; --only NAME,...
@@ -12,7 +13,7 @@
 // check.
 'use strict';
 const {chromium, errors: playwrightErrors} = require('playwright-core');
-const {execFileSync} = require('child_process');
+const {execFileSync, spawnSync} = require('child_process');
 const fs = require('fs');
 const path = require('path');
 const replays = require('./replays_test.js');
@@ -446,6 +447,174 @@ async function keptSettings(browser) {
   await refused.close();
 }
 
+// The guide of a watch race from a link, after the pass given, against the native build's guide
+// after as many passes; its events in a live region; F2 hides it (and the game stops working it
+// out) and shows it again, and a reload keeps it hidden.
+async function guideInThePage(browser) {
+  const pass = 50;  // LIBERTY has rounded Buoy 1 and AUSTRALIA II not yet
+  console.log('the guide of a watch race from a link, after pass ' + pass + ' (' + kind + ')');
+  const answers = ['--seed', '5', '--mode', '2', '--length', '0', '--difficulty', '0', '--no-instructions'];
+  // --max-passes N stops the game as its clock turns to N, before the yachts sail that pass:
+  // the guide's text after pass N is that of a game stopped at N + 1, with the clock of N.
+  const nativeGuide = (maxPasses) => {
+    const dump = path.join(args.out, 'guide-' + maxPasses + '.txt');
+    const run = spawnSync(args.native, ['--headless', ...answers, '--max-passes', String(maxPasses), '--guide-dump', dump]);
+    check(run.status === 3, 'the native guide at --max-passes ' + maxPasses + ' (exit status ' + run.status + ')');
+    return fs.readFileSync(dump, 'utf8').trimEnd().split('\n');
+  };
+  const clockLine = nativeGuide(pass)[0].split(';')[0];
+  const native = nativeGuide(pass + 1);
+  // Each yacht's header with its next mark and its marks rounded, in the guide's order.
+  const marksOf = (lines) => lines.filter((l) => /\(boat \d|^ {2}(Next|Marks)\b/.test(l)).join('\n');
+  const nativeEvents = native.filter((l) => l.startsWith('Event: ')).map((l) => l.slice(7));
+
+  const context = await browser.newContext({viewport: {width: 1400, height: 900}});
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  await page.goto(withQuery('?seed=5&mode=2&length=0&difficulty=0&instructions=no'));
+  // Every text the guide shows, as it comes.
+  await page.evaluate(() => {
+    window.guideSeen = [];
+    new MutationObserver(() => window.guideSeen.push(window.kelvane.guideText))
+        .observe(document.getElementById('guide-text'), {childList: true, subtree: true, characterData: true});
+  });
+  check(await page.isVisible('#guide') && (await status(page)).guideShown &&
+        (await page.getAttribute('#guide-button', 'aria-pressed')) === 'true', 'the guide is shown at first');
+  check((await page.getAttribute('#guide-events', 'aria-live')) === 'polite', 'its events are a polite live region');
+  await until('the race clock', async () => (await status(page)).raceClock !== null, 40000);
+  await page.keyboard.down('F10');
+  const seen = await until(clockLine + ' in the guide', () => page.evaluate((clock) =>
+    window.guideSeen.find((text) => text.startsWith(clock + ';')), clockLine), 30000);
+  await page.keyboard.up('F10');
+  const got = marksOf(seen.split('\n'));
+  check(got === marksOf(native) && got.includes('Next: Buoy 2') && got.includes('Next: Buoy 1'),
+        'at ' + clockLine + ' the guide names each yacht\'s next mark as the native guide does:\n    ' +
+        got.replace(/\n/g, '\n    '));
+  // The rest of the guide's facts too: headings, the wind off the bow, the tensions, the heel.
+  const facts = (lines) => lines.slice(1).filter((l) => !l.startsWith('Event: ')).join('\n');
+  check(facts(seen.split('\n')) === facts(native), 'and the rest of its facts as the native guide\'s');
+  const rounding = nativeEvents.find((e) => e.includes('has rounded'));
+  const events = await until('the rounding announced', async () => {
+    const e = (await status(page)).guideEvents;
+    return e.includes(rounding) ? e : null;
+  }, 5000);
+  check(await page.$eval('#guide-events', (log, r) => log.lastElementChild !== null &&
+        [...log.children].some((p) => p.textContent === r), rounding),
+        'the live region announces "' + rounding + '" (events: ' + events.join('; ') + ')');
+
+  await page.keyboard.press('F2');
+  check(!(await page.isVisible('#guide')) && !(await status(page)).guideShown &&
+        (await page.getAttribute('#guide-button', 'aria-pressed')) === 'false', 'F2 hides the guide');
+  await sleep(300);
+  const hiddenText = (await status(page)).guideText;
+  const hiddenClock = (await status(page)).raceClock;
+  await until('passes with the guide hidden', async () => (await status(page)).raceClock >= hiddenClock + 4, 5000);
+  check((await status(page)).guideText === hiddenText, 'hidden, the guide\'s text stands still');
+  await page.click('#guide-button');
+  await until('the guide to come up to date', async () => (await status(page)).guideText !== hiddenText, 3000);
+  check(await page.isVisible('#guide'), 'the button shows it again, up to date');
+  await page.keyboard.press('F2');
+  await page.reload();
+  await until('the page', () => page.evaluate(() => window.kelvane !== undefined), 10000);
+  check(!(await page.isVisible('#guide')) && !(await status(page)).guideShown, 'hidden after a reload');
+  check(errors.length === 0, 'no page errors' + (errors.length ? ': ' + errors.join('; ') : ''));
+  await context.close();
+}
+
+// The game's key text for an on-screen key's data-key.
+const keyTexts = {Enter: '\r', Escape: '\x1b', Backspace: '\b', 'Ctrl+D': '\x04'};
+const gameKeyText = (key) => keyTexts[key] || key;
+// Playwright's name of the same key on the keyboard.
+const keyboardKey = (key) => (key === 'Ctrl+D' ? 'Control+d' : key);
+
+// Phones and tablets held either way, and a touch screen on a desk: nothing wider than the
+// screen, the console's digits readable, the keys at the thumbs sideways and below the picture
+// upright, and every on-screen key reaching the game as the same key on the keyboard does.
+async function screenSizes(browser) {
+  console.log('phone, tablet and desktop sizes with touch (' + kind + ')');
+  // The digits' height in picture rows, from the headless race screen: the lit rows of boat
+  // 1's speed (text row 11, columns 64 to 68).
+  const shot = path.join(args.out, 'headless-race.png');
+  spawnSync(args.native, ['--headless', '--seed', '5', '--mode', '1', '--length', '0', '--difficulty', '0',
+                          '--no-instructions', '--max-passes', '2', '--screenshot', shot]);
+  const race = fs.readFileSync(shot).toString('base64');
+  const scratch = await browser.newPage();
+  const digitRows = await scratch.evaluate(async (png) => {
+    const bitmap = await createImageBitmap(await (await fetch('data:image/png;base64,' + png)).blob());
+    const off = new OffscreenCanvas(bitmap.width, bitmap.height);
+    const ctx = off.getContext('2d');
+    ctx.drawImage(bitmap, 0, 0);
+    const d = ctx.getImageData(504, 80, 40, 8).data;
+    const lit = [];
+    for (let y = 0; y < 8; y++) {
+      for (let x = 0; x < 40; x++) if (d[(y * 40 + x) * 4] > 128) { lit.push(y); break; }
+    }
+    return lit.length ? lit[lit.length - 1] - lit[0] + 1 : 0;
+  }, race);
+  await scratch.close();
+  check(digitRows >= 5 && digitRows <= 8, 'the console\'s digits are ' + digitRows + ' picture rows high');
+  for (const [width, height, mobile] of [[844, 390, true], [390, 844, true], [768, 1024, true], [1280, 1024, false]]) {
+    const size = width + 'x' + height;
+    const context = await browser.newContext({viewport: {width, height}, hasTouch: true, isMobile: mobile});
+    const page = await context.newPage();
+    const errors = [];
+    page.on('pageerror', (e) => errors.push(e.message));
+    await page.goto(withQuery('?seed=5&mode=1&length=0&difficulty=0&instructions=no'));
+    const start = await until('the race clock', async () => (await status(page)).raceClock, 40000);
+    await until('two passes', async () => (await status(page)).raceClock >= start + 2, 10000);
+    const box = await page.evaluate(() => {
+      const rect = (el) => el.getBoundingClientRect().toJSON();
+      const keys = (sel) => [...document.querySelectorAll(sel)].map(rect);
+      return {scrollWidth: document.documentElement.scrollWidth, innerWidth: window.innerWidth,
+              innerHeight: window.innerHeight, canvas: rect(document.getElementById('screen')),
+              rudder: keys('#touch .touch-left .touch-key'), sails: keys('#touch .touch-right .touch-key'),
+              all: keys('#touch .touch-key')};
+    });
+    check(box.scrollWidth <= box.innerWidth, size + ': nothing wider than the screen (' + box.scrollWidth + ' <= ' + box.innerWidth + ')');
+    const digits = box.canvas.height / 200 * digitRows;
+    check(digits >= 10, size + ': the picture ' + Math.round(box.canvas.width) + 'x' + Math.round(box.canvas.height) +
+          ', the console\'s digits ' + digits.toFixed(1) + ' CSS pixels high');
+    check(box.all.length >= 26 && box.all.every((k) => k.left >= 0 && k.right <= box.innerWidth && k.width >= 34),
+          size + ': ' + box.all.length + ' on-screen keys, each at least 34 pixels wide, within the screen');
+    if (width > height && height < 560) {
+      check(Math.abs(box.canvas.height - box.innerHeight) <= 1 && box.canvas.top >= -1,
+            size + ': sideways, the picture takes the whole height');
+      check(box.rudder.every((k) => k.right <= box.canvas.left) && box.sails.every((k) => k.left >= box.canvas.right) &&
+            box.rudder.every((k) => k.bottom > box.innerHeight / 2),
+            size + ': the rudder keys low at the left thumb, the sail keys at the right');
+    } else {
+      check(box.all.every((k) => k.top >= box.canvas.bottom) &&
+            Math.max(...box.rudder.map((k) => k.right)) < Math.min(...box.sails.map((k) => k.left)),
+            size + ': the keys below the picture, the rudder left of the sails');
+    }
+    await page.screenshot({path: path.join(args.out, 'page-' + size + '-' + (kind === 'served' ? 'served' : 'file') + '.png')});
+    // Each key tapped, then the same key typed: the game takes the same text for both. Ctrl+D
+    // last, as it turns the race into a watch race and the keys with it.
+    const dataKeys = await page.$$eval('#touch .touch-key', (keys) => keys.map((k) => k.dataset.key));
+    const order = [...dataKeys.filter((k) => k !== 'Ctrl+D'), 'Ctrl+D'];
+    const taken = async () => (await status(page)).keysTakenCount;
+    const nextTaken = async (before, what) => until(what + ' taken by the game', async () => {
+      const s = await status(page);
+      return s.keysTakenCount > before ? s.keysTaken[s.keysTaken.length - 1] : null;
+    }, 3000);
+    const wrong = [];
+    for (const key of order) {
+      let before = await taken();
+      await page.locator(`#touch .touch-key[data-key="${key.replace(/["\\]/g, '\\$&')}"]`).first().tap();
+      const tapped = await nextTaken(before, 'tapped ' + key);
+      before = await taken();
+      await page.keyboard.press(keyboardKey(key));
+      const typed = await nextTaken(before, 'typed ' + key);
+      if (tapped !== gameKeyText(key) || typed !== tapped) wrong.push(key + ': ' + JSON.stringify([tapped, typed]));
+    }
+    check(wrong.length === 0, size + ': each of the ' + order.length + ' keys tapped reaches the game as the keyboard\'s' +
+          (wrong.length ? ': ' + wrong.join(', ') : ''));
+    check(errors.length === 0, 'no page errors' + (errors.length ? ': ' + errors.join('; ') : ''));
+    await context.close();
+  }
+}
+
 async function embedded(browser) {
   console.log('inside an iframe (' + kind + ')');
   // The frame shows the picture about 620 CSS pixels wide: three device pixels a CSS pixel.
@@ -495,6 +664,8 @@ async function embedded(browser) {
     ['sails', () => onePlayerSails(browser, true)],
     ['controls', () => pageControls(browser)],
     ['settings', () => keptSettings(browser)],
+    ['guide', () => guideInThePage(browser)],
+    ['sizes', () => screenSizes(browser)],
     ['embedded', () => embedded(browser)],
     ...replays.tests(browser, {args, kind, base, withQuery, check, until, sleep, status, canvasDiffers}),
   ];

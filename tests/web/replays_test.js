@@ -45,7 +45,10 @@ module.exports.tests = (browser, h) => {
     }, {name, bytes: [...buffer]});
   }
   const newPage = async (options) => {
-    const context = await browser.newContext({acceptDownloads: true, viewport: {width: 1400, height: 900}, ...options});
+    // Two device pixels a CSS pixel, so that the canvas shows each picture pixel at least twice
+    // as large each way and its colour can be read back exactly.
+    const context = await browser.newContext({acceptDownloads: true, viewport: {width: 1400, height: 900},
+                                              deviceScaleFactor: 2, ...options});
     await context.addInitScript(() => {
       window.KELVANE_KEEP_TRACE = true;
     });
