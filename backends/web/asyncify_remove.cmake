@@ -2,11 +2,13 @@
 # ASYNCIFY lets the game wait for a key or a tick (kv_wait) from any depth by instrumenting
 # every function that might be on the stack then. It cannot follow the calls made through
 # invoke_* (every call that an exception may cross) or through a pointer, so without this
-# list it instruments nearly the whole program, and the wasm grows by a third. Listed here
-# are libraries that only ever call back into their own kind: the game never waits inside
-# them. The game's own functions are never listed (any of them may wait), nor are the
-# library parts that call the game's code: std::function, std::visit, the algorithms.
-# Names are as in the wasm's names section; '*' stands for any text.
+# list it instruments nearly the whole program (a wasm of 945 KB instead of 744 KB, linked at
+# -O2; 596 KB with no ASYNCIFY at all). Listed here are the race chart and libraries that
+# reach the game's code only through what never waits (the constructors and destructors of
+# what they hold). The game's own functions are never listed (any of them may wait), nor are
+# the library parts that call the game's code: std::function, std::visit, the algorithms.
+# A page linked with -sASSERTIONS=1 as well stops on "unreachable" at the first wait inside
+# a listed function. Names are as in the wasm's names section; '*' stands for any text.
 set(KELVANE_ASYNCIFY_REMOVE
   # The race chart of the page: worked out and written as SVG at a match's end.
   "kelvane::chart::*"
