@@ -2,7 +2,8 @@
 # The game in the browser. Builds build-web/ (scripts/web.sh); runs the headless game built for
 # WebAssembly under node and the native build over watch races of every length and
 # difficulty and the recorded games in tests/recordings/, comparing each pair of traces byte
-# for byte; then runs the browser test against the served folder and the single file.
+# for byte; then runs the browser test against the served folder and the single file. The
+# served page must stay within 1,000,000 bytes (scripts/ci/page-size.sh).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 scripts/install-deps.sh --with-web
@@ -14,6 +15,7 @@ if [ ! -x "$native" ]; then
   cmake --build build-test -j"$(nproc)" --target kelvane
 fi
 scripts/web.sh
+scripts/ci/page-size.sh build-web
 cmake --build build-web-obj -j"$(nproc)" --target kelvane >/dev/null
 work=build-web-test
 rm -rf "$work/traces" "$work/out"
