@@ -9,7 +9,7 @@ namespace kelvane {
 
 // The help's lines for a way of play (0 one player, 1 watch, 2 two players, -1 not chosen
 // yet: the watch and the unchosen show the one-player keys and both players' keys). With
-// `guideKey`, F2 shows and hides the skipper's guide.
+// `guideKey`, F2 shows and hides the skipper's guide (the window and the page both have it).
 std::vector<std::string> HelpLines(int playMode, bool guideKey = false);
 
 // The help's lines while a recorded game plays.

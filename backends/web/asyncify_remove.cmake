@@ -24,6 +24,13 @@ set(KELVANE_ASYNCIFY_REMOVE
   "kelvane::(anonymous namespace)::SkipText*"
   "kelvane::(anonymous namespace)::PlaceOf*"
   "kelvane::(anonymous namespace)::Quoted*"
+  # The skipper's guide, the trace and the picture's scaling: worked out between waits.
+  "kelvane::GuideLog::*"
+  "kelvane::FactsOfRace*"
+  "kelvane::EventsBetween*"
+  "kelvane::MarkBuoyName*"
+  "kelvane::TraceWriter::*"
+  "kelvane::AreaScaler::*"
   # The race chart of the page: worked out and written as SVG at a match's end.
   "kelvane::chart::*"
   "kelvane::PageChartSvg*"
@@ -69,7 +76,6 @@ set(KELVANE_ASYNCIFY_REMOVE
   "std::__2::basic_streambuf*"
   "std::__2::basic_filebuf*"
   "std::__2::basic_ifstream*"
-  "std::__2::basic_ostringstream*"
   "std::__2::istreambuf_iterator*"
   "std::__2::ostreambuf_iterator*"
   "virtual thunk to std::__2::*"

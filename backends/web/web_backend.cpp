@@ -308,8 +308,8 @@ void WebBackend::ControlsChanged() {
     }
   }
   const std::string help = !controls_.HelpShown() ? ""
-                           : replay_              ? HelpText(ReplayHelpLines())
-                                                  : HelpText(HelpLines(playMode_));
+                           : replay_              ? HelpText(ReplayHelpLines(true))
+                                                  : HelpText(HelpLines(playMode_, true));
   kv_controls(controls_.PausedByPlayer(), controls_.FastForward(), help.c_str());
   if (replay_) {
     kv_replay_state(1, controls_.PausedByPlayer() ? 1 : 0, replay_->Speed(),

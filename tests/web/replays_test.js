@@ -140,6 +140,50 @@ module.exports.tests = (browser, h) => {
   }
 
   // Copy link: the whole recording in the fragment; the link replays the game as headless.
+  // A two-player match lost by running off the course, replayed in the page: at its end the
+  // Chart button shows the race chart, whose table has the rows of the native chart's.
+  async function chartOfAReplay() {
+    console.log('the race chart of a replayed match (' + kind + ')');
+    const keys = out('run-off.keys');
+    execFileSync(args.native, ['--headless', '--seed', '5', '--mode', '3', '--length', '0',
+                               '--difficulty', '9', '--no-instructions', '--type',
+                               '{pass -14}A{pass -13}D', '--record', keys]);
+    execFileSync(args.native, ['--headless', '--replay', keys, '--chart', out('run-off.pdf')]);
+    execFileSync('pdftotext', ['-layout', out('run-off.pdf'), out('run-off.txt')]);
+    const squeezed = (line) => line.replace(/ +/g, ' ').trim();
+    const native = fs.readFileSync(out('run-off.txt'), 'utf8').split('\n').map(squeezed);
+
+    const page = await newPage();
+    await page.goto(withQuery(''));
+    await until('the seed question', async () => (await status(page)).waiting, 10000);
+    await openFile(page, 'run-off.keys', fs.readFileSync(keys), false);
+    await until('the replay', async () => (await replayStatus(page)).replaying, 5000);
+    await toTheEnd(page, 60000);
+    await until('the Chart button', () => page.isVisible('#chart-button'), 10000);
+    await page.click('#chart-button');
+    check(await page.isVisible('#chart-svg svg'), 'the Chart button shows the chart over the picture');
+    // The table: from its heading "Point" on, a row per baseline.
+    const rows = await page.evaluate(() => {
+      const texts = [...document.querySelectorAll('#chart-svg svg text')];
+      const at = texts.findIndex((t) => t.textContent === 'Point');
+      const rows = [];
+      let y = null;
+      for (const t of texts.slice(at < 0 ? texts.length : at)) {
+        if (t.getAttribute('y') !== y) rows.push([]);
+        y = t.getAttribute('y');
+        rows[rows.length - 1].push(t.textContent);
+      }
+      return rows.map((r) => r.join(' '));
+    });
+    check(rows.length === 8, 'the table has its heading, the start, five marks and the finish: ' +
+          rows.length + ' rows');
+    const missing = rows.map(squeezed).filter((row) => !native.includes(row));
+    check(missing.length === 0, 'every row is a row of the native chart' +
+          (missing.length ? ': not ' + JSON.stringify(missing) : ''));
+    check(page.errors.length === 0, 'no page errors');
+    await closePage(page);
+  }
+
   async function sharedLink() {
     console.log('a game shared by a link (' + kind + ')');
     const page = await newPage();
@@ -364,5 +408,6 @@ module.exports.tests = (browser, h) => {
       await otherVersion();
     }],
     ['offline', offline],
+    ['chart', chartOfAReplay],
   ];
 };
