@@ -26,4 +26,32 @@ std::vector<std::string> ReplayControls::StatusItems(bool paused) const {
   return {"replay", "Space pause", "+ - speed", "Esc quits"};
 }
 
+bool ApplyReplayAction(ReplayAction action, bool inRace, ReplayControls& replay,
+                       PlayControls& controls) {
+  switch (action) {
+    case ReplayAction::kTogglePause:
+      replay.StepEnds();  // a pause or a resume ends a step under way
+      controls.TogglePause();
+      return true;
+    case ReplayAction::kStep:
+      // One pass on from a pause in a race; the pass's beginning pauses again.
+      if (!controls.PausedByPlayer() || !inRace) return false;
+      replay.StartStep();
+      controls.TogglePause();
+      return true;
+    case ReplayAction::kFaster:
+      replay.Faster();
+      controls.SetSpeed(replay.Speed());
+      return true;
+    case ReplayAction::kSlower:
+      replay.Slower();
+      controls.SetSpeed(replay.Speed());
+      return true;
+    case ReplayAction::kQuit:
+    case ReplayAction::kNone:
+      break;
+  }
+  return false;
+}
+
 }  // namespace kelvane

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "backends/controls/play_controls.h"
+
 namespace kelvane {
 
 enum class ReplayAction {
@@ -53,5 +55,11 @@ class ReplayControls {
   bool stepping_ = false;
   bool ended_ = false;
 };
+
+// What a replay key does to the replay's pace and the game's pause, the same in a window and
+// in a page; `inRace` when the race shows (a step runs a race pass). Returns false when the key
+// changed nothing; kQuit is the backend's own to carry out.
+bool ApplyReplayAction(ReplayAction action, bool inRace, ReplayControls& replay,
+                       PlayControls& controls);
 
 }  // namespace kelvane

@@ -162,30 +162,9 @@ void SdlBackend::ReplayEnded() {
 
 void SdlBackend::HandleReplayKey(const SDL_KeyboardEvent& key) {
   if (key.repeat != 0) return;
-  switch (ReplayActionOfKey(key.keysym)) {
-    case ReplayAction::kTogglePause:
-      replay_->StepEnds();  // a pause or a resume ends a step under way
-      controls_.TogglePause();
-      break;
-    case ReplayAction::kStep:
-      // One pass on from a pause in a race; the pass's beginning pauses again.
-      if (!controls_.PausedByPlayer() || showing_.screen != Showing::kRace) return;
-      replay_->StartStep();
-      controls_.TogglePause();
-      break;
-    case ReplayAction::kFaster:
-      replay_->Faster();
-      controls_.SetSpeed(replay_->Speed());
-      break;
-    case ReplayAction::kSlower:
-      replay_->Slower();
-      controls_.SetSpeed(replay_->Speed());
-      break;
-    case ReplayAction::kQuit:
-      Leave();
-    case ReplayAction::kNone:
-      return;
-  }
+  const ReplayAction action = ReplayActionOfKey(key.keysym);
+  if (action == ReplayAction::kQuit) Leave();
+  if (!ApplyReplayAction(action, showing_.screen == Showing::kRace, *replay_, controls_)) return;
   ControlsChanged();
 }
 

@@ -212,30 +212,9 @@ void WebBackend::TakeKeys() {
 void WebBackend::HandleReplayKey(const std::string& browserKey) {
   // Any key quits a replay that has ended.
   if (replay_->Ended()) throw ProgramExit{0, ExitReason::kWindowClosed};
-  switch (ReplayActionOfBrowserKey(browserKey)) {
-    case ReplayAction::kTogglePause:
-      replay_->StepEnds();  // a pause or a resume ends a step under way
-      controls_.TogglePause();
-      break;
-    case ReplayAction::kStep:
-      // One pass on from a pause in a race; the pass's beginning pauses again.
-      if (!controls_.PausedByPlayer() || showing_.screen != Showing::kRace) return;
-      replay_->StartStep();
-      controls_.TogglePause();
-      break;
-    case ReplayAction::kFaster:
-      replay_->Faster();
-      controls_.SetSpeed(replay_->Speed());
-      break;
-    case ReplayAction::kSlower:
-      replay_->Slower();
-      controls_.SetSpeed(replay_->Speed());
-      break;
-    case ReplayAction::kQuit:
-      throw ProgramExit{0, ExitReason::kWindowClosed};
-    case ReplayAction::kNone:
-      return;
-  }
+  const ReplayAction action = ReplayActionOfBrowserKey(browserKey);
+  if (action == ReplayAction::kQuit) throw ProgramExit{0, ExitReason::kWindowClosed};
+  if (!ApplyReplayAction(action, showing_.screen == Showing::kRace, *replay_, controls_)) return;
   ControlsChanged();
 }
 
