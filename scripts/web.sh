@@ -32,6 +32,10 @@ cp backends/web/index.html backends/web/page*.js backends/web/page*.css \
   backends/web/service_worker.js backends/web/manifest.json desktop/icons/kelvane-192.png \
   desktop/icons/kelvane-512.png "$objects"/kelvane.js "$objects"/kelvane.wasm \
   "$objects"/kelvane.data "$out"/
+# The service worker keeps every file of the served page (but itself).
+files=$(cd "$out" && for f in *; do [ "$f" = service_worker.js ] || printf "'%s', " "$f"; done)
+sed -i "s|/\* the build's files \*/ \[\]|[${files%, }]|" "$out"/service_worker.js
+grep -q "'index.html'" "$out"/service_worker.js || { echo "web: no file list in the service worker" >&2; exit 1; }
 node backends/web/inline_page.js backends/web/index.html backends/web/page.js \
   "$objects"/kelvane-single.js "$out"/kelvane.html
 

@@ -5,10 +5,8 @@
 'use strict';
 
 const cacheName = 'kelvane-build';
-const build = [
-  './', 'index.html', 'page.js', 'page_replays.js', 'kelvane.js', 'kelvane.wasm', 'kelvane.data',
-  'manifest.json', 'kelvane-192.png', 'kelvane-512.png',
-];
+// Every file of the build: scripts/web.sh writes their names in as it lays the build out.
+const build = ['./'].concat(/* the build's files */ []);
 
 self.addEventListener('install', (event) => {
   // The whole build is kept at once, before the first page it serves.

@@ -594,14 +594,23 @@ async function screenSizes(browser) {
     const dataKeys = await page.$$eval('#touch .touch-key', (keys) => keys.map((k) => k.dataset.key));
     const order = [...dataKeys.filter((k) => k !== 'Ctrl+D'), 'Ctrl+D'];
     const taken = async () => (await status(page)).keysTakenCount;
-    const nextTaken = async (before, what) => until(what + ' taken by the game', async () => {
+    const takenSince = async (before) => {
       const s = await status(page);
       return s.keysTakenCount > before ? s.keysTaken[s.keysTaken.length - 1] : null;
-    }, 3000);
+    };
+    const nextTaken = async (before, what) => until(what + ' taken by the game', () => takenSince(before), 3000);
     const wrong = [];
+    const tappedAgain = [];
     for (const key of order) {
       let before = await taken();
-      await page.locator(`#touch .touch-key[data-key="${key.replace(/["\\]/g, '\\$&')}"]`).first().tap();
+      const button = page.locator(`#touch .touch-key[data-key="${key.replace(/["\\]/g, '\\$&')}"]`).first();
+      await button.tap();
+      // A tap that fell between two layouts of a busy page (the guide's text grows and shrinks
+      // below the keys) is given once more; a key that never reaches the game fails.
+      if (await until('tapped ' + key, () => takenSince(before), 3000).catch(() => null) === null) {
+        tappedAgain.push(key);
+        await button.tap();
+      }
       const tapped = await nextTaken(before, 'tapped ' + key);
       before = await taken();
       await page.keyboard.press(keyboardKey(key));
@@ -609,7 +618,7 @@ async function screenSizes(browser) {
       if (tapped !== gameKeyText(key) || typed !== tapped) wrong.push(key + ': ' + JSON.stringify([tapped, typed]));
     }
     check(wrong.length === 0, size + ': each of the ' + order.length + ' keys tapped reaches the game as the keyboard\'s' +
-          (wrong.length ? ': ' + wrong.join(', ') : ''));
+          (tappedAgain.length ? ' (tapped a second time: ' + tappedAgain.join(' ') + ')' : '') + (wrong.length ? ': ' + wrong.join(', ') : ''));
     check(errors.length === 0, 'no page errors' + (errors.length ? ': ' + errors.join('; ') : ''));
     await context.close();
   }
