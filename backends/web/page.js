@@ -134,7 +134,9 @@ const KelvanePage = (() => {
     return allowed && !muted;
   }
   function showSoundState() {
-    $('sound-hint').hidden = allowed;
+    // The hint keeps its room once sound is allowed: the first tap that allows it must not move
+    // the keys from under the finger before its click lands.
+    $('sound-hint').style.visibility = allowed ? 'hidden' : 'visible';
     $('mute-label').textContent = muted ? 'Sound: off' : 'Sound: on';
     $('mute').setAttribute('aria-pressed', muted ? 'true' : 'false');
   }
