@@ -556,6 +556,7 @@ const KelvanePage = (() => {
     begun: () => {
       state.ended = false;
       state.raceClock = null;
+      KelvaneGuide.begun();
       $('end-note').hidden = true;
     },
     // One of the page's controls, from a button of another part of the page.

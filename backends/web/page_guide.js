@@ -84,6 +84,14 @@ const KelvaneGuide = (() => {
       });
     },
     toggle: () => set(!shown),
+    // Another game begins (a replay, or a new game after one): its backend is told whether the
+    // guide shows, and its events are counted afresh.
+    begun: () => {
+      eventCount = 0;
+      lines = [];
+      $('guide-events').replaceChildren();
+      if (page) page.pushControl(shown ? 'guide 1' : 'guide 0');
+    },
     shown: () => shown,
     // The guide's lines and its latest events, each a line of `linesText` and `eventsText`, and
     // the count of every event so far.

@@ -160,8 +160,13 @@ module.exports.tests = (browser, h) => {
     await until('the replay', async () => (await replayStatus(page)).replaying, 5000);
     await toTheEnd(page, 60000);
     await until('the Chart button', () => page.isVisible('#chart-button'), 10000);
+    // The guide follows a replay too, a game after the first of the page.
+    const events = (await status(page)).guideEvents;
+    check(events.includes('AUSTRALIA II ran off the course: LIBERTY wins the match on protest'),
+          'the guide followed the replay to its end: ' + JSON.stringify(events.slice(-2)));
     await page.click('#chart-button');
     check(await page.isVisible('#chart-svg svg'), 'the Chart button shows the chart over the picture');
+    await page.screenshot({path: out('chart-page-' + kind + '.png')});
     // The table: from its heading "Point" on, a row per baseline.
     const rows = await page.evaluate(() => {
       const texts = [...document.querySelectorAll('#chart-svg svg text')];
