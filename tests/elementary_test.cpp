@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cfloat>
 #include <cmath>
@@ -341,6 +342,33 @@ TEST(Elementary, SineAndCosineTogetherAreTheSameBitsAsApart) {
     EXPECT_TRUE(SameBits(both.sine, kelvane::Sin(t)) && SameBits(both.cosine, kelvane::Cos(t)))
         << t;
   }
+}
+
+// The race asks for the same angles over and over and SinCos keeps its latest results: asked
+// again, in any order and with more angles than it keeps, every angle must still get its own
+// bits, never those of another angle that was kept in its place.
+TEST(Elementary, SineAndCosineAskedAgainAreTheSameBits) {
+  std::vector<float> angles;
+  for (int i = 1; i <= 1500; ++i) {
+    angles.push_back(i * 0.0037f);
+    angles.push_back(-i * 0.0037f);
+    angles.push_back(std::bit_cast<float>(0x40000000u + static_cast<std::uint32_t>(i)));
+  }
+  std::mt19937 random(7);
+  long differing = 0;
+  for (int round = 0; round < 20; ++round) {
+    std::shuffle(angles.begin(), angles.end(), random);
+    // Each angle twice in a row (kept by the first ask), then the whole set again.
+    for (float x : angles) {
+      for (int ask = 0; ask < 2; ++ask) {
+        const kelvane::SineCosine both = kelvane::SinCos(x);
+        if (!SameBits(both.sine, kelvane::Sin(x)) || !SameBits(both.cosine, kelvane::Cos(x))) {
+          if (++differing < 5) ADD_FAILURE() << "SinCos(" << Show(x) << ") asked again";
+        }
+      }
+    }
+  }
+  EXPECT_EQ(differing, 0);
 }
 
 }  // namespace

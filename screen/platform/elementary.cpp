@@ -6,7 +6,9 @@
 // given next to each one, relative to the result.
 #include "screen/platform/elementary.h"
 
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -248,6 +250,44 @@ double WholePower(double v, int n) {
   }
 }
 
+SineCosine WorkOutSinCos(float x) {
+  const SineCosineDouble v = SineAndCosineOfReduced(ReduceFloat(x));
+  return {static_cast<float>(v.sine), static_cast<float>(v.cosine)};
+}
+
+// The race asks for the sine and cosine of the same angles pass after pass (a yacht's heading
+// for its dynamics, its outline and its console, each figure erased with the angles it was
+// drawn with), so the latest results are kept, each under the very bits of its angle: a kept
+// result is the one worked out again. Zero and angles that are not finite never come here, so
+// a slot of zero bits is an empty one. Each thread keeps its own. (The arcs of the virtual
+// PC's drawing, in double, change their angles too often for keeping them to pay.)
+class KeptSinCos {
+ public:
+  SineCosine Get(float x) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    // The slot: the top bits of a multiplicative hash.
+    Kept& kept = kept_[(bits * 0x9E3779B1u) >> (32 - kSlotBits)];
+    if (kept.bits == bits) return kept.result;
+    return Keep(kept, bits, x);
+  }
+
+ private:
+  static constexpr int kSlotBits = 8;
+  struct Kept {
+    std::uint32_t bits;
+    SineCosine result;
+  };
+  // Out of line, so that finding a kept result costs no more than the look.
+  [[gnu::noinline]] static SineCosine Keep(Kept& kept, std::uint32_t bits, float x) {
+    kept = {bits, WorkOutSinCos(x)};
+    return kept.result;
+  }
+  std::array<Kept, std::size_t{1} << kSlotBits> kept_{};
+};
+
+thread_local KeptSinCos keptSinCos;
+
 }  // namespace
 
 float Sin(float x) {
@@ -264,8 +304,7 @@ float Cos(float x) {
 SineCosine SinCos(float x) {
   if (x == 0) return {x, 1.0f};
   if (!std::isfinite(x)) return {x - x, x - x};
-  const SineCosineDouble v = SineAndCosineOfReduced(ReduceFloat(x));
-  return {static_cast<float>(v.sine), static_cast<float>(v.cosine)};
+  return keptSinCos.Get(x);
 }
 
 float Tan(float x) {

@@ -51,13 +51,14 @@ bool ClipSegment(double& x1, double& y1, double& x2, double& y2, double lo, doub
   std::memset(p, v, n);
 }
 
-// Walks a line that lies wholly on the screen from its left end `at`, setting `v`, with the
-// steps of Bresenham's walk (dx, dy = -|y2 - y1|, err as set up for it). Walked from the
-// left, the walk steps along its longer axis on every pixel (`kAlongX`: x is the longer),
-// `length` steps in all. Pixels are looked at only until the first one that changes; true
-// when one did.
+// Walks a line that lies wholly on the screen from its left end `at` to its other end `last`,
+// setting `v`, with the steps of Bresenham's walk (dx, dy = -|y2 - y1|, the error as set up for
+// it). Walked from the left, the walk steps along its longer axis on every pixel (`kAlongX`: x
+// is the longer); it stops at the last pixel rather than counting its steps. Pixels are looked
+// at only until the first one that changes; true when one did.
 template <bool kAlongX>
-bool WalkOnScreen(uint8_t* at, long length, long dx, long dy, long err, long rowStep, uint8_t v) {
+bool WalkOnScreen(uint8_t* at, const uint8_t* last, long dx, long dy, long err, long rowStep,
+                  uint8_t v) {
   auto step = [&]() {
     const long e2 = 2 * err;
     if constexpr (kAlongX) {
@@ -76,15 +77,12 @@ bool WalkOnScreen(uint8_t* at, long length, long dx, long dy, long err, long row
       }
     }
   };
-  long i = 0;
-  for (; *at == v; ++i) {
-    if (i == length) return false;
-    step();
+  for (; *at == v; step()) {
+    if (at == last) return false;
   }
-  for (;; ++i) {
+  for (;; step()) {
     *at = v;
-    if (i == length) return true;
-    step();
+    if (at == last) return true;
   }
 }
 
@@ -121,9 +119,10 @@ void VirtualPC::PixelLine(long x1, long y1, long x2, long y2, int colour) {
   // Bresenham's walk: one pixel per step along the longer axis, both ends drawn.
   const long dx = x2 - x1, dy = -std::labs(y2 - y1);
   uint8_t* at = &pixels_[static_cast<std::size_t>(y1 * kWidth + x1)];
+  const uint8_t* last = &pixels_[static_cast<std::size_t>(y2 * kWidth + x2)];
   const long rowStep = y1 < y2 ? kWidth : -kWidth;
-  const bool changed = dx >= -dy ? WalkOnScreen<true>(at, dx, dx, dy, dx + dy, rowStep, v)
-                                 : WalkOnScreen<false>(at, -dy, dx, dy, dx + dy, rowStep, v);
+  const bool changed = dx >= -dy ? WalkOnScreen<true>(at, last, dx, dy, dx + dy, rowStep, v)
+                                 : WalkOnScreen<false>(at, last, dx, dy, dx + dy, rowStep, v);
   if (changed) Touch();
 }
 

@@ -132,16 +132,24 @@ namespace {
 
 // Every character's 8x8 cell spread out to pixel bytes, a row of eight at a time.
 using CellPixels = std::array<std::array<uint8_t, 8>, 8>;
-const CellPixels& GlyphPixels(char c) {
-  static const std::array<CellPixels, 256> cells = [] {
-    std::array<CellPixels, 256> all{};
+using AllCellPixels = std::array<CellPixels, 256>;
+
+// Spread out when first asked for; kept out of line, so that a cell's drawing pays only for
+// the call.
+[[gnu::noinline]] const AllCellPixels& SpreadGlyphs() {
+  static const AllCellPixels cells = [] {
+    AllCellPixels all{};
     for (int code = 0; code < 256; ++code) {
       const GlyphBits& bits = BitmapGlyph(static_cast<char>(code));
       for (int dy = 0; dy < 8; ++dy) all[code][dy] = kPixelBytes[bits[dy]];
     }
     return all;
   }();
-  return cells[static_cast<unsigned char>(c)];
+  return cells;
+}
+
+const CellPixels& GlyphPixels(char c) {
+  return SpreadGlyphs()[static_cast<unsigned char>(c)];
 }
 
 }  // namespace
