@@ -119,8 +119,8 @@ void ExpectEveryLineSeen(const Size& size, bool columns) {
       ASSERT_GE(peak, least) << size.name << (columns ? " column " : " row ") << i;
       if (lastPeakAt >= 0) {
         const int valley = *std::min_element(p.begin() + lastPeakAt, p.begin() + peakAt);
-        ASSERT_LT(valley, peak / 2) << size.name << (columns ? " columns " : " rows ") << i - 4 << " and "
-                              << i << " run together";
+        ASSERT_LT(valley, peak / 2) << size.name << (columns ? " columns " : " rows ") << i - 4
+                                    << " and " << i << " run together";
       }
       lastPeakAt = peakAt;
     }

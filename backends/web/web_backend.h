@@ -21,8 +21,8 @@
 #include "backends/controls/frame_pacer.h"
 #include "backends/controls/game_clock.h"
 #include "backends/controls/play_controls.h"
-#include "backends/controls/row_changes.h"
 #include "backends/controls/replay_controls.h"
+#include "backends/controls/row_changes.h"
 #include "backends/web/web_replay.h"
 #include "screen/platform/backend.h"
 

@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "backends/web/page_chart.h"
 #include "app/game_version.h"
+#include "backends/web/page_chart.h"
 #include "backends/web/page_tables.h"
 #include "backends/web/web_answers.h"
 #include "backends/web/web_backend.h"
