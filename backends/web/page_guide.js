@@ -14,6 +14,12 @@ const KelvaneGuide = (() => {
   let shown = true;
   let eventCount = 0;  // events announced so far
   let lines = [];
+  // The facts are written into the document at most twice a second: each write lays the page
+  // out and paints it again, which costs a racing tab more than the game itself. The events are
+  // announced as they come.
+  const factsEveryMs = 500;
+  let factsShownAt = -Infinity;
+  let factsTimer = null;
 
   function element(tag, text, className) {
     const el = document.createElement(tag);
@@ -43,6 +49,16 @@ const KelvaneGuide = (() => {
     made.forEach(([, text], i) => {
       if (old[i].textContent !== text) old[i].textContent = text;
     });
+  }
+
+  function showLinesSoon() {
+    if (factsTimer !== null) return;
+    const wait = Math.max(0, factsShownAt + factsEveryMs - performance.now());
+    factsTimer = setTimeout(() => {
+      factsTimer = null;
+      factsShownAt = performance.now();
+      showLines();
+    }, wait);
   }
 
   // The newest of `events` that have not been announced yet, by the count of all so far.
@@ -97,7 +113,7 @@ const KelvaneGuide = (() => {
     // the count of every event so far.
     update: (linesText, eventsText, count) => {
       lines = linesText.split('\n');
-      showLines();
+      showLinesSoon();
       announce(eventsText === '' ? [] : eventsText.split('\n'), count);
     },
     text: () => lines.filter((line) => !line.startsWith(eventPrefix)).join('\n'),

@@ -473,11 +473,15 @@ async function guideInThePage(browser) {
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
   await page.goto(withQuery('?seed=5&mode=2&length=0&difficulty=0&instructions=no'));
-  // Every text the guide shows, as it comes.
+  // Every text the game hands the guide, as it comes (the document shows the latest of them
+  // at most twice a second).
   await page.evaluate(() => {
     window.guideSeen = [];
-    new MutationObserver(() => window.guideSeen.push(window.kelvane.guideText))
-        .observe(document.getElementById('guide-text'), {childList: true, subtree: true, characterData: true});
+    const update = KelvaneGuide.update;
+    KelvaneGuide.update = (...args) => {
+      update(...args);
+      window.guideSeen.push(window.kelvane.guideText);
+    };
   });
   check(await page.isVisible('#guide') && (await status(page)).guideShown &&
         (await page.getAttribute('#guide-button', 'aria-pressed')) === 'true', 'the guide is shown at first');
