@@ -75,11 +75,11 @@ std::vector<RecordedKey> CheckRecording(std::string_view text) {
     const std::size_t close = text.find('}', i + 1);
     if (close == std::string_view::npos) Refuse(atLine, atColumn, "a \"{\" without its \"}\"");
     const std::string token(text.substr(i, close - i + 1));
-    if (token.rfind("{version ", 0) == 0 && i != text.find_first_not_of("\r\n")) {
-      Refuse(atLine, atColumn, token + ": the version of the game comes first in a recording");
-    }
     for (char t : token.substr(1)) {
       if (t == '\n') Refuse(atLine, atColumn, "a key name broken over two lines");
+    }
+    if (token.rfind("{version ", 0) == 0 && i != text.find_first_not_of("\r\n")) {
+      Refuse(atLine, atColumn, token + ": the version of the game comes first in a recording");
     }
     column += static_cast<int>(token.size()) - 1;
     i = close;

@@ -70,7 +70,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadRecording{"BadClock", "{clock 25:00:00}y", "line 1, column 1: bad time of day"},
         BadRecording{"VersionNotFirst", "{clock 08:00:00}\n{version 0.1.0}\ny",
                      "line 2, column 1: {version 0.1.0}: the version of the game comes first"},
-        BadRecording{"BadVersion", "{version one}\ny", "line 1, column 1: bad version"}),
+        BadRecording{"BadVersion", "{version one}\ny", "line 1, column 1: bad version"},
+        // The message of a version out of its place never holds the line break it spans.
+        BadRecording{"VersionOverTwoLinesNotFirst", "n2{version {l\nl 9 1}a",
+                     "line 1, column 3: a key name broken over two lines"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RecordingTest, GivesItsKeysWithTheirPlaces) {
