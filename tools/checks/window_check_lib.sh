@@ -43,6 +43,20 @@ pixels_differ() {
   printf '%.0f' "${diff%% *}"
 }
 
+# Takes window pictures into $1 until two in a row 0.4 s apart are the same (the game stands
+# still), for at most $2 seconds (30 unless given).
+settled_picture() {
+  local deadline=$((SECONDS + ${2:-30}))
+  window_picture "$1.a.png"
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    sleep 0.4
+    window_picture "$1"
+    [ "$(pixels_differ "$1" "$1.a.png")" -eq 0 ] && return 0
+    cp "$1" "$1.a.png"
+  done
+  return 1
+}
+
 # Builds ./close_window: `./close_window ID` asks window ID to close, as a window manager's
 # close button does (there is no window manager under Xvfb).
 make_close_window() {

@@ -38,19 +38,6 @@ picture_of() {
   return 1
 }
 
-# Takes window pictures into $1 until two in a row 0.4 s apart are the same, for at most 60 s.
-settled_picture() {
-  local deadline=$((SECONDS + 60))
-  window_picture "$1.a.png"
-  while [ "$SECONDS" -lt "$deadline" ]; do
-    sleep 0.4
-    window_picture "$1"
-    [ "$(pixels_differ "$1" "$1.a.png")" -eq 0 ] && return 0
-    cp "$1" "$1.a.png"
-  done
-  return 1
-}
-
 # The window's width.
 window_width() {
   eval "$(xdotool getwindowgeometry --shell "$window")"
@@ -146,7 +133,7 @@ window=$(xdotool search --sync --name '^Kelvane$' | head -1)
 xdotool windowfocus --sync "$window"
 until [ "$(grep -c '"raceClock"' replay.jsonl 2>/dev/null)" -ge 240 ]; do sleep 0.1; done
 xdotool key space
-settled_picture paused.png >/dev/null || true
+settled_picture paused.png 60 >/dev/null || true
 import -window "$window" window-guide.png
 ./close_window "$window"
 wait "$pid" || true

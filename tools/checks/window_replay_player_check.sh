@@ -29,20 +29,6 @@ failures=0
 # shellcheck source=tools/checks/window_check_lib.sh
 . "$repo/tools/checks/window_check_lib.sh"
 
-# Takes window pictures into $1 until two in a row 0.4 s apart are the same (the game stands
-# still), for at most 30 s.
-settled_picture() {
-  local deadline=$((SECONDS + 30))
-  window_picture "$1.a.png"
-  while [ "$SECONDS" -lt "$deadline" ]; do
-    sleep 0.4
-    window_picture "$1"
-    [ "$(pixels_differ "$1" "$1.a.png")" -eq 0 ] && return 0
-    cp "$1" "$1.a.png"
-  done
-  return 1
-}
-
 # Takes window pictures into $1 until one differs from $2 in at most $3 pixels, for at most
 # 120 s.
 wait_for_picture() {
