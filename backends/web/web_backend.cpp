@@ -65,21 +65,19 @@ constexpr double kSoundAheadSeconds = 0.5;  // tones are handed to the page this
 constexpr double kYieldSeconds = 0.016;     // the page gets a turn at least this often
 constexpr double kLongestWait = 1.0;        // a wait yields at least this often
 
-// The help's lines as one text, a line to a line.
-std::string HelpText(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\n";
-  return text;
-}
-
 // Lines joined by line ends, the last one without.
 std::string Joined(const std::vector<std::string>& lines) {
   std::string text;
-  for (const std::string& line : lines) {
-    if (!text.empty()) text += '\n';
-    text += line;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i > 0) text += '\n';
+    text += lines[i];
   }
   return text;
+}
+
+// The help's lines as one text, a line to a line.
+std::string HelpText(const std::vector<std::string>& lines) {
+  return lines.empty() ? "" : Joined(lines) + "\n";
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include <emscripten.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <exception>
 #include <optional>
 #include <streambuf>
@@ -191,15 +190,6 @@ std::optional<PageReplay> PlayOne(std::optional<PageReplay> replay, const GameAn
 }
 
 }  // namespace
-
-// The SVG chart of a trace (the lines the game writes with --trace), in memory the caller
-// frees; "" when it holds no race.
-extern "C" EMSCRIPTEN_KEEPALIVE char* kelvane_chart_svg(const char* trace) {
-  const std::string svg = kelvane::PageChartSvg(trace);
-  char* out = static_cast<char*>(std::malloc(svg.size() + 1));
-  if (out != nullptr) std::memcpy(out, svg.c_str(), svg.size() + 1);
-  return out;
-}
 
 int main() {
   kv_tables(PageTablesJson().c_str());
