@@ -267,10 +267,9 @@ namespace {
 // as one whole number. Only where those digits can be had so (see SevenDigits) and the count
 // fits; false for any other value.
 bool RoundedUnits(double v, int places, uint64_t& units) {
-  static constexpr uint64_t kTen[] = {1,           10,           100,         1000,
-                                      10000,       100000,       1000000,     10000000,
-                                      100000000,   1000000000,   10000000000, 100000000000,
-                                      1000000000000};
+  static constexpr uint64_t kTen[] = {
+      1,        10,        100,        1000,        10000,        100000,       1000000,
+      10000000, 100000000, 1000000000, 10000000000, 100000000000, 1000000000000};
   if (places > 11) return false;
   uint32_t seven = 0;
   int tens = 0;
