@@ -119,6 +119,9 @@ TEST(FormatNumber, DigitPositionsSignAndRounding) {
       {"##.#", -2.25, "-2.3"},
       {"##.#", 0.35f, " 0.4"},
       {"##.#", 9.95f, "10.0"},
+      {"+##.#", 0.05, " +0.1"},            // the first digit itself is the one rounded on
+      {".#", 0.004, ".0"},                 // every digit lies past the rounding place
+      {"##.#", 9999999.5, "%10000000.0"},  // the carry runs past the seventh digit
       // Without "+" a minus sign takes a digit position.
       {"##.#", -5.5, "-5.5"},
       {"##", -9.0, "-9"},

@@ -3,6 +3,7 @@
 // those decimal digits, halves away from zero, so 0.35 rounds to 0.4 as it reads.
 #include "screen/platform/number_format.h"
 
+#include <bit>
 #include <cctype>
 #include <cfloat>
 #include <cmath>
@@ -62,17 +63,20 @@ __extension__ typedef unsigned __int128 Wide;
 // where that quotient fits; false for any other value.
 bool SevenDigits(double a, uint32_t& digits, int& exponent) {
   if (!(a >= 1e-5 && a < 1e7)) return false;
-  int binary = 0;
-  const double fraction = std::frexp(a, &binary);  // a = fraction 2^binary, fraction in [.5, 1)
-  const uint64_t m = static_cast<uint64_t>(std::ldexp(fraction, 53));
+  // a = m 2^(binary - 53) with m of 53 bits, read straight from the bits of a (always a
+  // normal double here): a lies in [2^(binary - 1), 2^binary).
+  const uint64_t bits = std::bit_cast<uint64_t>(a);
+  const int binary = static_cast<int>(bits >> 52) - 1022;
+  const uint64_t m = (bits & ((uint64_t{1} << 52) - 1)) | (uint64_t{1} << 52);
   const int shift = 53 - binary;  // a = m / 2^shift, shift from 29 to 69
   static constexpr uint64_t kTen[] = {
       1,        10,        100,        1000,        10000,        100000,       1000000,
       10000000, 100000000, 1000000000, 10000000000, 100000000000, 1000000000000};
   // The first guess at the decimal exponent may be one out either way; the whole part of
   // a 10^(6 - e) must have seven digits.
-  // a lies in [2^(binary - 1), 2^binary), so its decimal exponent is about (binary - 1) log 2.
-  int e = static_cast<int>(std::floor((binary - 1) * 0.30102999566398120));
+  // Its decimal exponent is about (binary - 1) log 2: 78913 / 2^18 is log 2 closely enough
+  // that the floor is the same for every binary exponent here.
+  int e = ((binary - 1) * 78913) >> 18;
   for (int tries = 0; tries < 3; ++tries) {
     const int p = 6 - e;
     if (p < 0 || p > 12) return false;
@@ -256,6 +260,45 @@ std::string NumberText(float v) {
   return sign + IntegerDigits(d) + "." + FractionDigits(d, placesAfterPoint);
 }
 
+namespace {
+
+// |v| rounded to `places` digits after the point, halves away from zero, as a whole count of
+// 10^-places: the same rounding as ToDecimal and RoundToPlaces, worked on the seven digits
+// as one whole number. Only where those digits can be had so (see SevenDigits) and the count
+// fits; false for any other value.
+bool RoundedUnits(double v, int places, uint64_t& units) {
+  static constexpr uint64_t kTen[] = {
+      1,        10,        100,        1000,        10000,        100000,       1000000,
+      10000000, 100000000, 1000000000, 10000000000, 100000000000, 1000000000000};
+  if (places > 11) return false;
+  uint32_t seven = 0;
+  int tens = 0;
+  if (!SevenDigits(std::fabs(v), seven, tens)) return false;
+  // value = seven x 10^(tens - 6); `keep` of its digits stand before the rounding place.
+  const int keep = tens + 1 + places;
+  if (keep >= kSignificantDigits) {
+    units = seven * kTen[keep - kSignificantDigits];
+  } else if (keep < 0) {
+    units = 0;
+  } else {
+    const uint64_t drop = kTen[kSignificantDigits - keep];
+    units = seven / drop;
+    if (seven % drop >= drop / 2) ++units;
+  }
+  return true;
+}
+
+// Writes the digits of n > 0 to end just before `end`; returns where they begin.
+char* WriteDigits(uint64_t n, char* end) {
+  do {
+    *--end = static_cast<char>('0' + n % 10);
+    n /= 10;
+  } while (n != 0);
+  return end;
+}
+
+}  // namespace
+
 // A format is an optional "+", digit positions "#", and optionally "." and more positions.
 // Without "+" a negative value spends one digit position on its "-". The sign of a value that
 // rounds to zero is dropped. A value too wide for its positions is written with every digit it
@@ -275,6 +318,38 @@ std::string FormatNumber(const std::string& format, double v) {
   if (i != format.size() || before + after == 0) {
     throw IllegalFunctionCall("number format \"" + format + "\"");
   }
+  // The sign of a "+" format has a place of its own; a "-" otherwise takes a digit position.
+  const int room = before + (plus ? 1 : 0);
+
+  uint64_t units = 0;
+  if (RoundedUnits(v, after, units)) {
+    // "%", sign, at most 19 digits, point, at most 11 places
+    char text[40];
+    char* const end = text + sizeof text;
+    char* at = end;
+    uint64_t whole = units;
+    if (point) {
+      for (int place = 0; place < after; ++place, whole /= 10) {
+        *--at = static_cast<char>('0' + whole % 10);
+      }
+      *--at = '.';
+    }
+    char* const tail = at;
+    if (whole != 0) {
+      at = WriteDigits(whole, at);
+    } else if (before > 0) {
+      *--at = '0';
+    }
+    const bool negative = v < 0 && units != 0;
+    if (plus || negative) *--at = negative ? '-' : '+';
+    const int body = static_cast<int>(tail - at);
+    if (body > room) {
+      *--at = '%';
+      return std::string(at, end);
+    }
+    std::string out(static_cast<std::size_t>(room - body), ' ');
+    return out.append(at, end);
+  }
 
   Decimal d = ToDecimal(v);
   RoundToPlaces(d, after);
@@ -283,8 +358,6 @@ std::string FormatNumber(const std::string& format, double v) {
   if (whole.empty() && before > 0) whole.assign(1, '0');
   std::string sign = plus ? (negative ? "-" : "+") : (negative ? "-" : "");
   std::string body = sign + whole;
-  // The sign of a "+" format has a place of its own; a "-" otherwise takes a digit position.
-  const int room = before + (plus ? 1 : 0);
   std::string tail;
   if (point) tail.append(1, '.').append(FractionDigits(d, after));
   if (static_cast<int>(body.size()) > room) return "%" + body + tail;

@@ -1,6 +1,8 @@
 // The screens and the 80x25 text grid. In graphics each character is also drawn into the
 // pixels of its 8x8 cell, white on black; in text mode the grid with its colours is the screen.
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstring>
 #include <stdexcept>
 
@@ -63,8 +65,61 @@ void VirtualPC::ShowCursor(bool visible) {
   }
 }
 
+namespace {
+
+// Every character's 8x8 cell spread out to pixel bytes, a row of eight at a time.
+using CellPixels = std::array<std::array<uint8_t, 8>, 8>;
+using AllCellPixels = std::array<CellPixels, 256>;
+
+// Spread out when first asked for; kept out of line, so that a cell's drawing pays only for
+// the call.
+[[gnu::noinline]] const AllCellPixels& SpreadGlyphs() {
+  static const AllCellPixels cells = [] {
+    AllCellPixels all{};
+    for (int code = 0; code < 256; ++code) {
+      const GlyphBits& bits = BitmapGlyph(static_cast<char>(code));
+      for (int dy = 0; dy < 8; ++dy) all[code][dy] = kPixelBytes[bits[dy]];
+    }
+    return all;
+  }();
+  return cells;
+}
+
+// Writes the eight rows of a glyph's pixels into the screen from its top left pixel on.
+void WriteGlyph(const CellPixels& glyph, uint8_t* line) {
+  for (int dy = 0; dy < 8; ++dy, line += VirtualPC::kWidth) std::memcpy(line, glyph[dy].data(), 8);
+}
+
+}  // namespace
+
+void VirtualPC::DrawCellGlyph(int row, int col) {
+  WriteGlyph(SpreadGlyphs()[static_cast<unsigned char>(CellAt(row, col).ch)],
+             &pixels_[static_cast<std::size_t>(((row - 1) * kWidth + (col - 1)) * 8)]);
+}
+
+// The characters that fit on the cursor's row are written together, as PutChar would write
+// them one by one.
 void VirtualPC::PrintText(const std::string& s) {
-  for (char c : s) PutChar(c);
+  const char* at = s.data();
+  const char* const end = at + s.size();
+  while (at != end) {
+    if (cursorCol_ > kCols) PrintNewLine();  // the wrap left waiting by column 80
+    const int n = static_cast<int>(std::min<std::ptrdiff_t>(end - at, kCols + 1 - cursorCol_));
+    const uint8_t fg = static_cast<uint8_t>(graphicsMode_ ? 7 : fg_);
+    const uint8_t bg = static_cast<uint8_t>(graphicsMode_ ? 0 : bg_);
+    TextCell* cell = &CellAt(cursorRow_, cursorCol_);
+    for (int k = 0; k < n; ++k) cell[k] = TextCell{at[k], fg, bg};
+    if (graphicsMode_) {
+      const AllCellPixels& glyphs = SpreadGlyphs();
+      uint8_t* line =
+          &pixels_[static_cast<std::size_t>(((cursorRow_ - 1) * kWidth + (cursorCol_ - 1)) * 8)];
+      for (int k = 0; k < n; ++k, line += 8)
+        WriteGlyph(glyphs[static_cast<unsigned char>(at[k])], line);
+    }
+    at += n;
+    cursorCol_ += n;
+    for (int k = 0; k < n; ++k) Touch();
+  }
 }
 
 void VirtualPC::PrintNumber(float v) {
@@ -126,38 +181,6 @@ void VirtualPC::ScrollUp() {
   std::copy(pixels_.begin() + 8 * kWidth, pixels_.end(), pixels_.begin());
   std::fill(pixels_.end() - 8 * kWidth, pixels_.end(), uint8_t{0});
   Touch();
-}
-
-namespace {
-
-// Every character's 8x8 cell spread out to pixel bytes, a row of eight at a time.
-using CellPixels = std::array<std::array<uint8_t, 8>, 8>;
-using AllCellPixels = std::array<CellPixels, 256>;
-
-// Spread out when first asked for; kept out of line, so that a cell's drawing pays only for
-// the call.
-[[gnu::noinline]] const AllCellPixels& SpreadGlyphs() {
-  static const AllCellPixels cells = [] {
-    AllCellPixels all{};
-    for (int code = 0; code < 256; ++code) {
-      const GlyphBits& bits = BitmapGlyph(static_cast<char>(code));
-      for (int dy = 0; dy < 8; ++dy) all[code][dy] = kPixelBytes[bits[dy]];
-    }
-    return all;
-  }();
-  return cells;
-}
-
-const CellPixels& GlyphPixels(char c) {
-  return SpreadGlyphs()[static_cast<unsigned char>(c)];
-}
-
-}  // namespace
-
-void VirtualPC::DrawCellGlyph(int row, int col) {
-  const CellPixels& glyph = GlyphPixels(CellAt(row, col).ch);
-  uint8_t* line = &pixels_[static_cast<std::size_t>(((row - 1) * kWidth + (col - 1)) * 8)];
-  for (int dy = 0; dy < 8; ++dy, line += kWidth) std::memcpy(line, glyph[dy].data(), 8);
 }
 
 std::string VirtualPC::TextRow(int row) const {
