@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -300,6 +301,68 @@ TEST_F(Screen, AnAngleBeyondAFullTurnIsRefused) {
   EXPECT_THROW(pc.Circle(100, 60, 20, 1, 7.0, 1.0), PlatformError);
   // A full turn computed in single precision is a hair above 2 pi and still fine.
   EXPECT_NO_THROW(pc.Circle(100, 60, 20, 1, 0.0, 2 * 3.1415927f));
+}
+
+// Every pixel of the screen, row by row.
+std::vector<int> ScreenPixels(const VirtualPC& pc) {
+  std::vector<int> all;
+  for (int y = 0; y < VirtualPC::kHeight; ++y)
+    for (int x = 0; x < VirtualPC::kWidth; ++x) all.push_back(pc.Pixel(x, y));
+  return all;
+}
+
+TEST_F(Screen, AFigureDrawnAgainSetsThePixelsOfAFirstDraw) {
+  // The helm view is erased with exactly the call that drew it and a mark blinks with the same
+  // call in either colour: drawn again, in another colour or after something else drew over
+  // it, a figure sets exactly the pixels its first draw on a fresh screen sets, and the screen
+  // counts as changed only when one of them changed.
+  struct Case {
+    const char* what;
+    double x, y, radius;
+    std::optional<double> start, end;
+    double aspect;
+  };
+  const Case cases[] = {
+      {"a heeled hull", 570, 73, 10, -2.7787, -5.9203, 0.5},
+      {"the same arc without radii", 570, 73, 10, 2.7787, 5.9203, 0.5},
+      {"a hull through zero", 570, 73, 10, -3.5045, -0.3629, 0.5},
+      {"a mark", 570, 73, 3, std::nullopt, std::nullopt, 107.0 / 256},
+      {"a spinnaker", 570, 99, 35, -0.4, -1.9, 0.5},
+      {"cut by the screen's edge", 630, 5, 20, -0.5, -2.5, 0.5},
+  };
+  // All on one screen, so that each figure is drawn where the ones before it were.
+  for (const Case& c : cases) {
+    ScriptBackend freshBackend;
+    VirtualPC fresh{freshBackend};
+    fresh.Circle(c.x, c.y, c.radius, 1, c.start, c.end, c.aspect);
+    const std::vector<int> figure = ScreenPixels(fresh);
+
+    pc.ClearScreen();
+    auto drawOver = [&](int colour, const char* step) {
+      const std::vector<int> before = ScreenPixels(pc);
+      std::vector<int> expected = before;
+      for (std::size_t i = 0; i < figure.size(); ++i) {
+        if (figure[i] != 0) expected[i] = colour;
+      }
+      const uint64_t version = pc.ScreenVersion();
+      pc.Circle(c.x, c.y, c.radius, colour, c.start, c.end, c.aspect);
+      const std::vector<int> after = ScreenPixels(pc);
+      int wrong = 0;
+      for (std::size_t i = 0; i < after.size(); ++i) wrong += after[i] != expected[i] ? 1 : 0;
+      EXPECT_EQ(wrong, 0) << "pixels wrong: " << c.what << ", " << step;
+      EXPECT_EQ(pc.ScreenVersion() != version, expected != before) << c.what << ", " << step;
+    };
+    drawOver(1, "drawn");
+    drawOver(1, "drawn again");
+    pc.FilledBox(c.x - 40, c.y - 3, c.x + 5, c.y + 2, 1);
+    drawOver(0, "erased over a box");
+    drawOver(0, "erased again");
+    pc.Line(c.x - 40, c.y + 20, c.x + 40, c.y - 20, 0);
+    pc.FilledBox(c.x, c.y - 20, c.x + 40, c.y + 20, 1);
+    drawOver(1, "drawn over a line and a box");
+    EXPECT_EQ(pc.LastX(), c.x) << c.what;
+    EXPECT_EQ(pc.LastY(), c.y) << c.what;
+  }
 }
 
 // --- Flood fill ---

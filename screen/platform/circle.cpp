@@ -2,6 +2,7 @@
 // looks round has a vertical radius of about 107/256 of its horizontal one.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -145,6 +146,17 @@ EllipseShape& EllipseShapes::Get(double rx, double ry, bool withAngles) {
   return *shape;
 }
 
+CircleFigure& EllipseShapes::FigurePlace(const CircleCall& call) {
+  // Each call has one place, picked by a mix of all its values.
+  auto bits = [](double v) { return std::bit_cast<uint64_t>(v); };
+  const uint64_t mixed = static_cast<uint64_t>(call.cx) * 0x9E3779B97F4A7C15u ^
+                         static_cast<uint64_t>(call.cy) * 0xC2B2AE3D27D4EB4Fu ^ bits(call.rx) ^
+                         bits(call.ry) * 3 ^ bits(call.start) * 5 ^ bits(call.end) * 7 ^
+                         (call.startRadius ? 1u : 0u) ^ (call.endRadius ? 2u : 0u);
+  const uint64_t h = (mixed ^ (mixed >> 29)) * 0xBF58476D1CE4E5B9u;
+  return figures_[h >> (64 - kFigurePlaceBits)];
+}
+
 namespace {
 
 // The points of an arc from `start` to `end` as runs [first, second) of a shape's points in
@@ -170,6 +182,52 @@ ArcRuns RunsOnArc(const std::vector<double>& angles, double start, double end) {
   return arc;
 }
 
+// Writes the places of the pixels of a line that lies wholly on the screen from `out` on,
+// walked as the screen's lines are: from the left end (the upper one of an upright line), both
+// ends drawn. Returns the place after the last.
+uint32_t* PutLine(uint32_t* out, long x1, long y1, long x2, long y2) {
+  if (x1 > x2 || (x1 == x2 && y1 > y2)) {
+    std::swap(x1, x2);
+    std::swap(y1, y2);
+  }
+  const long dx = x2 - x1, dy = -std::labs(y2 - y1);
+  const long rowStep = y1 < y2 ? VirtualPC::kWidth : -VirtualPC::kWidth;
+  long at = y1 * VirtualPC::kWidth + x1;
+  long err = dx + dy;
+  for (long n = std::max(dx, -dy); n > 0; --n) {
+    *out++ = static_cast<uint32_t>(at);
+    const long e2 = 2 * err;
+    if (e2 >= dy) {
+      err += dy;
+      ++at;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      at += rowStep;
+    }
+  }
+  *out++ = static_cast<uint32_t>(at);
+  return out;
+}
+
+// The number of pixels of a line.
+std::size_t LineLength(Offset d) {
+  return static_cast<std::size_t>(std::max(std::labs(d.dx), std::labs(d.dy))) + 1;
+}
+
+// Sets the pixels at `places` to v. Pixels are looked at only until the first one that
+// changes; true when one did.
+bool FillPlaces(uint8_t* screen, const std::vector<uint32_t>& places, uint8_t v) {
+  // Plain pointers: a pixel written cannot be taken for the vector's own ends.
+  const uint32_t* at = places.data();
+  const uint32_t* const end = at + places.size();
+  while (at != end && screen[*at] == v) ++at;
+  if (at == end) return false;
+#pragma GCC unroll 8
+  for (; at != end; ++at) screen[*at] = v;
+  return true;
+}
+
 }  // namespace
 
 void VirtualPC::Circle(double x, double y, double radius, int colour, std::optional<double> start,
@@ -193,6 +251,13 @@ void VirtualPC::Circle(double x, double y, double radius, int colour, std::optio
   const bool arc = start.has_value() || end.has_value();
   const double s = start ? ArcAngle(*start) : 0.0;
   const double e = end ? ArcAngle(*end) : kTwoPi;
+  const CircleCall call{cx, cy, rx, ry, s, e, arc, start && *start < 0, end && *end < 0};
+  const uint8_t v = colour != 0 ? 1 : 0;
+  CircleFigure& figure = ellipses_->FigurePlace(call);
+  if (figure.call == call) {
+    if (FillPlaces(pixels_.data(), figure.pixels, v)) Touch();
+    return;
+  }
   auto plot = [&](long px, long py) {
     if (px >= 0 && px < kWidth && py >= 0 && py < kHeight) {
       SetPixel(static_cast<int>(px), static_cast<int>(py), colour);
@@ -206,11 +271,40 @@ void VirtualPC::Circle(double x, double y, double radius, int colour, std::optio
   const EllipseShape& shape = ellipses_->Get(rx, ry, arc);
   const ArcRuns runs =
       arc ? RunsOnArc(shape.angles, s, e) : ArcRuns{{{{0, shape.points.size()}, {0, 0}}}};
-  if (cx - shape.reachX >= 0 && cx + shape.reachX < kWidth && cy - shape.reachY >= 0 &&
-      cy + shape.reachY < kHeight) {
+  const bool outlineOnScreen = cx - shape.reachX >= 0 && cx + shape.reachX < kWidth &&
+                               cy - shape.reachY >= 0 && cy + shape.reachY < kHeight;
+  const Offset ps = arc ? arcEnd(s) : Offset{}, pe = arc ? arcEnd(e) : Offset{};
+  auto onScreen = [](Offset p) {
+    return p.dx >= 0 && p.dx < kWidth && p.dy >= 0 && p.dy < kHeight;
+  };
+  if (outlineOnScreen && onScreen({cx + ps.dx, cy + ps.dy}) && onScreen({cx + pe.dx, cy + pe.dy})) {
+    // The whole figure is on the screen: its pixels are kept for the next call like it.
+    std::size_t count = arc ? 2 : 0;
+    for (const auto& [first, last] : runs.runs) count += last - first;
+    if (call.startRadius) count += LineLength(ps);
+    if (call.endRadius) count += LineLength(pe);
+    figure.call = call;
+    figure.pixels.resize(count);
+    uint32_t* out = figure.pixels.data();
+    const long centre = cy * kWidth + cx;
+    for (const auto& [first, last] : runs.runs) {
+      for (std::size_t i = first; i < last; ++i)
+        *out++ = static_cast<uint32_t>(centre + shape.steps[i]);
+    }
+    if (arc) {
+      // The two ends of the arc are drawn exactly, so that the radii meet them.
+      *out++ = static_cast<uint32_t>(centre + ps.dy * kWidth + ps.dx);
+      *out++ = static_cast<uint32_t>(centre + pe.dy * kWidth + pe.dx);
+      if (call.startRadius) out = PutLine(out, cx, cy, cx + ps.dx, cy + ps.dy);
+      if (call.endRadius) out = PutLine(out, cx, cy, cx + pe.dx, cy + pe.dy);
+    }
+    figure.pixels.resize(static_cast<std::size_t>(out - figure.pixels.data()));
+    if (FillPlaces(pixels_.data(), figure.pixels, v)) Touch();
+    return;
+  }
+  if (outlineOnScreen) {
     // The whole outline is on the screen: no clipping point by point.
     uint8_t* centre = &pixels_[static_cast<std::size_t>(cy * kWidth + cx)];
-    const uint8_t v = colour != 0 ? 1 : 0;
     // Pixels are looked at only until the first one that changes.
     bool changed = false;
     for (const auto& [first, last] : runs.runs) {
@@ -231,7 +325,6 @@ void VirtualPC::Circle(double x, double y, double radius, int colour, std::optio
   }
   if (!arc) return;
   // The two ends of the arc are drawn exactly, so that the radii meet them.
-  const Offset ps = arcEnd(s), pe = arcEnd(e);
   plot(cx + ps.dx, cy + ps.dy);
   plot(cx + pe.dx, cy + pe.dy);
   if (start && *start < 0) PixelLine(cx, cy, cx + ps.dx, cy + ps.dy, colour);
