@@ -8,6 +8,7 @@
 
 #include "screen/platform/numbers.h"
 #include "screen/platform/pixel_coord.h"
+#include "screen/platform/pixel_runs.h"
 #include "screen/platform/virtual_pc.h"
 
 namespace kelvane {
@@ -51,38 +52,85 @@ bool ClipSegment(double& x1, double& y1, double& x2, double& y2, double lo, doub
   std::memset(p, v, n);
 }
 
-// Walks a line that lies wholly on the screen from its left end `at` to its other end `last`,
-// setting `v`, with the steps of Bresenham's walk (dx, dy = -|y2 - y1|, the error as set up for
-// it). Walked from the left, the walk steps along its longer axis on every pixel (`kAlongX`: x
-// is the longer); it stops at the last pixel rather than counting its steps. Pixels are looked
-// at only until the first one that changes; true when one did.
+// The runs of a line that lies wholly on the screen, walked from its left end: `major` steps
+// along its longer axis and `minor` across (0 < minor <= major). Bresenham's walk steps along
+// on every pixel and across on some; the pixels between two steps across are one run (a piece
+// of a row when the line lies along x, of a column when it stands along y). With q and r the
+// quotient and remainder of major by minor, every run but the first and the last is q or q + 1
+// pixels long as the error term says; the first holds the pixels up to its first step across,
+// the last whatever is left.
 template <bool kAlongX>
-bool WalkOnScreen(uint8_t* at, const uint8_t* last, long dx, long dy, long err, long rowStep,
-                  uint8_t v) {
-  auto step = [&]() {
-    const long e2 = 2 * err;
-    if constexpr (kAlongX) {
-      err += dy;
-      ++at;
-      if (e2 <= dx) {
-        err += dx;
-        at += rowStep;
-      }
+class LineRuns {
+ public:
+  LineRuns(uint8_t* start, long major, long minor, long rowStep)
+      : at_(start),
+        rowStep_(rowStep),
+        across_(minor),
+        left_(major + 1),
+        q_(static_cast<long>(static_cast<unsigned>(major) / static_cast<unsigned>(minor))),
+        r2_(2 * (major - q_ * minor)),
+        minor2_(2 * minor) {
+    // Bresenham's error, as 2 err - major, falls by 2 minor a pixel and rises by 2 major a
+    // step across, which comes after the first pixel where it is no longer above zero.
+    run_ = q_ % 2 == 0 ? q_ / 2 + (r2_ > 0 ? 1 : 0) : (q_ + 1) / 2;
+    error_ = major - minor2_ * run_;
+  }
+  uint8_t* At() const { return at_; }
+  long Length() const { return run_; }
+  bool Last() const { return across_ == 0; }
+  void Next() {
+    at_ += kAlongX ? run_ + rowStep_ : run_ * rowStep_ + 1;
+    left_ -= run_;
+    if (--across_ == 0) {
+      run_ = left_;
+      return;
+    }
+    error_ += r2_;
+    if (error_ > 0) {
+      run_ = q_ + 1;
+      error_ -= minor2_;
     } else {
-      err += dx;
-      at += rowStep;
-      if (e2 >= dy) {
-        err += dy;
-        ++at;
+      run_ = q_;
+    }
+  }
+
+ private:
+  uint8_t* at_;
+  long rowStep_, across_, left_, q_, r2_, minor2_;
+  long run_ = 0, error_ = 0;  // this run's length; the error at its last pixel
+};
+
+// Walks a sloping line that lies wholly on the screen by its runs (see LineRuns), setting
+// `v`. Runs are looked at only until the first one that changes; true when one did.
+template <bool kAlongX>
+bool WalkOnScreen(uint8_t* at, long major, long minor, long rowStep, uint8_t v) {
+  LineRuns<kAlongX> runs(at, major, minor, rowStep);
+  const uint64_t word = PixelWord(v);
+  auto holds = [&] {
+    if constexpr (kAlongX) {
+      return RunHolds(runs.At(), static_cast<std::size_t>(runs.Length()), word);
+    } else {
+      const uint8_t* p = runs.At();
+      for (long n = runs.Length(); n > 0; --n, p += rowStep) {
+        if (*p != v) return false;
       }
+      return true;
     }
   };
-  for (; *at == v; step()) {
-    if (at == last) return false;
+  auto set = [&] {
+    if constexpr (kAlongX) {
+      SetRun(runs.At(), static_cast<std::size_t>(runs.Length()), word);
+    } else {
+      uint8_t* p = runs.At();
+      for (long n = runs.Length(); n > 0; --n, p += rowStep) *p = v;
+    }
+  };
+  for (; holds(); runs.Next()) {
+    if (runs.Last()) return false;
   }
-  for (;; step()) {
-    *at = v;
-    if (at == last) return true;
+  for (;; runs.Next()) {
+    set();
+    if (runs.Last()) return true;
   }
 }
 
@@ -94,8 +142,9 @@ int VirtualPC::Pixel(int x, int y) const {
 }
 
 void VirtualPC::PixelLine(long x1, long y1, long x2, long y2, int colour) {
-  if (std::min(x1, x2) < 0 || std::max(x1, x2) >= kWidth || std::min(y1, y2) < 0 ||
-      std::max(y1, y2) >= kHeight) {
+  // A negative coordinate is a huge one unsigned: one compare each keeps the line on screen.
+  if (static_cast<unsigned long>(x1) >= kWidth || static_cast<unsigned long>(x2) >= kWidth ||
+      static_cast<unsigned long>(y1) >= kHeight || static_cast<unsigned long>(y2) >= kHeight) {
     ClippedPixelLine(x1, y1, x2, y2, colour);
     return;
   }
@@ -106,23 +155,32 @@ void VirtualPC::PixelLine(long x1, long y1, long x2, long y2, int colour) {
     std::swap(y1, y2);
   }
   const uint8_t v = colour != 0 ? 1 : 0;
-  if (y1 == y2) {  // a row: one run of pixels
-    uint8_t* run = &pixels_[static_cast<std::size_t>(y1 * kWidth + x1)];
-    const std::size_t n = static_cast<std::size_t>(x2 - x1 + 1);
-    // Pixels are 0 or 1: the first one that differs is the first of the other colour.
-    if (std::memchr(run, v ^ 1, n) != nullptr) {
-      std::memset(run, v, n);
+  uint8_t* at = &pixels_[static_cast<std::size_t>(y1 * kWidth + x1)];
+  const long dx = x2 - x1, dy = std::labs(y2 - y1);
+  if (dy == 0) {  // a row (or a point): one run of pixels
+    const uint64_t word = PixelWord(v);
+    const auto n = static_cast<std::size_t>(dx + 1);
+    if (!RunHolds(at, n, word)) {
+      SetRun(at, n, word);
       Touch();
     }
     return;
   }
-  // Bresenham's walk: one pixel per step along the longer axis, both ends drawn.
-  const long dx = x2 - x1, dy = -std::labs(y2 - y1);
-  uint8_t* at = &pixels_[static_cast<std::size_t>(y1 * kWidth + x1)];
-  const uint8_t* last = &pixels_[static_cast<std::size_t>(y2 * kWidth + x2)];
+  if (dx == 0) {  // a column, walked down: looked at until the first pixel that changes
+    const uint8_t* const last = &pixels_[static_cast<std::size_t>(y2 * kWidth + x2)];
+    for (; *at == v; at += kWidth) {
+      if (at == last) return;
+    }
+    for (;; at += kWidth) {
+      *at = v;
+      if (at == last) break;
+    }
+    Touch();
+    return;
+  }
   const long rowStep = y1 < y2 ? kWidth : -kWidth;
-  const bool changed = dx >= -dy ? WalkOnScreen<true>(at, last, dx, dy, dx + dy, rowStep, v)
-                                 : WalkOnScreen<false>(at, last, dx, dy, dx + dy, rowStep, v);
+  const bool changed = dx >= dy ? WalkOnScreen<true>(at, dx, dy, rowStep, v)
+                                : WalkOnScreen<false>(at, dy, dx, rowStep, v);
   if (changed) Touch();
 }
 
