@@ -213,6 +213,25 @@ TEST_F(Screen, BoxesTakeTheirCornersInAnyOrderAndClip) {
   EXPECT_EQ(CountLit(pc, 0, 0, 10, 10), 0);
 }
 
+// Rows of pixels are set several at a time, in stores of a few fixed widths that overlap at
+// the end of a run: a row or a filled box of every width sets exactly its own pixels.
+TEST_F(Screen, RowsAndFilledBoxesOfEveryWidthSetExactlyTheirPixels) {
+  std::vector<int> widths;
+  for (int w = 1; w <= 200; ++w) widths.push_back(w);
+  for (int w : {255, 256, 257, 639, 640}) widths.push_back(w);
+  for (int w : widths) {
+    const int x = w >= 639 ? 640 - w : 3 + w % 7;  // starting anywhere in a word
+    const std::string name = "width " + std::to_string(w) + " from " + std::to_string(x);
+    pc.FilledBox(x, 20, x + w - 1, 22);
+    EXPECT_EQ(CountLit(pc, x, 20, x + w - 1, 22), 3 * w) << name;
+    EXPECT_EQ(CountLit(pc, 0, 19, 639, 23), 3 * w) << name << ": pixels beside the box";
+    pc.Line(x + w - 1, 21, x, 21, 0);
+    EXPECT_EQ(CountLit(pc, 0, 19, 639, 23), 2 * w) << name << ": the row erased";
+    pc.FilledBox(x, 20, x + w - 1, 22, 0);
+    EXPECT_EQ(CountLit(pc, 0, 19, 639, 23), 0) << name << " erased";
+  }
+}
+
 // --- Circles and arcs ---
 
 TEST_F(Screen, CircleWithTheDefaultAspectIsFlattenedAndUnbroken) {

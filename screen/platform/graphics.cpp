@@ -248,12 +248,11 @@ void VirtualPC::FilledBox(double x1, double y1, double x2, double y2, int colour
   const long right = std::min<long>(kWidth - 1, std::max(PixelCoord(x1), PixelCoord(x2)));
   const long top = std::max(0L, std::min(PixelCoord(y1), PixelCoord(y2)));
   const long bottom = std::min<long>(kHeight - 1, std::max(PixelCoord(y1), PixelCoord(y2)));
-  const uint8_t v = colour != 0 ? 1 : 0;
   if (left <= right && top <= bottom) {
-    for (long y = top; y <= bottom; ++y) {
-      uint8_t* row = &pixels_[static_cast<std::size_t>(y * kWidth)];
-      FillRun(row + left, v, static_cast<std::size_t>(right - left + 1));
-    }
+    const uint64_t word = PixelWord(colour != 0 ? 1 : 0);
+    SetRows(&pixels_[static_cast<std::size_t>(top * kWidth + left)],
+            static_cast<std::size_t>(bottom - top + 1), static_cast<std::size_t>(right - left + 1),
+            kWidth, word);
     Touch();
   }
   lastX_ = x2;

@@ -23,6 +23,12 @@ void Put(uint8_t* p, uint64_t word) {
   std::memcpy(p, &w, sizeof w);
 }
 
+// kBytes pixels from p on, a word at a time (the compiler joins the words into wider stores).
+template <int kBytes>
+void PutWords(uint8_t* p, uint64_t word) {
+  for (int i = 0; i < kBytes; i += 8) Put<uint64_t>(p + i, word);
+}
+
 template <class Word>
 bool Holds(const uint8_t* p, uint64_t word) {
   Word w;
@@ -35,24 +41,50 @@ bool Holds(const uint8_t* p, uint64_t word) {
 // Sets the n pixels from p on to the colour of `word` (see PixelWord).
 inline void SetRun(uint8_t* p, std::size_t n, uint64_t word) {
   using pixel_runs::Put;
-  if (n >= 8) {
-    uint8_t* const tail = p + n - 8;
-    for (; p + 32 <= tail; p += 32) {
-      Put<uint64_t>(p, word);
-      Put<uint64_t>(p + 8, word);
-      Put<uint64_t>(p + 16, word);
-      Put<uint64_t>(p + 24, word);
+  using pixel_runs::PutWords;
+  uint8_t* const end = p + n;
+  if (n < 8) {
+    if (n >= 4) {
+      Put<uint32_t>(p, word);
+      Put<uint32_t>(end - 4, word);
+    } else if (n >= 2) {
+      Put<uint16_t>(p, word);
+      Put<uint16_t>(end - 2, word);
+    } else if (n == 1) {
+      *p = static_cast<uint8_t>(word);
     }
-    for (; p < tail; p += 8) Put<uint64_t>(p, word);
-    Put<uint64_t>(tail, word);
-  } else if (n >= 4) {
-    Put<uint32_t>(p, word);
-    Put<uint32_t>(p + n - 4, word);
-  } else if (n >= 2) {
-    Put<uint16_t>(p, word);
-    Put<uint16_t>(p + n - 2, word);
-  } else if (n == 1) {
-    *p = static_cast<uint8_t>(word);
+  } else if (n < 32) {
+    if (n >= 16) {
+      PutWords<16>(p, word);
+      PutWords<16>(end - 16, word);
+    } else {
+      PutWords<8>(p, word);
+      PutWords<8>(end - 8, word);
+    }
+  } else if (n < 64) {
+    PutWords<32>(p, word);
+    PutWords<32>(end - 32, word);
+  } else {
+    for (std::size_t chunks = (n - 1) / 64; chunks > 0; --chunks, p += 64) PutWords<64>(p, word);
+    PutWords<64>(end - 64, word);
+  }
+}
+
+// Sets `rows` runs of `width` pixels, the first from p on and each `stride` pixels after the
+// one before, to the colour of `word`: a box. Its rows are all alike, so a wide box's way of
+// filling a row is worked out once for all of them.
+inline void SetRows(uint8_t* p, std::size_t rows, std::size_t width, std::size_t stride,
+                    uint64_t word) {
+  using pixel_runs::PutWords;
+  if (width < 64) {
+    for (; rows > 0; --rows, p += stride) SetRun(p, width, word);
+    return;
+  }
+  const std::size_t chunks = (width - 1) / 64;  // before the last, which may overlap them
+  for (; rows > 0; --rows, p += stride) {
+    uint8_t* chunk = p;
+    for (std::size_t k = chunks; k > 0; --k, chunk += 64) PutWords<64>(chunk, word);
+    PutWords<64>(p + width - 64, word);
   }
 }
 
