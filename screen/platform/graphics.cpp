@@ -52,21 +52,22 @@ bool ClipSegment(double& x1, double& y1, double& x2, double& y2, double lo, doub
   std::memset(p, v, n);
 }
 
-// The runs of a line that lies wholly on the screen, walked from its left end: `major` steps
-// along its longer axis and `minor` across (0 < minor <= major). Bresenham's walk steps along
-// on every pixel and across on some; the pixels between two steps across are one run (a piece
-// of a row when the line lies along x, of a column when it stands along y). With q and r the
-// quotient and remainder of major by minor, every run but the first and the last is q or q + 1
-// pixels long as the error term says; the first holds the pixels up to its first step across,
-// the last whatever is left.
-template <bool kAlongX>
+// The runs of a line that lies wholly on the screen, walked from its left end down the
+// screen (kRowStep one row) or up it (minus one): `major` steps along its longer axis and
+// `minor` across (0 < minor <= major). Bresenham's walk steps along on every pixel and across
+// on some; the pixels between two steps across are one run (a piece of a row when the line
+// lies along x, of a column when it stands along y). With q and r the quotient and remainder
+// of major by minor, every run but the first and the last is q or q + 1 pixels long as the
+// error term says; the first holds the pixels up to its first step across, the last whatever
+// is left up to the line's end.
+template <bool kAlongX, long kRowStep>
 class LineRuns {
  public:
-  LineRuns(uint8_t* start, long major, long minor, long rowStep)
+  static constexpr long kAlong = kAlongX ? 1 : kRowStep;  // from a pixel of a run to the next
+  static constexpr long kAcross = kAlongX ? kRowStep : 1;
+
+  LineRuns(uint8_t* start, long major, long minor)
       : at_(start),
-        rowStep_(rowStep),
-        across_(minor),
-        left_(major + 1),
         q_(static_cast<long>(static_cast<unsigned>(major) / static_cast<unsigned>(minor))),
         r2_(2 * (major - q_ * minor)),
         minor2_(2 * minor) {
@@ -77,14 +78,9 @@ class LineRuns {
   }
   uint8_t* At() const { return at_; }
   long Length() const { return run_; }
-  bool Last() const { return across_ == 0; }
+  // On to the next run (past the last one, only the place is of use).
   void Next() {
-    at_ += kAlongX ? run_ + rowStep_ : run_ * rowStep_ + 1;
-    left_ -= run_;
-    if (--across_ == 0) {
-      run_ = left_;
-      return;
-    }
+    at_ += run_ * kAlong + kAcross;
     error_ += r2_;
     if (error_ > 0) {
       run_ = q_ + 1;
@@ -93,25 +89,29 @@ class LineRuns {
       run_ = q_;
     }
   }
+  // The last run: from here to the line's end `last`.
+  void Last(const uint8_t* last) { run_ = (last - at_) / kAlong + 1; }
 
  private:
   uint8_t* at_;
-  long rowStep_, across_, left_, q_, r2_, minor2_;
+  long q_, r2_, minor2_;
   long run_ = 0, error_ = 0;  // this run's length; the error at its last pixel
 };
 
-// Walks a sloping line that lies wholly on the screen by its runs (see LineRuns), setting
-// `v`. Runs are looked at only until the first one that changes; true when one did.
-template <bool kAlongX>
-bool WalkOnScreen(uint8_t* at, long major, long minor, long rowStep, uint8_t v) {
-  LineRuns<kAlongX> runs(at, major, minor, rowStep);
+// Walks a sloping line that lies wholly on the screen by its runs (see LineRuns) from `at` to
+// `last`, setting `v`. Runs are looked at only until the first one that changes; true when
+// one did.
+template <bool kAlongX, long kRowStep>
+bool WalkOnScreen(uint8_t* at, const uint8_t* last, long major, long minor, uint8_t v) {
+  using Runs = LineRuns<kAlongX, kRowStep>;
+  Runs runs(at, major, minor);
   const uint64_t word = PixelWord(v);
   auto holds = [&] {
     if constexpr (kAlongX) {
       return RunHolds(runs.At(), static_cast<std::size_t>(runs.Length()), word);
     } else {
       const uint8_t* p = runs.At();
-      for (long n = runs.Length(); n > 0; --n, p += rowStep) {
+      for (long n = runs.Length(); n > 0; --n, p += Runs::kAlong) {
         if (*p != v) return false;
       }
       return true;
@@ -121,17 +121,41 @@ bool WalkOnScreen(uint8_t* at, long major, long minor, long rowStep, uint8_t v) 
     if constexpr (kAlongX) {
       SetRun(runs.At(), static_cast<std::size_t>(runs.Length()), word);
     } else {
-      uint8_t* p = runs.At();
-      for (long n = runs.Length(); n > 0; --n, p += rowStep) *p = v;
+      // Runs down a column are mostly short: those of up to four pixels are set without a loop.
+      uint8_t* const p = runs.At();
+      constexpr long k = Runs::kAlong;
+      switch (const long n = runs.Length(); n) {
+        case 4:
+          p[3 * k] = v;
+          [[fallthrough]];
+        case 3:
+          p[2 * k] = v;
+          [[fallthrough]];
+        case 2:
+          p[k] = v;
+          [[fallthrough]];
+        case 1:
+          p[0] = v;
+          break;
+        default:
+          for (long i = 0; i < n; ++i) p[i * k] = v;
+      }
     }
   };
-  for (; holds(); runs.Next()) {
-    if (runs.Last()) return false;
+  long across = minor;  // the runs before the last
+  for (; across > 0; --across, runs.Next()) {
+    if (!holds()) break;
   }
-  for (;; runs.Next()) {
+  if (across == 0) {
+    runs.Last(last);
+    if (holds()) return false;
     set();
-    if (runs.Last()) return true;
+    return true;
   }
+  for (; across > 0; --across, runs.Next()) set();
+  runs.Last(last);
+  set();
+  return true;
 }
 
 }  // namespace
@@ -178,9 +202,15 @@ void VirtualPC::PixelLine(long x1, long y1, long x2, long y2, int colour) {
     Touch();
     return;
   }
-  const long rowStep = y1 < y2 ? kWidth : -kWidth;
-  const bool changed = dx >= dy ? WalkOnScreen<true>(at, dx, dy, rowStep, v)
-                                : WalkOnScreen<false>(at, dy, dx, rowStep, v);
+  const uint8_t* const last = &pixels_[static_cast<std::size_t>(y2 * kWidth + x2)];
+  bool changed;
+  if (y1 < y2) {
+    changed = dx >= dy ? WalkOnScreen<true, kWidth>(at, last, dx, dy, v)
+                       : WalkOnScreen<false, kWidth>(at, last, dy, dx, v);
+  } else {
+    changed = dx >= dy ? WalkOnScreen<true, -kWidth>(at, last, dx, dy, v)
+                       : WalkOnScreen<false, -kWidth>(at, last, dy, dx, v);
+  }
   if (changed) Touch();
 }
 
