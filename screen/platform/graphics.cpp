@@ -251,7 +251,11 @@ void VirtualPC::ClippedPixelLine(long x1, long y1, long x2, long y2, int colour)
 
 void VirtualPC::Line(double x1, double y1, double x2, double y2, int colour) {
   GraphicsColour(colour, "LINE");
-  PixelLine(PixelCoord(x1), PixelCoord(y1), PixelCoord(x2), PixelCoord(y2), colour);
+  if (x1 == x2 && y1 == y2) {  // a point, as the game often draws (rounded, it fits an int)
+    SetPixel(static_cast<int>(PixelCoord(x2)), static_cast<int>(PixelCoord(y2)), colour);
+  } else {
+    PixelLine(PixelCoord(x1), PixelCoord(y1), PixelCoord(x2), PixelCoord(y2), colour);
+  }
   lastX_ = x2;
   lastY_ = y2;
 }
@@ -291,8 +295,7 @@ void VirtualPC::FilledBox(double x1, double y1, double x2, double y2, int colour
 
 void VirtualPC::Plot(double x, double y, int colour) {
   GraphicsColour(colour, "PSET");
-  const long px = PixelCoord(x), py = PixelCoord(y);
-  PixelLine(px, py, px, py, colour);
+  SetPixel(static_cast<int>(PixelCoord(x)), static_cast<int>(PixelCoord(y)), colour);
   lastX_ = x;
   lastY_ = y;
 }
