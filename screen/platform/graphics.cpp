@@ -316,6 +316,7 @@ void VirtualPC::Paint(double x, double y, int fill, int border) {
     return pixels_[static_cast<std::size_t>(py * kWidth + px)];
   };
   if (at(sx, sy) == edge) return;
+  const uint64_t edgeWord = PixelWord(edge);
   // Span fill with an explicit stack: each entry is a pixel whose whole run is filled.
   std::vector<std::pair<int, int>>& stack = paintStack_;
   stack.clear();
@@ -327,9 +328,11 @@ void VirtualPC::Paint(double x, double y, int fill, int border) {
     int left = px, right = px;
     while (left > 0 && at(left - 1, py) != edge) --left;
     while (right < kWidth - 1 && at(right + 1, py) != edge) ++right;
-    FillRun(&at(left, py), paint, static_cast<std::size_t>(right - left + 1));
+    const auto width = static_cast<std::size_t>(right - left + 1);
+    FillRun(&at(left, py), paint, width);
     for (int ny : {py - 1, py + 1}) {
       if (ny < 0 || ny >= kHeight) continue;
+      if (RunHolds(&at(left, ny), width, edgeWord)) continue;  // all border: nothing to reach
       bool inRun = false;
       for (int i = left; i <= right; ++i) {
         const bool open = at(i, ny) != edge;
