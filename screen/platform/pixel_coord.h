@@ -20,8 +20,8 @@ inline long PixelCoord(double v) {
   if (std::fabs(v) <= kFar) [[likely]] {
     // Well inside the range where a double's fraction is exact: halves away from zero.
     const long whole = static_cast<long>(v);
+    if (static_cast<double>(whole) == v) return whole;  // as most coordinates the game draws at are
     const double fraction = v - static_cast<double>(whole);
-    if (fraction == 0.0) return whole;  // as most coordinates the game draws at are
     return whole + (fraction >= 0.5 ? 1 : 0) - (fraction <= -0.5 ? 1 : 0);
   }
   if (std::isnan(v)) RefuseNotANumberCoordinate();
