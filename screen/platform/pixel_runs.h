@@ -81,6 +81,13 @@ inline void SetRows(uint8_t* p, std::size_t rows, std::size_t width, std::size_t
     return;
   }
   const std::size_t chunks = (width - 1) / 64;  // before the last, which may overlap them
+  if (chunks == 1) {  // up to 128 pixels wide: two chunks a row, without a loop
+    for (; rows > 0; --rows, p += stride) {
+      PutWords<64>(p, word);
+      PutWords<64>(p + width - 64, word);
+    }
+    return;
+  }
   for (; rows > 0; --rows, p += stride) {
     uint8_t* chunk = p;
     for (std::size_t k = chunks; k > 0; --k, chunk += 64) PutWords<64>(chunk, word);
