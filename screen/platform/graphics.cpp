@@ -71,8 +71,10 @@ class LineRuns {
         q_(static_cast<long>(static_cast<unsigned>(major) / static_cast<unsigned>(minor))),
         r2_(2 * (major - q_ * minor)),
         minor2_(2 * minor) {
-    // Bresenham's error, as 2 err - major, falls by 2 minor a pixel and rises by 2 major a
-    // step across, which comes after the first pixel where it is no longer above zero.
+    // The error term (twice Bresenham's error, its sign turned for a line along y, less major)
+    // starts at major - 2 minor, falls by 2 minor a pixel along and rises by 2 major a step
+    // across, which comes after the first pixel where it is no longer above zero: the first
+    // run is major / (2 minor) pixels, rounded up.
     run_ = q_ % 2 == 0 ? q_ / 2 + (r2_ > 0 ? 1 : 0) : (q_ + 1) / 2;
     error_ = major - minor2_ * run_;
   }
