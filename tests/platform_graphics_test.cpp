@@ -1,9 +1,12 @@
 // The graphics screen: lines, boxes, circles and arcs, flood fill and the drawing language.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "screen/platform/virtual_pc.h"
@@ -112,6 +115,77 @@ TEST_F(Screen, ALineDrawnBackwardsLightsTheSamePixels) {
   }
 }
 
+// Bresenham's walk pixel by pixel from the left end (the top end of a column), as plainly as
+// it can be written: the pixels a line on the screen must light.
+std::vector<std::pair<int, int>> ReferenceLine(int x1, int y1, int x2, int y2) {
+  if (x1 > x2 || (x1 == x2 && y1 > y2)) {
+    std::swap(x1, x2);
+    std::swap(y1, y2);
+  }
+  const int dx = x2 - x1, dy = -std::abs(y2 - y1), sy = y1 < y2 ? 1 : -1;
+  std::vector<std::pair<int, int>> pixels;
+  for (int x = x1, y = y1, err = dx + dy;;) {
+    pixels.emplace_back(x, y);
+    if (x == x2 && y == y2) return pixels;
+    const int e2 = 2 * err;
+    if (e2 >= dy) {
+      err += dy;
+      ++x;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y += sy;
+    }
+  }
+}
+
+// Lines are walked a run of pixels at a time: every slope of every octant, with runs of every
+// length (and first and last runs cut short), drawn from either end, lights the pixels of the
+// plain walk; and the screen counts a change exactly when a pixel changed, even when only the
+// last pixel of the line is new.
+TEST_F(Screen, LinesWalkedByRunsLightThePixelsOfThePlainWalk) {
+  struct End {
+    int dx, dy;
+  };
+  std::vector<End> ends;
+  for (int dy = -21; dy <= 21; ++dy)
+    for (int dx = -21; dx <= 21; ++dx) ends.push_back({dx, dy});
+  for (int minor : {1, 2, 3, 7}) {  // long runs, longer than any fixed-width store
+    for (int major : {70, 101, 300}) {
+      ends.push_back({major, minor});
+      ends.push_back({-major, minor});
+      ends.push_back({minor * 3 / 2, major / 3});
+    }
+  }
+  const int cx = 320, cy = 99;
+  for (const End& e : ends) {
+    // Round the line, where a stray pixel would show.
+    const int left = std::min(cx, cx + e.dx) - 2, right = std::max(cx, cx + e.dx) + 2;
+    const int top = std::min(cy, cy + e.dy) - 2, bottom = std::max(cy, cy + e.dy) + 2;
+    for (bool backwards : {false, true}) {
+      const int x1 = backwards ? cx + e.dx : cx, y1 = backwards ? cy + e.dy : cy;
+      const int x2 = backwards ? cx : cx + e.dx, y2 = backwards ? cy : cy + e.dy;
+      const std::string name = std::to_string(x1) + "," + std::to_string(y1) + " to " +
+                               std::to_string(x2) + "," + std::to_string(y2);
+      const std::vector<std::pair<int, int>> want = ReferenceLine(x1, y1, x2, y2);
+      pc.Line(x1, y1, x2, y2);
+      for (auto [x, y] : want) ASSERT_EQ(pc.Pixel(x, y), 1) << name << " at " << x << "," << y;
+      ASSERT_EQ(CountLit(pc, left, top, right, bottom), static_cast<int>(want.size())) << name;
+
+      uint64_t version = pc.ScreenVersion();
+      pc.Line(x2, y2, x1, y1);
+      EXPECT_EQ(pc.ScreenVersion(), version) << name << ": nothing changed";
+      pc.Line(want.back().first, want.back().second, want.back().first, want.back().second, 0);
+      version = pc.ScreenVersion();
+      pc.Line(x1, y1, x2, y2);
+      EXPECT_GT(pc.ScreenVersion(), version) << name << ": its last pixel changed";
+      ASSERT_EQ(CountLit(pc, left, top, right, bottom), static_cast<int>(want.size())) << name;
+      pc.Line(x2, y2, x1, y1, 0);
+      ASSERT_EQ(CountLit(pc, left, top, right, bottom), 0) << name << " erased";
+    }
+  }
+}
+
 TEST_F(Screen, LineToStartsAtTheLastPointAndColourZeroErases) {
   pc.Line(2, 2, 6, 2);
   pc.LineTo(6, 4);
@@ -138,6 +212,25 @@ TEST_F(Screen, BoxesTakeTheirCornersInAnyOrderAndClip) {
   EXPECT_EQ(CountLit(pc, 600, 150, 639, 199), 4 * 2);  // x 636..639, y 198..199
   pc.FilledBox(1, 1, 5, 4, 0);
   EXPECT_EQ(CountLit(pc, 0, 0, 10, 10), 0);
+}
+
+// Rows of pixels are set several at a time, in stores of a few fixed widths that overlap at
+// the end of a run: a row or a filled box of every width sets exactly its own pixels.
+TEST_F(Screen, RowsAndFilledBoxesOfEveryWidthSetExactlyTheirPixels) {
+  std::vector<int> widths;
+  for (int w = 1; w <= 200; ++w) widths.push_back(w);
+  for (int w : {255, 256, 257, 639, 640}) widths.push_back(w);
+  for (int w : widths) {
+    const int x = w >= 639 ? 640 - w : 3 + w % 7;  // starting anywhere in a word
+    const std::string name = "width " + std::to_string(w) + " from " + std::to_string(x);
+    pc.FilledBox(x, 20, x + w - 1, 22);
+    EXPECT_EQ(CountLit(pc, x, 20, x + w - 1, 22), 3 * w) << name;
+    EXPECT_EQ(CountLit(pc, 0, 19, 639, 23), 3 * w) << name << ": pixels beside the box";
+    pc.Line(x + w - 1, 21, x, 21, 0);
+    EXPECT_EQ(CountLit(pc, 0, 19, 639, 23), 2 * w) << name << ": the row erased";
+    pc.FilledBox(x, 20, x + w - 1, 22, 0);
+    EXPECT_EQ(CountLit(pc, 0, 19, 639, 23), 0) << name << " erased";
+  }
 }
 
 // --- Circles and arcs ---

@@ -8,6 +8,7 @@
 
 #include "screen/platform/numbers.h"
 #include "screen/platform/pixel_coord.h"
+#include "screen/platform/pixel_runs.h"
 #include "screen/platform/virtual_pc.h"
 
 namespace kelvane {
@@ -51,39 +52,112 @@ bool ClipSegment(double& x1, double& y1, double& x2, double& y2, double lo, doub
   std::memset(p, v, n);
 }
 
-// Walks a line that lies wholly on the screen from its left end `at` to its other end `last`,
-// setting `v`, with the steps of Bresenham's walk (dx, dy = -|y2 - y1|, the error as set up for
-// it). Walked from the left, the walk steps along its longer axis on every pixel (`kAlongX`: x
-// is the longer); it stops at the last pixel rather than counting its steps. Pixels are looked
-// at only until the first one that changes; true when one did.
-template <bool kAlongX>
-bool WalkOnScreen(uint8_t* at, const uint8_t* last, long dx, long dy, long err, long rowStep,
-                  uint8_t v) {
-  auto step = [&]() {
-    const long e2 = 2 * err;
-    if constexpr (kAlongX) {
-      err += dy;
-      ++at;
-      if (e2 <= dx) {
-        err += dx;
-        at += rowStep;
-      }
+// The runs of a line that lies wholly on the screen, walked from its left end down the
+// screen (kRowStep one row) or up it (minus one): `major` steps along its longer axis and
+// `minor` across (0 < minor <= major). Bresenham's walk steps along on every pixel and across
+// on some; the pixels between two steps across are one run (a piece of a row when the line
+// lies along x, of a column when it stands along y). With q and r the quotient and remainder
+// of major by minor, every run but the first and the last is q or q + 1 pixels long as the
+// error term says; the first holds the pixels up to its first step across, the last whatever
+// is left up to the line's end.
+template <bool kAlongX, long kRowStep>
+class LineRuns {
+ public:
+  static constexpr long kAlong = kAlongX ? 1 : kRowStep;  // from a pixel of a run to the next
+  static constexpr long kAcross = kAlongX ? kRowStep : 1;
+
+  LineRuns(uint8_t* start, long major, long minor)
+      : at_(start),
+        q_(static_cast<long>(static_cast<unsigned>(major) / static_cast<unsigned>(minor))),
+        r2_(2 * (major - q_ * minor)),
+        minor2_(2 * minor) {
+    // The error term (twice Bresenham's error, its sign turned for a line along y, less major)
+    // starts at major - 2 minor, falls by 2 minor a pixel along and rises by 2 major a step
+    // across, which comes after the first pixel where it is no longer above zero: the first
+    // run is major / (2 minor) pixels, rounded up.
+    run_ = q_ % 2 == 0 ? q_ / 2 + (r2_ > 0 ? 1 : 0) : (q_ + 1) / 2;
+    error_ = major - minor2_ * run_;
+  }
+  uint8_t* At() const { return at_; }
+  long Length() const { return run_; }
+  // On to the next run (past the last one, only the place is of use).
+  void Next() {
+    at_ += run_ * kAlong + kAcross;
+    error_ += r2_;
+    if (error_ > 0) {
+      run_ = q_ + 1;
+      error_ -= minor2_;
     } else {
-      err += dx;
-      at += rowStep;
-      if (e2 >= dy) {
-        err += dy;
-        ++at;
+      run_ = q_;
+    }
+  }
+  // The last run: from here to the line's end `last`.
+  void Last(const uint8_t* last) { run_ = (last - at_) / kAlong + 1; }
+
+ private:
+  uint8_t* at_;
+  long q_, r2_, minor2_;
+  long run_ = 0, error_ = 0;  // this run's length; the error at its last pixel
+};
+
+// Walks a sloping line that lies wholly on the screen by its runs (see LineRuns) from `at` to
+// `last`, setting `v`. Runs are looked at only until the first one that changes; true when
+// one did.
+template <bool kAlongX, long kRowStep>
+bool WalkOnScreen(uint8_t* at, const uint8_t* last, long major, long minor, uint8_t v) {
+  using Runs = LineRuns<kAlongX, kRowStep>;
+  Runs runs(at, major, minor);
+  const uint64_t word = PixelWord(v);
+  auto holds = [&] {
+    if constexpr (kAlongX) {
+      return RunHolds(runs.At(), static_cast<std::size_t>(runs.Length()), word);
+    } else {
+      const uint8_t* p = runs.At();
+      for (long n = runs.Length(); n > 0; --n, p += Runs::kAlong) {
+        if (*p != v) return false;
+      }
+      return true;
+    }
+  };
+  auto set = [&] {
+    if constexpr (kAlongX) {
+      SetRun(runs.At(), static_cast<std::size_t>(runs.Length()), word);
+    } else {
+      // Runs down a column are mostly short: those of up to four pixels are set without a loop.
+      uint8_t* const p = runs.At();
+      constexpr long k = Runs::kAlong;
+      switch (const long n = runs.Length(); n) {
+        case 4:
+          p[3 * k] = v;
+          [[fallthrough]];
+        case 3:
+          p[2 * k] = v;
+          [[fallthrough]];
+        case 2:
+          p[k] = v;
+          [[fallthrough]];
+        case 1:
+          p[0] = v;
+          break;
+        default:
+          for (long i = 0; i < n; ++i) p[i * k] = v;
       }
     }
   };
-  for (; *at == v; step()) {
-    if (at == last) return false;
+  long across = minor;  // the runs before the last
+  for (; across > 0; --across, runs.Next()) {
+    if (!holds()) break;
   }
-  for (;; step()) {
-    *at = v;
-    if (at == last) return true;
+  if (across == 0) {
+    runs.Last(last);
+    if (holds()) return false;
+    set();
+    return true;
   }
+  for (; across > 0; --across, runs.Next()) set();
+  runs.Last(last);
+  set();
+  return true;
 }
 
 }  // namespace
@@ -94,8 +168,9 @@ int VirtualPC::Pixel(int x, int y) const {
 }
 
 void VirtualPC::PixelLine(long x1, long y1, long x2, long y2, int colour) {
-  if (std::min(x1, x2) < 0 || std::max(x1, x2) >= kWidth || std::min(y1, y2) < 0 ||
-      std::max(y1, y2) >= kHeight) {
+  // A negative coordinate is a huge one unsigned: one compare each keeps the line on screen.
+  if (static_cast<unsigned long>(x1) >= kWidth || static_cast<unsigned long>(x2) >= kWidth ||
+      static_cast<unsigned long>(y1) >= kHeight || static_cast<unsigned long>(y2) >= kHeight) {
     ClippedPixelLine(x1, y1, x2, y2, colour);
     return;
   }
@@ -106,23 +181,38 @@ void VirtualPC::PixelLine(long x1, long y1, long x2, long y2, int colour) {
     std::swap(y1, y2);
   }
   const uint8_t v = colour != 0 ? 1 : 0;
-  if (y1 == y2) {  // a row: one run of pixels
-    uint8_t* run = &pixels_[static_cast<std::size_t>(y1 * kWidth + x1)];
-    const std::size_t n = static_cast<std::size_t>(x2 - x1 + 1);
-    // Pixels are 0 or 1: the first one that differs is the first of the other colour.
-    if (std::memchr(run, v ^ 1, n) != nullptr) {
-      std::memset(run, v, n);
+  uint8_t* at = &pixels_[static_cast<std::size_t>(y1 * kWidth + x1)];
+  const long dx = x2 - x1, dy = std::labs(y2 - y1);
+  if (dy == 0) {  // a row (or a point): one run of pixels
+    const uint64_t word = PixelWord(v);
+    const auto n = static_cast<std::size_t>(dx + 1);
+    if (!RunHolds(at, n, word)) {
+      SetRun(at, n, word);
       Touch();
     }
     return;
   }
-  // Bresenham's walk: one pixel per step along the longer axis, both ends drawn.
-  const long dx = x2 - x1, dy = -std::labs(y2 - y1);
-  uint8_t* at = &pixels_[static_cast<std::size_t>(y1 * kWidth + x1)];
-  const uint8_t* last = &pixels_[static_cast<std::size_t>(y2 * kWidth + x2)];
-  const long rowStep = y1 < y2 ? kWidth : -kWidth;
-  const bool changed = dx >= -dy ? WalkOnScreen<true>(at, last, dx, dy, dx + dy, rowStep, v)
-                                 : WalkOnScreen<false>(at, last, dx, dy, dx + dy, rowStep, v);
+  if (dx == 0) {  // a column, walked down: looked at until the first pixel that changes
+    const uint8_t* const last = &pixels_[static_cast<std::size_t>(y2 * kWidth + x2)];
+    for (; *at == v; at += kWidth) {
+      if (at == last) return;
+    }
+    for (;; at += kWidth) {
+      *at = v;
+      if (at == last) break;
+    }
+    Touch();
+    return;
+  }
+  const uint8_t* const last = &pixels_[static_cast<std::size_t>(y2 * kWidth + x2)];
+  bool changed;
+  if (y1 < y2) {
+    changed = dx >= dy ? WalkOnScreen<true, kWidth>(at, last, dx, dy, v)
+                       : WalkOnScreen<false, kWidth>(at, last, dy, dx, v);
+  } else {
+    changed = dx >= dy ? WalkOnScreen<true, -kWidth>(at, last, dx, dy, v)
+                       : WalkOnScreen<false, -kWidth>(at, last, dy, dx, v);
+  }
   if (changed) Touch();
 }
 
@@ -163,7 +253,11 @@ void VirtualPC::ClippedPixelLine(long x1, long y1, long x2, long y2, int colour)
 
 void VirtualPC::Line(double x1, double y1, double x2, double y2, int colour) {
   GraphicsColour(colour, "LINE");
-  PixelLine(PixelCoord(x1), PixelCoord(y1), PixelCoord(x2), PixelCoord(y2), colour);
+  if (x1 == x2 && y1 == y2) {  // a point, as the game often draws (rounded, it fits an int)
+    SetPixel(static_cast<int>(PixelCoord(x2)), static_cast<int>(PixelCoord(y2)), colour);
+  } else {
+    PixelLine(PixelCoord(x1), PixelCoord(y1), PixelCoord(x2), PixelCoord(y2), colour);
+  }
   lastX_ = x2;
   lastY_ = y2;
 }
@@ -190,12 +284,11 @@ void VirtualPC::FilledBox(double x1, double y1, double x2, double y2, int colour
   const long right = std::min<long>(kWidth - 1, std::max(PixelCoord(x1), PixelCoord(x2)));
   const long top = std::max(0L, std::min(PixelCoord(y1), PixelCoord(y2)));
   const long bottom = std::min<long>(kHeight - 1, std::max(PixelCoord(y1), PixelCoord(y2)));
-  const uint8_t v = colour != 0 ? 1 : 0;
   if (left <= right && top <= bottom) {
-    for (long y = top; y <= bottom; ++y) {
-      uint8_t* row = &pixels_[static_cast<std::size_t>(y * kWidth)];
-      FillRun(row + left, v, static_cast<std::size_t>(right - left + 1));
-    }
+    const uint64_t word = PixelWord(colour != 0 ? 1 : 0);
+    SetRows(&pixels_[static_cast<std::size_t>(top * kWidth + left)],
+            static_cast<std::size_t>(bottom - top + 1), static_cast<std::size_t>(right - left + 1),
+            kWidth, word);
     Touch();
   }
   lastX_ = x2;
@@ -204,8 +297,7 @@ void VirtualPC::FilledBox(double x1, double y1, double x2, double y2, int colour
 
 void VirtualPC::Plot(double x, double y, int colour) {
   GraphicsColour(colour, "PSET");
-  const long px = PixelCoord(x), py = PixelCoord(y);
-  PixelLine(px, py, px, py, colour);
+  SetPixel(static_cast<int>(PixelCoord(x)), static_cast<int>(PixelCoord(y)), colour);
   lastX_ = x;
   lastY_ = y;
 }
@@ -226,6 +318,7 @@ void VirtualPC::Paint(double x, double y, int fill, int border) {
     return pixels_[static_cast<std::size_t>(py * kWidth + px)];
   };
   if (at(sx, sy) == edge) return;
+  const uint64_t edgeWord = PixelWord(edge);
   // Span fill with an explicit stack: each entry is a pixel whose whole run is filled.
   std::vector<std::pair<int, int>>& stack = paintStack_;
   stack.clear();
@@ -237,9 +330,11 @@ void VirtualPC::Paint(double x, double y, int fill, int border) {
     int left = px, right = px;
     while (left > 0 && at(left - 1, py) != edge) --left;
     while (right < kWidth - 1 && at(right + 1, py) != edge) ++right;
-    FillRun(&at(left, py), paint, static_cast<std::size_t>(right - left + 1));
+    const auto width = static_cast<std::size_t>(right - left + 1);
+    FillRun(&at(left, py), paint, width);
     for (int ny : {py - 1, py + 1}) {
       if (ny < 0 || ny >= kHeight) continue;
+      if (RunHolds(&at(left, ny), width, edgeWord)) continue;  // all border: nothing to reach
       bool inRun = false;
       for (int i = left; i <= right; ++i) {
         const bool open = at(i, ny) != edge;

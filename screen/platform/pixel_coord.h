@@ -17,9 +17,10 @@ namespace kelvane {
 }
 inline long PixelCoord(double v) {
   constexpr double kFar = 1e9;
-  if (v >= -kFar && v <= kFar) [[likely]] {
+  if (std::fabs(v) <= kFar) [[likely]] {
     // Well inside the range where a double's fraction is exact: halves away from zero.
     const long whole = static_cast<long>(v);
+    if (static_cast<double>(whole) == v) return whole;  // as most coordinates the game draws at are
     const double fraction = v - static_cast<double>(whole);
     return whole + (fraction >= 0.5 ? 1 : 0) - (fraction <= -0.5 ? 1 : 0);
   }
