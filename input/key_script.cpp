@@ -381,8 +381,7 @@ KeyScript::Reached KeyScript::PassBegun(int raceClock, KeyBuffer& buffer) {
   }
 }
 
-KeyScript::Reached KeyScript::PollReached(int raceClock, int poll, KeyBuffer& buffer) {
-  if (segments_.empty()) return {};  // the usual look: nothing is left to type
+KeyScript::Reached KeyScript::HeldReached(int raceClock, int poll, KeyBuffer& buffer) {
   for (;;) {
     SkipEmptyPlain();
     if (segments_.empty() || !segments_.front().pass) return {};

@@ -85,7 +85,10 @@ std::string VirtualPC::ReadKey() {
 std::string VirtualPC::PolledKey() {
   ++polledLooks_;
   if (feed_ != nullptr) feed_->BeforePolledLook(polledLooks_, keys_);
-  if (keys_.Empty()) backend_.Poll();
+  if (keys_.Empty()) {
+    backend_.Poll();
+    if (keys_.Empty()) return {};  // the usual look: no key is waiting
+  }
   std::string key = keys_.Pop();
   if (observer_ != nullptr && !key.empty()) observer_->PolledKeyRead(key, polledLooks_);
   return key;
