@@ -381,7 +381,7 @@ KeyScript::Reached KeyScript::PassBegun(int raceClock, KeyBuffer& buffer) {
   }
 }
 
-KeyScript::Reached KeyScript::PollReached(int raceClock, int poll, KeyBuffer& buffer) {
+KeyScript::Reached KeyScript::HeldReached(int raceClock, int poll, KeyBuffer& buffer) {
   for (;;) {
     SkipEmptyPlain();
     if (segments_.empty() || !segments_.front().pass) return {};

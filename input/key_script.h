@@ -114,13 +114,18 @@ class KeyScript {
   // The game looks at the keyboard buffer for the `poll`-th time in the pass at `raceClock`:
   // sections held for this look are typed into `buffer`, those for earlier ones dropped (but
   // a recording's end, which is reached).
-  Reached PollReached(int raceClock, int poll, KeyBuffer& buffer);
+  Reached PollReached(int raceClock, int poll, KeyBuffer& buffer) {
+    if (segments_.empty()) return {};  // the usual look: nothing is left to type
+    return HeldReached(raceClock, poll, buffer);
+  }
   // The race is over: sections held for passes that never came are dropped; a recording's
   // end among them is reached.
   std::optional<RecordingEnd> RaceEnded();
 
  private:
   void SkipEmptyPlain();
+  // PollReached where segments are left.
+  Reached HeldReached(int raceClock, int poll, KeyBuffer& buffer);
 
   std::deque<KeySegment> segments_;
   std::size_t next_ = 0;  // next key of the front plain segment

@@ -1,7 +1,6 @@
 #include "input/scripted_input.h"
 
 #include <cmath>
-#include <exception>
 #include <string>
 #include <utility>
 
@@ -11,34 +10,31 @@
 
 namespace kelvane {
 
-// One call of the game to wait, take events or ask for a key: counted from the last thing
-// the game took, and where a recording's end or a signal ends the program.
-class ScriptedInput::Call {
- public:
-  explicit Call(ScriptedInput& input) : input_(input), exceptions_(std::uncaught_exceptions()) {
-    ++input_.place_.waits;
-    input_.place_.inWait = false;
+// One call of the game to wait, take events or ask for a key, `body`: counted from the last
+// thing the game took, and where a recording's end or a signal ends the program. Where the
+// program ends during it (anything thrown out of it), the place says so.
+template <typename Body>
+void ScriptedInput::InCall(bool mayStop, Body&& body) {
+  ++place_.waits;
+  place_.inWait = false;
+  try {
+    BeginCall(mayStop);
+    body();
+  } catch (...) {
+    place_.inWait = true;
+    throw;
   }
-  ~Call() {
-    if (std::uncaught_exceptions() > exceptions_) input_.place_.inWait = true;
-  }
-  Call(const Call&) = delete;
-  Call& operator=(const Call&) = delete;
+}
 
-  // Ends the program here when the recording's end is due, or a signal has come (looked for
-  // only where the game waits, `mayStop`: every race pass waits, while a look at the keyboard
-  // that finds no key is too frequent to ask the system each time).
-  void Begin(bool mayStop) {
-    if (mayStop) EndIfStopSignalled();
-    if (!input_.end_) return;
-    if (input_.waitsLeft_ == 0) input_.EndAsRecorded(*input_.end_);
-    --input_.waitsLeft_;
-  }
-
- private:
-  ScriptedInput& input_;
-  int exceptions_;
-};
+// Ends the program here when the recording's end is due, or a signal has come (looked for only
+// where the game waits, `mayStop`: every race pass waits, while a look at the keyboard that
+// finds no key is too frequent to ask the system each time).
+void ScriptedInput::BeginCall(bool mayStop) {
+  if (mayStop) EndIfStopSignalled();
+  if (!end_) return;
+  if (waitsLeft_ == 0) EndAsRecorded(*end_);
+  --waitsLeft_;
+}
 
 ScriptedInput::ScriptedInput(Backend& behind, std::vector<KeySegment> script, bool replay)
     : behind_(behind), script_(std::move(script)), replay_(replay) {}
@@ -65,35 +61,31 @@ long ScriptedInput::SecondsOfDay() {
 }
 
 void ScriptedInput::Sleep(double seconds) {
-  Call call(*this);
-  call.Begin(true);
-  behind_.Sleep(seconds);
+  InCall(true, [&] { behind_.Sleep(seconds); });
 }
 
 void ScriptedInput::Poll() {
-  Call call(*this);
-  call.Begin(false);
-  behind_.Poll();
+  InCall(false, [&] { behind_.Poll(); });
 }
 
 void ScriptedInput::KeyWanted(bool blocking) {
-  Call call(*this);
-  call.Begin(true);
-  TakeScriptClock();
-  if (!blocking && script_.TakeSkip()) return;
-  if (replay_ && blocking && showing_.screen == Showing::kRaceAgainQuestion) {
-    HoldBeforeLastAnswer();
-  }
-  if (const std::optional<std::string> key = script_.NextTypedKey()) {
-    // The backend takes its events before the key is typed: a paused window holds it here.
-    behind_.Poll();
-    pc_->Keys().Push(*key);
-    return;
-  }
-  // The game asks for a key the recording does not hold.
-  if (end_) EndAsRecorded(*end_);
-  if (replay_) CutShort();
-  behind_.KeyWanted(blocking);
+  InCall(true, [&] {
+    TakeScriptClock();
+    if (!blocking && script_.TakeSkip()) return;
+    if (replay_ && blocking && showing_.screen == Showing::kRaceAgainQuestion) {
+      HoldBeforeLastAnswer();
+    }
+    if (const std::optional<std::string> key = script_.NextTypedKey()) {
+      // The backend takes its events before the key is typed: a paused window holds it here.
+      behind_.Poll();
+      pc_->Keys().Push(*key);
+      return;
+    }
+    // The game asks for a key the recording does not hold.
+    if (end_) EndAsRecorded(*end_);
+    if (replay_) CutShort();
+    behind_.KeyWanted(blocking);
+  });
 }
 
 void ScriptedInput::Shown(const ShowingInfo& info) {

@@ -63,7 +63,10 @@ class ScriptedInput : public Backend, public KeyFeed, public KeyObserver, public
   void PolledKeyRead(const std::string& key, long look) override;
 
  private:
-  class Call;  // one call of the game to wait, take events or ask for a key
+  // One call of the game to wait, take events or ask for a key.
+  template <typename Body>
+  void InCall(bool mayStop, Body&& body);
+  void BeginCall(bool mayStop);
   // A time of day the script has reached: the clock reads it now and runs on from it.
   void TakeScriptClock();
   // The game has taken something: the place moves on, and a recording's end may be reached.

@@ -1,5 +1,9 @@
 #include "rules/mark_rounding.h"
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
+
 #include "flow/game.h"
 #include "rules/course.h"
 #include "rules/lead_report.h"
@@ -70,10 +74,44 @@ void Carry(Game& g, Action action) {
   }
 }
 
+using rounding::kRows;
+
+constexpr int kLowestStatus = std::ranges::min(kRows, {}, &Row::legStatus).legStatus;
+constexpr int kHighestStatus = std::ranges::max(kRows, {}, &Row::legStatus).legStatus;
+
+// The rows of one status stand together in the table, so each status has one span of rows.
+constexpr bool RowsOfAStatusTogether() {
+  for (std::size_t i = 1; i < kRows.size(); ++i) {
+    if (kRows[i].legStatus == kRows[i - 1].legStatus) continue;
+    for (std::size_t j = 0; j < i; ++j)
+      if (kRows[j].legStatus == kRows[i].legStatus) return false;
+  }
+  return true;
+}
+static_assert(RowsOfAStatusTogether());
+
+struct RowSpan {
+  std::size_t first = 0;
+  std::size_t last = 0;  // one past the span's last row
+};
+
+// The span of rows of every status from the lowest to the highest (empty where none).
+constexpr auto kSpans = [] {
+  std::array<RowSpan, kHighestStatus - kLowestStatus + 1> spans{};
+  for (std::size_t i = kRows.size(); i-- > 0;) {
+    RowSpan& span = spans[static_cast<std::size_t>(kRows[i].legStatus - kLowestStatus)];
+    if (span.last == 0) span.last = i + 1;
+    span.first = i;
+  }
+  return spans;
+}();
+
 // The first row of `status` that holds, or null.
 const Row* Transition(Game& g, int status, CoursePoint bow) {
-  for (const Row& row : rounding::kRows)
-    if (row.legStatus == status && Holds(g, row, bow)) return &row;
+  if (status < kLowestStatus || status > kHighestStatus) return nullptr;
+  const RowSpan span = kSpans[static_cast<std::size_t>(status - kLowestStatus)];
+  for (std::size_t i = span.first; i < span.last; ++i)
+    if (Holds(g, kRows[i], bow)) return &kRows[i];
   return nullptr;
 }
 

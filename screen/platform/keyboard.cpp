@@ -106,7 +106,7 @@ std::optional<std::string> FromName(std::string_view name) {
 }  // namespace keys
 
 std::string KeyBuffer::Pop() {
-  if (keys_.empty()) return "";
+  if (keys_.empty()) return {};
   std::string key = keys_.front();
   keys_.pop_front();
   return key;

@@ -77,16 +77,21 @@ void VirtualPC::AnswerGiven(const std::string& typed) {
 }
 
 std::string VirtualPC::ReadKey() {
-  if (polling_) {
-    ++polledLooks_;
-    if (feed_ != nullptr) feed_->BeforePolledLook(polledLooks_, keys_);
-    if (keys_.Empty()) backend_.Poll();
-    std::string key = keys_.Pop();
-    if (observer_ != nullptr && !key.empty()) observer_->PolledKeyRead(key, polledLooks_);
-    return key;
-  }
+  if (polling_) return PolledKey();
   if (keys_.Empty()) backend_.KeyWanted(false);
   return TakeKey();
+}
+
+std::string VirtualPC::PolledKey() {
+  ++polledLooks_;
+  if (feed_ != nullptr) feed_->BeforePolledLook(polledLooks_, keys_);
+  if (keys_.Empty()) {
+    backend_.Poll();
+    if (keys_.Empty()) return {};  // the usual look: no key is waiting
+  }
+  std::string key = keys_.Pop();
+  if (observer_ != nullptr && !key.empty()) observer_->PolledKeyRead(key, polledLooks_);
+  return key;
 }
 
 std::string VirtualPC::WaitKeys(int n) {

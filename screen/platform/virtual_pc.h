@@ -204,6 +204,8 @@ class VirtualPC {
   long polledLooks_ = 0;  // looks at the key buffer while polling, so far
   // Takes the oldest key for a read outside a race and tells the observer.
   std::string TakeKey();
+  // A look at the keyboard while polling: the key feed types ahead, the key is observed.
+  std::string PolledKey();
   SoundQueue sound_;
   MusicPlayer music_;
   RandomGenerator random_;
