@@ -8,19 +8,17 @@
 namespace kelvane {
 
 void TraceWriter::Real(float v) {
-  char text[kTraceRealMax];
-  Text(text, static_cast<std::size_t>(WriteTraceReal(text, v) - text));
+  end_ = WriteTraceReal(end_, v);
 }
 
 void TraceWriter::Whole(int v) {
-  char text[16];
-  Text(text, static_cast<std::size_t>(std::to_chars(text, text + sizeof text, v).ptr - text));
+  end_ = std::to_chars(end_, line_ + kLineMax, v).ptr;
 }
 
 void TraceWriter::EndLine() {
   Text("}\n");
-  out_.write(line_.data(), static_cast<std::streamsize>(line_.size()));
-  line_.clear();
+  out_.write(line_, end_ - line_);
+  end_ = line_;
 }
 
 void TraceWriter::Options(Game& g, float seed) {
