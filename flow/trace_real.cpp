@@ -1,5 +1,6 @@
 #include "flow/trace_real.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -111,6 +112,11 @@ char* WriteTraceReal(char* out, float v) {
   if (v == 0) {
     *out = '0';
     return out + 1;
+  }
+  // A whole number of nine digits or fewer is written as its digits, as printf does.
+  if (std::fabs(v) < 1e9f) {
+    const auto whole = static_cast<std::int32_t>(v);
+    if (static_cast<float>(whole) == v) return std::to_chars(out, out + kTraceRealMax, whole).ptr;
   }
   std::uint32_t bitsOf;
   std::memcpy(&bitsOf, &v, sizeof bitsOf);
