@@ -34,6 +34,16 @@ constexpr PowerTable kPowers;
 // The largest power of ten that still multiplies a significand (below 2^24) within 128 bits.
 constexpr int kMostScale = 31;
 
+// The same within 64 bits, and those powers as 64-bit numbers.
+constexpr int kMostScale64 = 12;
+struct PowerTable64 {
+  std::uint64_t p[kMostScale64 + 1];
+  constexpr PowerTable64() : p() {
+    for (int k = 0; k <= kMostScale64; ++k) p[k] = static_cast<std::uint64_t>(PowerOfTen(k));
+  }
+};
+constexpr PowerTable64 kPowers64;
+
 // floor(x * 10^k) and whether the rest is below, at or above one half, for x = m * 2^e
 // (m < 2^24); false when the exact value does not fit the arithmetic here.
 struct Scaled {
@@ -42,6 +52,17 @@ struct Scaled {
 };
 
 bool Scale(std::uint32_t m, int e, int k, Scaled& s) {
+  // Most reals (a fraction, 10^-4 and more) need only 64 bits: 2^24 * 10^12 < 2^64.
+  if (k >= 0 && k <= kMostScale64 && e < 0 && e > -64) {
+    const std::uint64_t n = std::uint64_t{m} * kPowers64.p[k];
+    const int shift = -e;
+    const std::uint64_t whole = n >> shift;
+    const std::uint64_t rest = n & ((std::uint64_t{1} << shift) - 1);
+    const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+    s.whole = whole;
+    s.half = rest < half ? -1 : rest == half ? 0 : 1;
+    return true;
+  }
   if (k >= 0) {
     if (k > kMostScale) return false;
     const U128 n = static_cast<U128>(m) * kPowers.p[k];
