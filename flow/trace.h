@@ -3,9 +3,12 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <ostream>
+
+#include "flow/trace_real.h"
 
 namespace kelvane {
 
@@ -43,9 +46,19 @@ class TraceWriter {
   // Room for the longest line with room to spare: a yacht's turn, under 420 chars.
   static constexpr std::size_t kLineMax = 1024;
 
+  // The texts of reals written lately, found by their bits: a yacht's heading, sails and rudder
+  // and the wind often stay as they were from one line to the next.
+  struct KeptReal {
+    std::uint32_t bits = 0;  // 0.0f, written 0
+    std::size_t size = 1;
+    char text[kTraceRealMax] = {'0'};
+  };
+  static constexpr int kKeptBits = 7;
+
   std::ostream& out_;
-  char line_[kLineMax];
+  char line_[kLineMax] = {};
   char* end_ = line_;
+  KeptReal kept_[1 << kKeptBits];
 };
 
 }  // namespace kelvane
