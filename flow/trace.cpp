@@ -3,24 +3,35 @@
 #include <charconv>
 
 #include "flow/game.h"
-#include "flow/trace_real.h"
 
 namespace kelvane {
 
 void TraceWriter::Real(float v) {
-  char text[kTraceRealMax];
-  Text(text, static_cast<std::size_t>(WriteTraceReal(text, v) - text));
+  std::uint32_t bits;
+  std::memcpy(&bits, &v, sizeof bits);
+  // The top bits of the bits times 2^32 / the golden ratio choose the place; the text is the
+  // same for the same bits, so a place found holding them holds their text.
+  KeptReal& kept = kept_[(bits * 2654435761u) >> (32 - kKeptBits)];
+  if (kept.bits != bits) {
+    const char* start = end_;
+    end_ = WriteTraceReal(end_, v);
+    kept.bits = bits;
+    kept.size = static_cast<std::size_t>(end_ - start);
+    std::memcpy(kept.text, start, kTraceRealMax);
+    return;
+  }
+  std::memcpy(end_, kept.text, kTraceRealMax);
+  end_ += kept.size;
 }
 
 void TraceWriter::Whole(int v) {
-  char text[16];
-  Text(text, static_cast<std::size_t>(std::to_chars(text, text + sizeof text, v).ptr - text));
+  end_ = std::to_chars(end_, line_ + kLineMax, v).ptr;
 }
 
 void TraceWriter::EndLine() {
   Text("}\n");
-  out_.write(line_.data(), static_cast<std::streamsize>(line_.size()));
-  line_.clear();
+  out_.write(line_, end_ - line_);
+  end_ = line_;
 }
 
 void TraceWriter::Options(Game& g, float seed) {

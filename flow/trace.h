@@ -2,9 +2,13 @@
 // give equal bytes.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <ostream>
-#include <string>
+
+#include "flow/trace_real.h"
 
 namespace kelvane {
 
@@ -13,6 +17,8 @@ struct Game;
 class TraceWriter {
  public:
   explicit TraceWriter(std::ostream& out) : out_(out) {}
+  TraceWriter(const TraceWriter&) = delete;
+  TraceWriter& operator=(const TraceWriter&) = delete;
 
   void Options(Game& g, float seed);
   void Turn(Game& g, int b);  // the state of yacht b at the end of its turn
@@ -23,8 +29,12 @@ class TraceWriter {
   std::function<void()> afterMatchEnd;
 
  private:
-  // Each line is made whole here and handed to the stream in one write.
-  void Text(const char* text, std::size_t size) { line_.append(text, size); }
+  // Each line is made whole here, its fields written straight into it, and handed to the
+  // stream in one write.
+  void Text(const char* text, std::size_t size) {
+    std::memcpy(end_, text, size);
+    end_ += size;
+  }
   template <std::size_t N>
   void Text(const char (&text)[N]) {
     Text(text, N - 1);
@@ -33,8 +43,22 @@ class TraceWriter {
   void Whole(int v);
   void EndLine();
 
+  // Room for the longest line with room to spare: a yacht's turn, under 420 chars.
+  static constexpr std::size_t kLineMax = 1024;
+
+  // The texts of reals written lately, found by their bits: a yacht's heading, sails and rudder
+  // and the wind often stay as they were from one line to the next.
+  struct KeptReal {
+    std::uint32_t bits = 0;  // 0.0f, written 0
+    std::size_t size = 1;
+    char text[kTraceRealMax] = {'0'};
+  };
+  static constexpr int kKeptBits = 7;
+
   std::ostream& out_;
-  std::string line_;
+  char line_[kLineMax] = {};
+  char* end_ = line_;
+  KeptReal kept_[1 << kKeptBits];
 };
 
 }  // namespace kelvane

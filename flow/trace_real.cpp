@@ -1,5 +1,6 @@
 #include "flow/trace_real.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -33,6 +34,16 @@ constexpr PowerTable kPowers;
 // The largest power of ten that still multiplies a significand (below 2^24) within 128 bits.
 constexpr int kMostScale = 31;
 
+// The same within 64 bits, and those powers as 64-bit numbers.
+constexpr int kMostScale64 = 12;
+struct PowerTable64 {
+  std::uint64_t p[kMostScale64 + 1];
+  constexpr PowerTable64() : p() {
+    for (int k = 0; k <= kMostScale64; ++k) p[k] = static_cast<std::uint64_t>(PowerOfTen(k));
+  }
+};
+constexpr PowerTable64 kPowers64;
+
 // floor(x * 10^k) and whether the rest is below, at or above one half, for x = m * 2^e
 // (m < 2^24); false when the exact value does not fit the arithmetic here.
 struct Scaled {
@@ -41,6 +52,17 @@ struct Scaled {
 };
 
 bool Scale(std::uint32_t m, int e, int k, Scaled& s) {
+  // Most reals (a fraction, 10^-4 and more) need only 64 bits: 2^24 * 10^12 < 2^64.
+  if (k >= 0 && k <= kMostScale64 && e < 0 && e > -64) {
+    const std::uint64_t n = std::uint64_t{m} * kPowers64.p[k];
+    const int shift = -e;
+    const std::uint64_t whole = n >> shift;
+    const std::uint64_t rest = n & ((std::uint64_t{1} << shift) - 1);
+    const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+    s.whole = whole;
+    s.half = rest < half ? -1 : rest == half ? 0 : 1;
+    return true;
+  }
   if (k >= 0) {
     if (k > kMostScale) return false;
     const U128 n = static_cast<U128>(m) * kPowers.p[k];
@@ -99,18 +121,57 @@ bool Significand(std::uint32_t m, int e, std::uint32_t& digits, int& exponent) {
   return false;
 }
 
-char* WriteDigits(char* out, const char* digits, int count) {
-  std::memcpy(out, digits, static_cast<std::size_t>(count));
-  return out + count;
+// "00" to "99", two chars a number.
+struct PairTable {
+  char c[200];
+  constexpr PairTable() : c() {
+    for (int i = 0; i < 100; ++i) {
+      c[2 * i] = static_cast<char>('0' + i / 10);
+      c[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+  }
+};
+constexpr PairTable kPairs;
+
+void WritePair(char* out, std::uint32_t n) {
+  std::memcpy(out, kPairs.c + 2 * n, 2);
+}
+
+// The nine digits of d (10^8 <= d < 10^9) at out, two at a time after the first.
+void WriteNine(char* out, std::uint32_t d) {
+  const std::uint32_t first = d / 100000000;
+  const std::uint32_t rest = d - first * 100000000;
+  const std::uint32_t high = rest / 10000;
+  const std::uint32_t low = rest - high * 10000;
+  out[0] = static_cast<char>('0' + first);
+  WritePair(out + 1, high / 100);
+  WritePair(out + 3, high % 100);
+  WritePair(out + 5, low / 100);
+  WritePair(out + 7, low % 100);
+}
+
+// How many of the nine digits at digits are kept: trailing zeros are dropped.
+int Used(const char* digits) {
+  int used = kDigits;
+  while (used > 1 && digits[used - 1] == '0') --used;
+  return used;
 }
 
 }  // namespace
 
 char* WriteTraceReal(char* out, float v) {
-  if (!std::isfinite(v)) return WriteDigits(out, "null", 4);
+  if (!std::isfinite(v)) {
+    std::memcpy(out, "null", 4);
+    return out + 4;
+  }
   if (v == 0) {
     *out = '0';
     return out + 1;
+  }
+  // A whole number of nine digits or fewer is written as its digits, as printf does.
+  if (std::fabs(v) < 1e9f) {
+    const auto whole = static_cast<std::int32_t>(v);
+    if (static_cast<float>(whole) == v) return std::to_chars(out, out + kTraceRealMax, whole).ptr;
   }
   std::uint32_t bitsOf;
   std::memcpy(&bitsOf, &v, sizeof bitsOf);
@@ -131,45 +192,38 @@ char* WriteTraceReal(char* out, float v) {
     return out + n;
   }
   if ((bitsOf >> 31) != 0) *out++ = '-';
-  char text[kDigits];
-  for (int i = kDigits - 1; i >= 0; --i) {
-    text[i] = static_cast<char>('0' + d % 10);
-    d /= 10;
-  }
-  int used = kDigits;  // trailing zeros are dropped
-  while (used > 1 && text[used - 1] == '0') --used;
   if (x >= -4 && x < kDigits) {
     if (x < 0) {
-      *out++ = '0';
-      *out++ = '.';
-      for (int i = -1; i > x; --i) *out++ = '0';
-      return WriteDigits(out, text, used);
+      // "0." and as many zeros as the exponent asks for before the digits.
+      std::memcpy(out, "0.000", 5);
+      char* digits = out + 1 - x;
+      WriteNine(digits, d);
+      return digits + Used(digits);
     }
+    WriteNine(out, d);
+    const int used = Used(out);
     const int whole = x + 1;
-    if (used <= whole) {
-      out = WriteDigits(out, text, used);
-      for (int i = used; i < whole; ++i) *out++ = '0';
-      return out;
-    }
-    out = WriteDigits(out, text, whole);
-    *out++ = '.';
-    return WriteDigits(out, text + whole, used - whole);
+    if (used <= whole) return out + whole;  // the digits up to the point, zeros included
+    // The point goes in after the whole part, the fraction's digits (8 at most) one further.
+    char fraction[8];
+    std::memcpy(fraction, out + whole, sizeof fraction);
+    out[whole] = '.';
+    std::memcpy(out + whole + 1, fraction, sizeof fraction);
+    return out + used + 1;
   }
-  *out++ = text[0];
+  WriteNine(out + 1, d);
+  const int used = Used(out + 1);
+  out[0] = out[1];
   if (used > 1) {
-    *out++ = '.';
-    out = WriteDigits(out, text + 1, used - 1);
+    out[1] = '.';
+    out += used + 1;
+  } else {
+    out += 1;
   }
   *out++ = 'e';
   *out++ = x < 0 ? '-' : '+';
-  const int size = x < 0 ? -x : x;
-  if (size >= 10) {
-    *out++ = static_cast<char>('0' + size / 10);
-  } else {
-    *out++ = '0';
-  }
-  *out++ = static_cast<char>('0' + size % 10);
-  return out;
+  WritePair(out, static_cast<std::uint32_t>(x < 0 ? -x : x));  // 45 at most
+  return out + 2;
 }
 
 }  // namespace kelvane

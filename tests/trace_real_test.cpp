@@ -10,6 +10,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace kelvane {
 namespace {
@@ -55,6 +56,13 @@ TEST(TraceReal, WritesTheseValuesSo) {
       {1234567.125f, "1234567.12"},  // a tie, to the even digit
       {1234567.375f, "1234567.38"},
       {0.99999994f, "0.99999994"},
+      {999999936.0f, "999999936"},  // the largest whole number below the exponent form
+      {-16777215.0f, "-16777215"},
+      {1.23456788f, "1.23456788"},          // eight digits after the point
+      {0.000100000005f, "0.000100000005"},  // the smallest of the fixed form
+      {-0.000999999931f, "-0.000999999931"},
+      {9.99999902e-05f, "9.99999902e-05"},  // the largest below it
+      {3.0e15f, "3.00000003e+15"},
       {std::numeric_limits<float>::max(), "3.40282347e+38"},
       {std::numeric_limits<float>::min(), "1.17549435e-38"},
       {-std::numeric_limits<float>::min(), "-1.17549435e-38"},
@@ -66,17 +74,34 @@ TEST(TraceReal, WritesTheseValuesSo) {
   for (const Case& c : cases) EXPECT_EQ(Written(c.value), c.text) << c.text;
 }
 
-// Over a spread of every kind of float, of both signs: the same text as printf.
+// Over a spread of every kind of float, of both signs, and every float near a power of ten
+// (where the decimal exponent steps and the writer changes its ways) or near 2^23 and 2^24
+// (where whole numbers begin and end being exact): the same text as printf.
 TEST(TraceReal, WritesWhatPrintfWrites) {
   int differ = 0;
-  for (std::uint64_t bits = 0; bits <= 0xffffffffu; bits += 4093) {
-    const float v = FromBits(static_cast<std::uint32_t>(bits));
-    if (!std::isfinite(v) || v == 0) continue;
+  auto compare = [&differ](std::uint32_t bits) {
+    const float v = FromBits(bits);
+    if (!std::isfinite(v) || v == 0) return;
     char expected[32];
     std::snprintf(expected, sizeof expected, "%.9g", static_cast<double>(v));
     const std::string written = Written(v);
     if (written != expected && ++differ <= 10) {
       ADD_FAILURE() << "bits " << bits << ": " << written << " against " << expected;
+    }
+  };
+  for (std::uint64_t bits = 0; bits <= 0xffffffffu; bits += 4093) {
+    compare(static_cast<std::uint32_t>(bits));
+  }
+  std::vector<float> steps = {8388608.0f, 16777216.0f};
+  for (int p = -45; p <= 38; ++p) steps.push_back(std::pow(10.0f, static_cast<float>(p)));
+  constexpr std::uint32_t kNear = 2000;  // floats on either side
+  for (const float step : steps) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &step, sizeof bits);
+    const std::uint32_t from = bits > kNear ? bits - kNear : 0;
+    for (std::uint32_t b = from; b <= bits + kNear; ++b) {
+      compare(b);
+      compare(b | 0x80000000u);
     }
   }
   EXPECT_EQ(differ, 0);
