@@ -284,8 +284,14 @@ const KelvanePage = (() => {
   }
   window.addEventListener('resize', fit);
 
-  // --- The picture: the game draws it at the size shown, in device pixels, and puts only the
-  // rows that changed, so the browser neither scales it again nor redraws it while it stands ---
+  // --- The picture: the game draws it at the size shown, in device pixels, and hands over only
+  // the rows that changed, so the browser neither scales it again nor redraws it while it
+  // stands. The rows are kept in one picture of the canvas's size and put at the next animation
+  // frame, all at once: however often the game draws, the browser makes at most one frame of
+  // it a frame ---
+  let picture = null;  // ImageData: the canvas's pixels as the game last handed them over
+  let bands = [];  // [first row, row after] of it not yet on the canvas, apart and in order
+  let frameAsked = false;
   function sizeCanvas(cssWidth, cssHeight) {
     const ratio = window.devicePixelRatio || 1;
     const w = Math.max(1, Math.round(cssWidth * ratio));
@@ -293,11 +299,42 @@ const KelvanePage = (() => {
     if (canvas.width === w && canvas.height === h) return;
     canvas.width = w;  // which clears it: the game draws it all again at once
     canvas.height = h;
+    picture = null;  // and rows handed over for the old size are not put
     wakeUp();
   }
-  function putRows(pixels, width, y, rows) {
-    context2d.putImageData(new ImageData(pixels, width, rows), 0, y);
-    if (state.firstFrameMs === null) state.firstFrameMs = performance.now();
+  function putRows(pixels, width, height, y, rows) {
+    if (!picture || picture.width !== width || picture.height !== height) {
+      picture = new ImageData(width, height);  // the game hands over all of it after a resize
+      bands = [];
+    }
+    picture.data.set(pixels, y * width * 4);
+    bands = mergedBands(bands, y, y + rows);
+    if (!frameAsked) requestAnimationFrame(putBands);
+    frameAsked = true;
+  }
+  // `bands` with rows from .. to - 1 added: the bands they meet or touch become one.
+  function mergedBands(bands, from, to) {
+    const out = [];
+    for (const [a, b] of bands) {
+      if (b < from || a > to) {
+        out.push([a, b]);
+      } else {
+        from = Math.min(from, a);
+        to = Math.max(to, b);
+      }
+    }
+    out.push([from, to]);
+    return out.sort((x, y) => x[0] - y[0]);
+  }
+  function putBands() {
+    frameAsked = false;
+    if (picture) {
+      for (const [from, to] of bands) {
+        context2d.putImageData(picture, 0, 0, 0, from, picture.width, to - from);
+      }
+      if (state.firstFrameMs === null) state.firstFrameMs = performance.now();
+    }
+    bands = [];
   }
 
   // --- Hidden tab: time, waits and sound stop; all go on when it is shown again ---

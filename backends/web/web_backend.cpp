@@ -28,10 +28,11 @@ EM_JS(char*, kv_take_key, (), {
 });
 // The canvas's size in device pixels, as width * 65536 + height.
 EM_JS(int, kv_canvas_size, (), { return KelvanePage.canvasSize(); });
-// Rows y .. y + rows - 1 of the canvas's pixels (width wide, four bytes a pixel) put on it.
-EM_JS(void, kv_put_rows, (const uint32_t* pixels, int width, int y, int rows), {
+// Rows y .. y + rows - 1 of the canvas's pixels (width by height, four bytes a pixel), to be put
+// on it at the next frame.
+EM_JS(void, kv_put_rows, (const uint32_t* pixels, int width, int height, int y, int rows), {
   KelvanePage.putRows(new Uint8ClampedArray(HEAPU8.buffer, pixels + y * width * 4, rows * width * 4),
-                      width, y, rows);
+                      width, height, y, rows);
 });
 EM_JS(void, kv_tone, (double delay, double duration, double frequency),
       { KelvanePage.tone(delay, duration, frequency); });
@@ -313,6 +314,9 @@ void WebBackend::Service() {
   std::size_t over = sound.First();
   while (over < soundPosition_ && sound.At(over).start + sound.At(over).duration <= now) ++over;
   sound.DropBefore(over);
+}
+
+void WebBackend::Show() {
   const double real = RealNow();
   const int size = kv_canvas_size();
   if (size != canvasW_ * 65536 + canvasH_) {
@@ -351,11 +355,13 @@ void WebBackend::Put(const std::vector<uint8_t>& rgb, const std::vector<int>& ro
   const ScaleTarget target{pixels_.data(), w, h, static_cast<std::ptrdiff_t>(w) * 4, 0, 8, 16,
                            0xFF000000u};
   for (const ScreenBox& band : scaler_.Draw(rgb, rows, target, ScreenBox{0, 0, w, h}, all)) {
-    kv_put_rows(pixels_.data(), w, band.y, band.h);
+    kv_put_rows(pixels_.data(), w, h, band.y, band.h);
   }
 }
 
 void WebBackend::Wait(double seconds) {
+  // Everything the game drew since the last wait is one present.
+  Show();
   const double real = RealNow();
   double timeout = pacer_.WaitLimit(*pc_, real, std::min(seconds, kLongestWait), false);
   if (!clock_.Stopped() && soundPosition_ < pc_->Sound().End()) {

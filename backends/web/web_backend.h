@@ -77,8 +77,11 @@ class WebBackend : public Backend {
   [[noreturn]] void ReplayEnded();
   // A race pass has begun: a step of a replay ends here.
   void RacePassBegun();
-  // Presents the screen if it changed and a frame is due; hands due tones to the page.
+  // Hands due tones to the page.
   void Service();
+  // Presents the screen if it changed and a frame is due (all of it when the canvas was
+  // resized). Called only before a wait: what the game draws between two waits is one present.
+  void Show();
   void Present();
   // Scales the rows of `rgb` listed (every row when `all`) into the canvas's pixels and puts
   // the rows of the canvas they reach.

@@ -136,6 +136,38 @@ async function sternViewPixels(frame) {
   }, readPicture);
 }
 
+// The animation frames in which the page put rows on the canvas over `passes` race passes, and
+// the most tasks that put rows in any one of them. The test counts the frames itself; the page
+// does no such work for a player.
+async function framesWithPuts(page, passes) {
+  return page.evaluate(async (passes) => {
+    let frame = 0;
+    let counting = true;
+    const tick = () => {
+      frame++;
+      if (counting) requestAnimationFrame(tick);
+    };
+    requestAnimationFrame(tick);
+    const tasks = new Map();  // frame: the tasks that put in it
+    let task = null;
+    const put = CanvasRenderingContext2D.prototype.putImageData;
+    CanvasRenderingContext2D.prototype.putImageData = function (...a) {
+      if (task === null) {
+        task = {};
+        setTimeout(() => { task = null; }, 0);
+        tasks.set(frame, (tasks.get(frame) || 0) + 1);
+      }
+      return put.apply(this, a);
+    };
+    const from = window.kelvane.raceClock;
+    while (window.kelvane.raceClock < from + passes) await new Promise((r) => setTimeout(r, 20));
+    CanvasRenderingContext2D.prototype.putImageData = put;
+    counting = false;
+    return {passes: window.kelvane.raceClock - from, frames: tasks.size,
+            perFrame: Math.max(0, ...tasks.values())};
+  }, passes);
+}
+
 // CPU ticks of the browser and all its child processes (the browser is this process's child).
 function browserTicks(rootPid) {
   const children = new Map();
@@ -262,6 +294,7 @@ async function watchRaceFromLink(browser) {
     return s.raceClock > first.raceClock ? s : null;
   }, 5000));
   const t0 = c0.gameTime;
+  const counted = framesWithPuts(page, 20);
   const c1 = await until('20 passes', async () => {
     const s = await status(page);
     return s.raceClock >= c0.raceClock + 20 ? s : null;
@@ -269,6 +302,12 @@ async function watchRaceFromLink(browser) {
   figures.twentyPassesSeconds = (c1.gameTime - t0) * 20 / (c1.raceClock - c0.raceClock);
   check(Math.abs(figures.twentyPassesSeconds - 4.0) / 4.0 < 0.05,
         '20 passes take ' + figures.twentyPassesSeconds.toFixed(3) + ' s (4.0 s wanted, within 5%)');
+  // What the game draws between two waits is one present, put at one animation frame: a pass
+  // once cost the browser two or three frames, each of them the same fixed cost.
+  const puts = await counted;
+  check(puts.frames <= 1.5 * puts.passes && puts.perFrame <= 1,
+        `${puts.frames} frames with puts over ${puts.passes} race passes (at most 1.5 a pass), ` +
+        `${puts.perFrame} task(s) putting in one frame at most`);
   figures.cpuRacing = await cpuPercent(process.pid, 8);
   await setHidden(page, true);
   const hiddenAt = await status(page);
