@@ -76,8 +76,16 @@ void Carry(Game& g, Action action) {
 
 using rounding::kRows;
 
-constexpr int kLowestStatus = std::ranges::min(kRows, {}, &Row::legStatus).legStatus;
-constexpr int kHighestStatus = std::ranges::max(kRows, {}, &Row::legStatus).legStatus;
+// The lowest and highest status of the table's rows.
+constexpr int StatusBound(bool highest) {
+  int bound = kRows[0].legStatus;
+  for (const Row& row : kRows) {
+    if (highest ? row.legStatus > bound : row.legStatus < bound) bound = row.legStatus;
+  }
+  return bound;
+}
+constexpr int kLowestStatus = StatusBound(false);
+constexpr int kHighestStatus = StatusBound(true);
 
 // The rows of one status stand together in the table, so each status has one span of rows.
 constexpr bool RowsOfAStatusTogether() {

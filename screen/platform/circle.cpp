@@ -2,10 +2,10 @@
 // looks round has a vertical radius of about 107/256 of its horizontal one.
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -148,7 +148,11 @@ EllipseShape& EllipseShapes::Get(double rx, double ry, bool withAngles) {
 
 CircleFigure& EllipseShapes::FigurePlace(const CircleCall& call) {
   // Each call has one place, picked by a mix of all its values.
-  auto bits = [](double v) { return std::bit_cast<uint64_t>(v); };
+  auto bits = [](double v) {
+    uint64_t b;
+    std::memcpy(&b, &v, sizeof b);  // (std::bit_cast is missing from some builds' libraries)
+    return b;
+  };
   const uint64_t mixed = static_cast<uint64_t>(call.cx) * 0x9E3779B97F4A7C15u ^
                          static_cast<uint64_t>(call.cy) * 0xC2B2AE3D27D4EB4Fu ^ bits(call.rx) ^
                          bits(call.ry) * 3 ^ bits(call.start) * 5 ^ bits(call.end) * 7 ^

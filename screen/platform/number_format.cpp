@@ -3,13 +3,13 @@
 // those decimal digits, halves away from zero, so 0.35 rounds to 0.4 as it reads.
 #include "screen/platform/number_format.h"
 
-#include <bit>
 #include <cctype>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 #include <version>
 #if defined(__cpp_lib_to_chars)
@@ -65,7 +65,8 @@ bool SevenDigits(double a, uint32_t& digits, int& exponent) {
   if (!(a >= 1e-5 && a < 1e7)) return false;
   // a = m 2^(binary - 53) with m of 53 bits, read straight from the bits of a (always a
   // normal double here): a lies in [2^(binary - 1), 2^binary).
-  const uint64_t bits = std::bit_cast<uint64_t>(a);
+  uint64_t bits;
+  std::memcpy(&bits, &a, sizeof bits);  // (std::bit_cast is missing from some builds' libraries)
   const int binary = static_cast<int>(bits >> 52) - 1022;
   const uint64_t m = (bits & ((uint64_t{1} << 52) - 1)) | (uint64_t{1} << 52);
   const int shift = 53 - binary;  // a = m / 2^shift, shift from 29 to 69
