@@ -31,6 +31,20 @@ set(KELVANE_ASYNCIFY_REMOVE
   "kelvane::MarkBuoyName*"
   "kelvane::TraceWriter::*"
   "kelvane::AreaScaler::*"
+  # The virtual PC's drawing and its numbers written out: they change pixels and text and
+  # never wait.
+  "kelvane::VirtualPC::PixelLine*"
+  "kelvane::VirtualPC::ClippedPixelLine*"
+  "kelvane::VirtualPC::Line*"
+  "kelvane::VirtualPC::Box*"
+  "kelvane::VirtualPC::FilledBox*"
+  "kelvane::VirtualPC::Plot*"
+  "kelvane::VirtualPC::Circle*"
+  "kelvane::VirtualPC::Paint*"
+  "kelvane::EllipseShapes::*"
+  "kelvane::FormatNumber*"
+  "kelvane::NumberText*"
+  "kelvane::WriteTraceReal*"
   # The race chart of the page: worked out and written as SVG at a match's end.
   "kelvane::chart::*"
   "kelvane::PageChartSvg*"
