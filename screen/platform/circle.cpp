@@ -11,6 +11,7 @@
 
 #include "screen/platform/elementary.h"
 #include "screen/platform/ellipse_shapes.h"
+#include "screen/platform/line_walk.h"
 #include "screen/platform/numbers.h"
 #include "screen/platform/pixel_coord.h"
 #include "screen/platform/virtual_pc.h"
@@ -187,30 +188,10 @@ ArcRuns RunsOnArc(const std::vector<double>& angles, double start, double end) {
 }
 
 // Writes the places of the pixels of a line that lies wholly on the screen from `out` on,
-// walked as the screen's lines are: from the left end (the upper one of an upright line), both
-// ends drawn. Returns the place after the last.
+// walked as the screen's lines are. Returns the place after the last.
 uint32_t* PutLine(uint32_t* out, long x1, long y1, long x2, long y2) {
-  if (x1 > x2 || (x1 == x2 && y1 > y2)) {
-    std::swap(x1, x2);
-    std::swap(y1, y2);
-  }
-  const long dx = x2 - x1, dy = -std::labs(y2 - y1);
-  const long rowStep = y1 < y2 ? VirtualPC::kWidth : -VirtualPC::kWidth;
-  long at = y1 * VirtualPC::kWidth + x1;
-  long err = dx + dy;
-  for (long n = std::max(dx, -dy); n > 0; --n) {
-    *out++ = static_cast<uint32_t>(at);
-    const long e2 = 2 * err;
-    if (e2 >= dy) {
-      err += dy;
-      ++at;
-    }
-    if (e2 <= dx) {
-      err += dx;
-      at += rowStep;
-    }
-  }
-  *out++ = static_cast<uint32_t>(at);
+  WalkLine(x1, y1, x2, y2, VirtualPC::kWidth,
+           [&](long, long, long place) { *out++ = static_cast<uint32_t>(place); });
   return out;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "screen/platform/line_walk.h"
 #include "screen/platform/numbers.h"
 #include "screen/platform/pixel_coord.h"
 #include "screen/platform/pixel_runs.h"
@@ -226,29 +227,12 @@ void VirtualPC::ClippedPixelLine(long x1, long y1, long x2, long y2, int colour)
     x2 = RoundNearest(bx);
     y2 = RoundNearest(by);
   }
-  if (x1 > x2 || (x1 == x2 && y1 > y2)) {
-    std::swap(x1, x2);
-    std::swap(y1, y2);
-  }
-  // Bresenham's walk, each pixel clipped on its own.
-  const long dx = std::labs(x2 - x1), dy = -std::labs(y2 - y1);
-  const long sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
-  long err = dx + dy;
-  for (;;) {
-    if (x1 >= 0 && x1 < kWidth && y1 >= 0 && y1 < kHeight) {
-      SetPixel(static_cast<int>(x1), static_cast<int>(y1), colour);
+  // Each pixel of the walk clipped on its own.
+  WalkLine(x1, y1, x2, y2, kWidth, [&](long x, long y, long) {
+    if (x >= 0 && x < kWidth && y >= 0 && y < kHeight) {
+      SetPixel(static_cast<int>(x), static_cast<int>(y), colour);
     }
-    if (x1 == x2 && y1 == y2) break;
-    const long e2 = 2 * err;
-    if (e2 >= dy) {
-      err += dy;
-      x1 += sx;
-    }
-    if (e2 <= dx) {
-      err += dx;
-      y1 += sy;
-    }
-  }
+  });
 }
 
 void VirtualPC::Line(double x1, double y1, double x2, double y2, int colour) {
