@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 
 #include "screen/platform/line_walk.h"
 #include "screen/platform/numbers.h"
@@ -45,12 +44,6 @@ bool ClipSegment(double& x1, double& y1, double& x2, double& y2, double lo, doub
   x1 = ax;
   y1 = ay;
   return true;
-}
-
-// Sets n pixels from p on. Kept out of line: knowing how short a run of the screen is, the
-// compiler would fill it with a string instruction, which is slow to start for runs this short.
-[[gnu::noinline]] void FillRun(uint8_t* p, uint8_t v, std::size_t n) {
-  std::memset(p, v, n);
 }
 
 // The runs of a line that lies wholly on the screen, walked from its left end down the
@@ -315,7 +308,7 @@ void VirtualPC::Paint(double x, double y, int fill, int border) {
     while (left > 0 && at(left - 1, py) != edge) --left;
     while (right < kWidth - 1 && at(right + 1, py) != edge) ++right;
     const auto width = static_cast<std::size_t>(right - left + 1);
-    FillRun(&at(left, py), paint, width);
+    SetRun(&at(left, py), width, edgeWord);  // the fill's colour is the border's
     for (int ny : {py - 1, py + 1}) {
       if (ny < 0 || ny >= kHeight) continue;
       if (RunHolds(&at(left, ny), width, edgeWord)) continue;  // all border: nothing to reach
