@@ -3,7 +3,7 @@
 #include <charconv>
 
 #include "app/printable_text.h"
-#include "screen/platform/number_format.h"
+#include "platform/number_format.h"
 
 namespace kelvane {
 

@@ -20,7 +20,7 @@ class AnswerError : public std::runtime_error {
 
 // The seed, as if typed after "Y" at the seed question: that question takes a line of at most
 // 255 characters and reads the number at its start, so the seed is such a line holding nothing
-// but a number written out (screen/platform/number_format.h), and sails the race that typed
+// but a number written out (platform/number_format.h), and sails the race that typed
 // answer sails.
 std::string SeedAnswer(const std::string& text);
 

@@ -30,7 +30,7 @@
 #include "input/key_script.h"
 #include "input/replay_check.h"
 #include "input/scripted_input.h"
-#include "screen/platform/virtual_pc.h"
+#include "platform/virtual_pc.h"
 #ifdef KELVANE_HAVE_WINDOW
 #include "app/window_loader.h"
 #endif

@@ -12,7 +12,7 @@
 #include "app/printable_text.h"
 #include "app/same_file.h"
 #include "input/key_script.h"
-#include "screen/platform/backend.h"
+#include "platform/backend.h"
 
 namespace kelvane {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "backends/sdl/window_module.h"
-#include "screen/platform/platform_error.h"
+#include "platform/platform_error.h"
 
 namespace kelvane {
 

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "screen/platform/backend.h"
+#include "platform/backend.h"
 
 namespace kelvane {
 

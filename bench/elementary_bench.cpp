@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "screen/platform/elementary.h"
+#include "platform/elementary.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The cost of the virtual PC's drawing primitives, per call.
 #include <benchmark/benchmark.h>
 
-#include "screen/platform/virtual_pc.h"
+#include "platform/virtual_pc.h"
 
 namespace {
 

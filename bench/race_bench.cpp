@@ -10,7 +10,7 @@
 #include "flow/program.h"
 #include "flow/race_watcher.h"
 #include "flow/trace.h"
-#include "screen/platform/virtual_pc.h"
+#include "platform/virtual_pc.h"
 
 namespace {
 

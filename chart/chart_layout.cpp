@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "chart/label_placer.h"
-#include "rules/course_layout.h"
+#include "model/course_layout.h"
 
 namespace kelvane::chart {
 

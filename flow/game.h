@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "flow/race_state.h"
-#include "screen/platform/virtual_pc.h"
+#include "model/race_state.h"
+#include "platform/virtual_pc.h"
 
 namespace kelvane {
 

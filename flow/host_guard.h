@@ -28,6 +28,6 @@
 #include <utility>
 #include <vector>
 
-#include "screen/platform/maths_guard.h"
+#include "platform/maths_guard.h"
 
 #pragma GCC poison rand srand time fopen printf puts exit system

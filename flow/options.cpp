@@ -5,7 +5,7 @@
 #include "flow/game.h"
 #include "flow/start_up.h"
 #include "flow/trace.h"
-#include "screen/platform/numbers.h"
+#include "platform/numbers.h"
 #include "screen/vector_text.h"
 
 namespace kelvane {

@@ -10,7 +10,7 @@
 #include "flow/turn_watcher.h"
 #include "screen/course_map.h"
 #include "screen/instructions.h"
-#include "screen/platform/numbers.h"
+#include "platform/numbers.h"
 
 namespace kelvane {
 

@@ -6,7 +6,7 @@
 
 #include "flow/game.h"
 #include "flow/start_up.h"
-#include "screen/platform/numbers.h"
+#include "platform/numbers.h"
 
 namespace kelvane {
 

@@ -21,7 +21,7 @@
 #include "screen/console.h"
 #include "screen/course_map.h"
 #include "screen/keyboard_commands.h"
-#include "screen/platform/numbers.h"
+#include "platform/numbers.h"
 
 namespace kelvane {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "flow/game.h"
-#include "screen/platform/numbers.h"
+#include "platform/numbers.h"
 #include "screen/vector_text.h"
 
 namespace kelvane {

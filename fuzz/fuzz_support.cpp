@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "screen/platform/keyboard.h"
+#include "platform/keyboard.h"
 
 namespace kelvane::fuzz {
 

@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
-#include "screen/platform/backend.h"
-#include "screen/platform/platform_error.h"
-#include "screen/platform/virtual_pc.h"
+#include "platform/backend.h"
+#include "platform/platform_error.h"
+#include "platform/virtual_pc.h"
 
 namespace kelvane::fuzz {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
-#include "screen/platform/keyboard.h"
-#include "screen/platform/virtual_pc.h"
+#include "platform/keyboard.h"
+#include "platform/virtual_pc.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   kelvane::fuzz::ByteReader in(data, size);

@@ -6,7 +6,7 @@
 
 #include "fuzz/fuzz_support.h"
 #include "input/key_script.h"
-#include "screen/platform/keyboard.h"
+#include "platform/keyboard.h"
 
 namespace {
 

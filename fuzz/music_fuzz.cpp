@@ -5,8 +5,8 @@
 #include <string>
 
 #include "fuzz/fuzz_support.h"
-#include "screen/platform/music.h"
-#include "screen/platform/sound_queue.h"
+#include "platform/music.h"
+#include "platform/sound_queue.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "fuzz/fuzz_support.h"
-#include "screen/platform/number_format.h"
+#include "platform/number_format.h"
 
 namespace {
 

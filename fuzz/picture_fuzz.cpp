@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
-#include "screen/platform/picture_file.h"
+#include "platform/picture_file.h"
 
 namespace {
 

@@ -4,15 +4,15 @@
 #include <cmath>
 
 #include "flow/race_loop.h"
-#include "flow/race_state.h"
+#include "model/race_state.h"
 #include "rules/course.h"
 #include "rules/lead_report.h"
-#include "sailing/angles.h"
+#include "model/angles.h"
 #include "sailing/boat_dynamics.h"
 #include "sailing/commands.h"
 #include "sailing/skipper.h"
 #include "screen/keyboard_commands.h"
-#include "screen/platform/numbers.h"
+#include "platform/numbers.h"
 
 namespace kelvane {
 

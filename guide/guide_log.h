@@ -9,7 +9,7 @@
 
 #include "flow/turn_watcher.h"
 #include "guide/guide_facts.h"
-#include "screen/platform/backend.h"
+#include "platform/backend.h"
 
 namespace kelvane {
 

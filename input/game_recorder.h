@@ -10,7 +10,7 @@
 
 #include "input/game_key_observer.h"
 #include "input/game_place.h"
-#include "screen/platform/platform_error.h"
+#include "platform/platform_error.h"
 
 namespace kelvane {
 

@@ -5,7 +5,7 @@
 #include <limits>
 #include <utility>
 
-#include "screen/platform/keyboard.h"
+#include "platform/keyboard.h"
 
 namespace kelvane {
 

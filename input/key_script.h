@@ -20,7 +20,7 @@
 #include <string_view>
 #include <vector>
 
-#include "screen/platform/platform_error.h"
+#include "platform/platform_error.h"
 
 namespace kelvane {
 

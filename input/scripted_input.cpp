@@ -4,9 +4,9 @@
 #include <string>
 #include <utility>
 
-#include "screen/platform/showing_names.h"
-#include "screen/platform/stop_signal.h"
-#include "screen/platform/virtual_pc.h"
+#include "platform/showing_names.h"
+#include "platform/stop_signal.h"
+#include "platform/virtual_pc.h"
 
 namespace kelvane {
 

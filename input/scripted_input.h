@@ -17,9 +17,9 @@
 #include "input/game_key_observer.h"
 #include "input/game_place.h"
 #include "input/key_script.h"
-#include "screen/platform/backend.h"
-#include "screen/platform/key_feed.h"
-#include "screen/platform/key_observer.h"
+#include "platform/backend.h"
+#include "platform/key_feed.h"
+#include "platform/key_observer.h"
 
 namespace kelvane {
 

@@ -2,7 +2,7 @@
 // which the buoy of the present leg lies.
 #pragma once
 
-#include "rules/course_layout.h"
+#include "model/course_layout.h"
 
 namespace kelvane {
 

@@ -7,10 +7,10 @@
 #include "flow/options.h"
 #include "flow/race_end.h"
 #include "rules/course.h"
-#include "sailing/angles.h"
+#include "model/angles.h"
 #include "screen/boat_drawing.h"
 #include "screen/console.h"
-#include "screen/platform/numbers.h"
+#include "platform/numbers.h"
 
 namespace kelvane {
 

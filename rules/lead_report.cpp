@@ -8,7 +8,7 @@
 #include "flow/options.h"
 #include "rules/course.h"
 #include "screen/boat_drawing.h"
-#include "screen/platform/numbers.h"
+#include "platform/numbers.h"
 
 namespace kelvane {
 

@@ -11,7 +11,7 @@
 #include "screen/boat_drawing.h"
 #include "screen/course_map.h"
 #include "screen/keyboard_commands.h"
-#include "screen/platform/numbers.h"
+#include "platform/numbers.h"
 
 namespace kelvane {
 

@@ -7,10 +7,10 @@
 
 #include "flow/game.h"
 #include "rules/course.h"
-#include "sailing/angles.h"
-#include "sailing/rudder.h"
+#include "model/angles.h"
+#include "model/rudder.h"
 #include "screen/keyboard_commands.h"
-#include "screen/platform/numbers.h"
+#include "platform/numbers.h"
 
 namespace kelvane {
 

@@ -10,7 +10,7 @@
 
 #include <array>
 
-#include "rules/course_layout.h"
+#include "model/course_layout.h"
 
 namespace kelvane::rounding {
 

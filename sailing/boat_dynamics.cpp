@@ -5,11 +5,11 @@
 #include "flow/game.h"
 #include "rules/incidents.h"
 #include "rules/mark_rounding.h"
-#include "sailing/angles.h"
+#include "model/angles.h"
 #include "sailing/waypoints.h"
 #include "sailing/wind.h"
-#include "screen/platform/elementary.h"
-#include "screen/platform/numbers.h"
+#include "platform/elementary.h"
+#include "platform/numbers.h"
 
 namespace kelvane {
 namespace {

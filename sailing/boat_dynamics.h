@@ -1,7 +1,7 @@
 // The force model of wind on the sails that moves a yacht one pass.
 #pragma once
 
-#include "sailing/angles.h"
+#include "model/angles.h"
 
 namespace kelvane {
 

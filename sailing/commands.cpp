@@ -4,8 +4,8 @@
 #include <string>
 
 #include "flow/game.h"
-#include "sailing/angles.h"
-#include "sailing/rudder.h"
+#include "model/angles.h"
+#include "model/rudder.h"
 
 namespace kelvane {
 namespace {

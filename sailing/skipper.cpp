@@ -3,13 +3,13 @@
 #include <cmath>
 
 #include "flow/game.h"
-#include "rules/course_layout.h"
+#include "model/course_layout.h"
 #include "rules/right_of_way.h"
-#include "sailing/angles.h"
-#include "sailing/rudder.h"
+#include "model/angles.h"
+#include "model/rudder.h"
 #include "sailing/waypoints.h"
-#include "screen/platform/elementary.h"
-#include "screen/platform/numbers.h"
+#include "platform/elementary.h"
+#include "platform/numbers.h"
 
 namespace kelvane {
 namespace {

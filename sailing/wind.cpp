@@ -4,12 +4,12 @@
 #include <string>
 
 #include "flow/game.h"
-#include "sailing/angles.h"
+#include "model/angles.h"
 #include "screen/boat_drawing.h"
 #include "screen/console.h"
 #include "screen/keyboard_commands.h"
-#include "screen/platform/elementary.h"
-#include "screen/platform/numbers.h"
+#include "platform/elementary.h"
+#include "platform/numbers.h"
 
 namespace kelvane {
 namespace {

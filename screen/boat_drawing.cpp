@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "flow/game.h"
-#include "sailing/angles.h"
-#include "screen/platform/elementary.h"
-#include "screen/platform/numbers.h"
+#include "model/angles.h"
+#include "platform/elementary.h"
+#include "platform/numbers.h"
 
 namespace kelvane {
 

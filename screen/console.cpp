@@ -4,11 +4,11 @@
 #include <string>
 
 #include "flow/game.h"
-#include "sailing/angles.h"
+#include "model/angles.h"
 #include "screen/boat_drawing.h"
-#include "screen/platform/elementary.h"
-#include "screen/platform/number_format.h"
-#include "screen/platform/numbers.h"
+#include "platform/elementary.h"
+#include "platform/number_format.h"
+#include "platform/numbers.h"
 
 namespace kelvane {
 

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "flow/game.h"
-#include "sailing/angles.h"
-#include "screen/platform/elementary.h"
-#include "screen/platform/numbers.h"
+#include "model/angles.h"
+#include "platform/elementary.h"
+#include "platform/numbers.h"
 #include "screen/vector_text.h"
 
 namespace kelvane {

@@ -5,10 +5,10 @@
 
 #include "flow/game.h"
 #include "flow/start_up.h"
-#include "sailing/angles.h"
+#include "model/angles.h"
 #include "screen/instruction_text.h"
-#include "screen/platform/elementary.h"
-#include "screen/platform/numbers.h"
+#include "platform/elementary.h"
+#include "platform/numbers.h"
 
 namespace kelvane {
 

@@ -4,8 +4,8 @@
 
 #include "flow/game.h"
 #include "flow/race_loop.h"
-#include "screen/platform/number_format.h"
-#include "screen/platform/numbers.h"
+#include "platform/number_format.h"
+#include "platform/numbers.h"
 
 namespace kelvane {
 

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "flow/game.h"
-#include "screen/platform/number_format.h"
-#include "screen/platform/numbers.h"
-#include "screen/platform/platform_error.h"
+#include "platform/number_format.h"
+#include "platform/numbers.h"
+#include "platform/platform_error.h"
 
 namespace kelvane {
 

@@ -1,5 +1,5 @@
 // The common geometry: normalisers, polar conversions and the arcsine, in single precision.
-#include "sailing/angles.h"
+#include "model/angles.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "sailing/angles.h"
+#include "model/angles.h"
 #include "tests/test_support.h"
 
 namespace kelvane {

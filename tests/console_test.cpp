@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "sailing/angles.h"
+#include "model/angles.h"
 #include "screen/boat_drawing.h"
 #include "tests/test_support.h"
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "backends/headless/headless_backend.h"
-#include "screen/platform/virtual_pc.h"
+#include "platform/virtual_pc.h"
 
 namespace kelvane {
 namespace {

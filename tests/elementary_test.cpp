@@ -1,6 +1,6 @@
 // The virtual PC's own elementary functions against the host's maths library, over the angles,
 // ratios and lengths the game feeds them and the awkward values around them.
-#include "screen/platform/elementary.h"
+#include "platform/elementary.h"
 
 #include <gtest/gtest.h>
 

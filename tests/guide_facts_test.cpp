@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "flow/race_state.h"
+#include "model/race_state.h"
 #include "guide/guide_log.h"
 #include "guide/guide_text.h"
-#include "sailing/angles.h"
+#include "model/angles.h"
 #include "test_support.h"
 
 namespace kelvane {

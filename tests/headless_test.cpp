@@ -10,8 +10,8 @@
 #include "flow/race_loop.h"
 #include "input/key_script.h"
 #include "input/scripted_input.h"
-#include "screen/platform/keyboard.h"
-#include "screen/platform/virtual_pc.h"
+#include "platform/keyboard.h"
+#include "platform/virtual_pc.h"
 
 namespace kelvane {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "sailing/angles.h"
+#include "model/angles.h"
 #include "screen/instruction_text.h"
 #include "tests/test_support.h"
 

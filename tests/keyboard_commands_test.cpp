@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "screen/platform/keyboard.h"
+#include "platform/keyboard.h"
 #include "tests/test_support.h"
 
 namespace kelvane {

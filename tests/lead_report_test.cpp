@@ -7,7 +7,7 @@
 #include <string>
 
 #include "flow/game.h"
-#include "sailing/angles.h"
+#include "model/angles.h"
 #include "screen/boat_drawing.h"
 #include "tests/test_support.h"
 

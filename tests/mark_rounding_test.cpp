@@ -9,7 +9,7 @@
 
 #include "flow/game.h"
 #include "rules/course.h"
-#include "sailing/angles.h"
+#include "model/angles.h"
 #include "tests/test_support.h"
 
 namespace kelvane {

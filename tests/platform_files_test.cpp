@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "screen/platform/picture_file.h"
-#include "screen/platform/virtual_pc.h"
+#include "platform/picture_file.h"
+#include "platform/virtual_pc.h"
 #include "tests/temp_folder.h"
 #include "tests/test_support.h"
 

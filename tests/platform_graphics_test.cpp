@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "screen/platform/virtual_pc.h"
+#include "platform/virtual_pc.h"
 #include "tests/test_support.h"
 
 namespace kelvane {

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "screen/platform/keyboard.h"
+#include "platform/keyboard.h"
 
 namespace kelvane {
 namespace {

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "screen/platform/music.h"
-#include "screen/platform/platform_error.h"
-#include "screen/platform/sound_queue.h"
-#include "screen/platform/virtual_pc.h"
+#include "platform/music.h"
+#include "platform/platform_error.h"
+#include "platform/sound_queue.h"
+#include "platform/virtual_pc.h"
 #include "tests/temp_folder.h"
 #include "tests/test_support.h"
 

@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "screen/platform/number_format.h"
-#include "screen/platform/platform_error.h"
-#include "screen/platform/random.h"
+#include "platform/number_format.h"
+#include "platform/platform_error.h"
+#include "platform/random.h"
 
 namespace kelvane {
 namespace {

@@ -8,8 +8,8 @@
 
 #include "flow/game.h"
 #include "flow/race_loop.h"
-#include "screen/platform/bitmap_font.h"
-#include "screen/platform/virtual_pc.h"
+#include "platform/bitmap_font.h"
+#include "platform/virtual_pc.h"
 #include "tests/test_support.h"
 
 namespace kelvane {

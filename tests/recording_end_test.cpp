@@ -15,7 +15,7 @@
 #include "input/game_recorder.h"
 #include "input/key_script.h"
 #include "input/scripted_input.h"
-#include "screen/platform/virtual_pc.h"
+#include "platform/virtual_pc.h"
 
 namespace kelvane {
 namespace {

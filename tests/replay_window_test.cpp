@@ -22,7 +22,7 @@
 #include "backends/sdl/window_layout.h"
 #include "input/key_script.h"
 #include "input/scripted_input.h"
-#include "screen/platform/virtual_pc.h"
+#include "platform/virtual_pc.h"
 
 namespace kelvane {
 namespace {

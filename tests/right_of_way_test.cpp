@@ -8,7 +8,7 @@
 #include <string>
 
 #include "flow/game.h"
-#include "sailing/angles.h"
+#include "model/angles.h"
 #include "tests/test_support.h"
 
 namespace kelvane {

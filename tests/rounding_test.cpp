@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "screen/platform/number_format.h"
-#include "screen/platform/numbers.h"
-#include "screen/platform/pixel_coord.h"
+#include "platform/number_format.h"
+#include "platform/numbers.h"
+#include "platform/pixel_coord.h"
 
 namespace kelvane {
 namespace {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "flow/game.h"
-#include "screen/platform/backend.h"
-#include "screen/platform/virtual_pc.h"
+#include "platform/backend.h"
+#include "platform/virtual_pc.h"
 
 namespace kelvane::testing {
 

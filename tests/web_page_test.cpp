@@ -15,7 +15,7 @@
 #include "backends/web/web_keys.h"
 #include "backends/web/web_replay.h"
 #include "screen/key_legend.h"
-#include "screen/platform/keyboard.h"
+#include "platform/keyboard.h"
 
 namespace kelvane {
 namespace {

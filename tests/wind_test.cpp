@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "flow/game.h"
-#include "sailing/angles.h"
+#include "model/angles.h"
 #include "tests/test_support.h"
 
 namespace kelvane {

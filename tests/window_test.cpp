@@ -24,8 +24,8 @@
 #include "backends/sdl/window_layout.h"
 #include "backends/sdl/window_settings.h"
 #include "input/scripted_input.h"
-#include "screen/platform/keyboard.h"
-#include "screen/platform/virtual_pc.h"
+#include "platform/keyboard.h"
+#include "platform/virtual_pc.h"
 #include "tests/temp_folder.h"
 
 namespace kelvane {

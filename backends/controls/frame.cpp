@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "screen/platform/virtual_pc.h"
+#include "platform/virtual_pc.h"
 
 namespace kelvane {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "screen/platform/virtual_pc.h"
+#include "platform/virtual_pc.h"
 
 namespace kelvane {
 

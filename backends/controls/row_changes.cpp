@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "screen/platform/virtual_pc.h"
+#include "platform/virtual_pc.h"
 
 namespace kelvane {
 

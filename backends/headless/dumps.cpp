@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "backends/headless/png_file.h"
-#include "screen/platform/virtual_pc.h"
+#include "platform/virtual_pc.h"
 
 namespace kelvane {
 

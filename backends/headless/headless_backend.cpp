@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "screen/platform/platform_error.h"
+#include "platform/platform_error.h"
 
 namespace kelvane {
 

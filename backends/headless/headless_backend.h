@@ -3,7 +3,7 @@
 // nothing has typed, the run ends (status 0). The day starts at kDefaultStartOfDay.
 #pragma once
 
-#include "screen/platform/backend.h"
+#include "platform/backend.h"
 
 namespace kelvane {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "screen/platform/bitmap_font.h"
+#include "platform/bitmap_font.h"
 
 namespace kelvane {
 

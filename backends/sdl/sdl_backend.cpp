@@ -12,10 +12,10 @@
 #include "backends/sdl/lost_display.h"
 #include "backends/sdl/sdl_keys.h"
 #include "backends/sdl/status_strip.h"
-#include "screen/platform/keyboard.h"
-#include "screen/platform/platform_error.h"
-#include "screen/platform/stop_signal.h"
-#include "screen/platform/virtual_pc.h"
+#include "platform/keyboard.h"
+#include "platform/platform_error.h"
+#include "platform/stop_signal.h"
+#include "platform/virtual_pc.h"
 
 namespace kelvane {
 

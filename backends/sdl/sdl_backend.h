@@ -24,7 +24,7 @@
 #include "backends/sdl/status_text.h"
 #include "backends/sdl/window_layout.h"
 #include "backends/sdl/window_settings.h"
-#include "screen/platform/backend.h"
+#include "platform/backend.h"
 
 namespace kelvane {
 

@@ -1,6 +1,6 @@
 #include "backends/sdl/sdl_keys.h"
 
-#include "screen/platform/keyboard.h"
+#include "platform/keyboard.h"
 
 namespace kelvane {
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "screen/platform/sound_queue.h"
+#include "platform/sound_queue.h"
 
 namespace kelvane {
 

@@ -9,7 +9,7 @@
 #include "backends/sdl/lost_display.h"
 #include "backends/sdl/window_icon.h"
 #include "backends/sdl/window_layout.h"
-#include "screen/platform/platform_error.h"
+#include "platform/platform_error.h"
 
 namespace kelvane {
 

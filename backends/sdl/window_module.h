@@ -2,7 +2,7 @@
 // that a run without a window never loads the window's libraries.
 #pragma once
 
-#include "screen/platform/backend.h"
+#include "platform/backend.h"
 
 namespace kelvane {
 

@@ -11,8 +11,8 @@
 #include "backends/controls/frame.h"
 #include "backends/controls/help_lines.h"
 #include "backends/web/web_keys.h"
-#include "screen/platform/showing_names.h"
-#include "screen/platform/virtual_pc.h"
+#include "platform/showing_names.h"
+#include "platform/virtual_pc.h"
 
 // The page's side of the backend lives in page.js as `KelvanePage`.
 // clang-format off

@@ -24,7 +24,7 @@
 #include "backends/controls/replay_controls.h"
 #include "backends/controls/row_changes.h"
 #include "backends/web/web_replay.h"
-#include "screen/platform/backend.h"
+#include "platform/backend.h"
 
 namespace kelvane {
 

@@ -4,7 +4,7 @@
 #include <functional>
 #include <utility>
 
-#include "screen/platform/keyboard.h"
+#include "platform/keyboard.h"
 
 namespace kelvane {
 

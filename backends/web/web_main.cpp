@@ -25,7 +25,7 @@
 #include "input/game_recorder.h"
 #include "input/replay_check.h"
 #include "input/scripted_input.h"
-#include "screen/platform/virtual_pc.h"
+#include "platform/virtual_pc.h"
 
 // clang-format off
 EM_JS(char*, kv_address_params, (), {

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "screen/platform/backend.h"
-#include "screen/platform/picture_file.h"
-#include "screen/platform/platform_error.h"
-#include "screen/platform/virtual_pc.h"
+#include "platform/backend.h"
+#include "platform/picture_file.h"
+#include "platform/platform_error.h"
+#include "platform/virtual_pc.h"
 
 namespace kelvane {
 namespace {

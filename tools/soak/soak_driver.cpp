@@ -23,7 +23,7 @@
 #include "flow/trace.h"
 #include "input/key_script.h"
 #include "input/scripted_input.h"
-#include "screen/platform/virtual_pc.h"
+#include "platform/virtual_pc.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define KELVANE_SOAK_ASAN 1

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "screen/platform/sound_queue.h"
+#include "platform/sound_queue.h"
 
 namespace kelvane {
 

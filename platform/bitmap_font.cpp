@@ -2,7 +2,7 @@
 // glyph is eight rows of eight pixels, in order of character code from the blank (32) to the
 // tilde (126). Capitals stand seven rows tall; the right-hand column stays dark so that
 // neighbouring characters never touch, and the bottom row is kept for descenders.
-#include "screen/platform/bitmap_font.h"
+#include "platform/bitmap_font.h"
 
 #include <string_view>
 #include <vector>

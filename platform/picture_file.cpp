@@ -1,11 +1,11 @@
 // Pictures copied between files and the graphics screen's memory.
-#include "screen/platform/picture_file.h"
+#include "platform/picture_file.h"
 
 #include <algorithm>
 
-#include "screen/platform/data_file.h"
-#include "screen/platform/pixel_bytes.h"
-#include "screen/platform/virtual_pc.h"
+#include "platform/data_file.h"
+#include "platform/pixel_bytes.h"
+#include "platform/virtual_pc.h"
 
 namespace kelvane {
 namespace {

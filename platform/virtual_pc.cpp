@@ -1,9 +1,9 @@
 // The virtual PC's facade: pace, clock, random numbers, keyboard and sound. The screen, the
 // drawing language and the files live in their own files.
-#include "screen/platform/virtual_pc.h"
+#include "platform/virtual_pc.h"
 
-#include "screen/platform/ellipse_shapes.h"
-#include "screen/platform/numbers.h"
+#include "platform/ellipse_shapes.h"
+#include "platform/numbers.h"
 
 namespace kelvane {
 

@@ -5,11 +5,11 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "screen/platform/line_walk.h"
-#include "screen/platform/numbers.h"
-#include "screen/platform/pixel_coord.h"
-#include "screen/platform/pixel_runs.h"
-#include "screen/platform/virtual_pc.h"
+#include "platform/line_walk.h"
+#include "platform/numbers.h"
+#include "platform/pixel_coord.h"
+#include "platform/pixel_runs.h"
+#include "platform/virtual_pc.h"
 
 namespace kelvane {
 namespace {

@@ -4,7 +4,7 @@
 // written in hexadecimal so that it reads back as exactly the same double everywhere.
 // Polynomials are short truncated series on small reduced intervals; their truncation error is
 // given next to each one, relative to the result.
-#include "screen/platform/elementary.h"
+#include "platform/elementary.h"
 
 #include <array>
 #include <cmath>

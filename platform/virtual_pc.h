@@ -11,15 +11,15 @@
 #include <utility>
 #include <vector>
 
-#include "screen/platform/backend.h"
-#include "screen/platform/key_feed.h"
-#include "screen/platform/key_observer.h"
-#include "screen/platform/keyboard.h"
-#include "screen/platform/music.h"
-#include "screen/platform/number_format.h"
-#include "screen/platform/platform_error.h"
-#include "screen/platform/random.h"
-#include "screen/platform/sound_queue.h"
+#include "platform/backend.h"
+#include "platform/key_feed.h"
+#include "platform/key_observer.h"
+#include "platform/keyboard.h"
+#include "platform/music.h"
+#include "platform/number_format.h"
+#include "platform/platform_error.h"
+#include "platform/random.h"
+#include "platform/sound_queue.h"
 
 namespace kelvane {
 

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "screen/platform/backend.h"
+#include "platform/backend.h"
 
 namespace kelvane {
 

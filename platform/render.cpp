@@ -1,7 +1,7 @@
 // What a backend shows: the graphics screen in black and white, or the text screen in the
 // sixteen colours of the colour adapter.
-#include "screen/platform/bitmap_font.h"
-#include "screen/platform/virtual_pc.h"
+#include "platform/bitmap_font.h"
+#include "platform/virtual_pc.h"
 
 namespace kelvane {
 namespace {

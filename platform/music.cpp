@@ -1,13 +1,13 @@
 // The music language. A string is read whole first, against a copy of the player state, into
 // a list of tones and silences; only a string that reads cleanly is queued and changes the
 // player, so a bad tune neither half-plays nor leaves the player in a changed state.
-#include "screen/platform/music.h"
+#include "platform/music.h"
 
 #include <cctype>
 #include <optional>
 #include <vector>
 
-#include "screen/platform/platform_error.h"
+#include "platform/platform_error.h"
 
 namespace kelvane {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "screen/platform/numbers.h"
-#include "screen/platform/pixel_coord.h"
-#include "screen/platform/virtual_pc.h"
+#include "platform/numbers.h"
+#include "platform/pixel_coord.h"
+#include "platform/virtual_pc.h"
 
 namespace kelvane {
 namespace {

@@ -1,7 +1,7 @@
 // Numbers as the old machine writes and reads them. Every value is taken as a single: it is
 // first brought to its 7 significant decimal digits, and all rounding after that is done on
 // those decimal digits, halves away from zero, so 0.35 rounds to 0.4 as it reads.
-#include "screen/platform/number_format.h"
+#include "platform/number_format.h"
 
 #include <cctype>
 #include <cfloat>
@@ -16,7 +16,7 @@
 #include <charconv>  // floating-point to_chars
 #endif
 
-#include "screen/platform/platform_error.h"
+#include "platform/platform_error.h"
 
 namespace kelvane {
 

@@ -1,5 +1,5 @@
 // The sound timeline and its rendering to a WAV file.
-#include "screen/platform/sound_queue.h"
+#include "platform/sound_queue.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 // Sequential text files: items separated by commas or line ends, quoted items taken whole.
 #include <cstddef>
 
-#include "screen/platform/data_file.h"
-#include "screen/platform/virtual_pc.h"
+#include "platform/data_file.h"
+#include "platform/virtual_pc.h"
 
 namespace kelvane {
 

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "screen/platform/elementary.h"
-#include "screen/platform/ellipse_shapes.h"
-#include "screen/platform/line_walk.h"
-#include "screen/platform/numbers.h"
-#include "screen/platform/pixel_coord.h"
-#include "screen/platform/virtual_pc.h"
+#include "platform/elementary.h"
+#include "platform/ellipse_shapes.h"
+#include "platform/line_walk.h"
+#include "platform/numbers.h"
+#include "platform/pixel_coord.h"
+#include "platform/virtual_pc.h"
 
 namespace kelvane {
 namespace {

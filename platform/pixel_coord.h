@@ -4,8 +4,8 @@
 #include <cmath>
 #include <string>
 
-#include "screen/platform/numbers.h"
-#include "screen/platform/platform_error.h"
+#include "platform/numbers.h"
+#include "platform/platform_error.h"
 
 namespace kelvane {
 

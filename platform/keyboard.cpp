@@ -1,5 +1,5 @@
 // Key texts of the old machine and the keyboard buffer.
-#include "screen/platform/keyboard.h"
+#include "platform/keyboard.h"
 
 #include <stdexcept>
 

@@ -1,8 +1,8 @@
-#include "flow/race_state.h"
+#include "model/race_state.h"
 
 #include "flow/game.h"
 #include "flow/trace.h"
-#include "sailing/angles.h"
+#include "model/angles.h"
 
 namespace kelvane {
 

@@ -1,5 +1,5 @@
 // The data files, read whole but never beyond the size a valid one can have.
-#include "screen/platform/data_file.h"
+#include "platform/data_file.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -8,7 +8,7 @@
 #include <fstream>
 #include <system_error>
 
-#include "screen/platform/platform_error.h"
+#include "platform/platform_error.h"
 
 namespace kelvane {
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "sailing/angles.h"
+#include "model/angles.h"
 
 namespace kelvane {
 

@@ -6,10 +6,10 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "screen/platform/bitmap_font.h"
-#include "screen/platform/number_format.h"
-#include "screen/platform/pixel_bytes.h"
-#include "screen/platform/virtual_pc.h"
+#include "platform/bitmap_font.h"
+#include "platform/number_format.h"
+#include "platform/pixel_bytes.h"
+#include "platform/virtual_pc.h"
 
 namespace kelvane {
 

@@ -1,9 +1,9 @@
-#include "screen/platform/stop_signal.h"
+#include "platform/stop_signal.h"
 
 #include <csignal>
 #include <initializer_list>
 
-#include "screen/platform/platform_error.h"
+#include "platform/platform_error.h"
 
 namespace kelvane {
 

@@ -6,7 +6,7 @@
 //
 // Seeding mixes the seed's 32 bits with a bijective scramble (xor-shift and odd multiplies),
 // so every seed starts at its own state and neighbouring seeds start far apart in the cycle.
-#include "screen/platform/random.h"
+#include "platform/random.h"
 
 namespace kelvane {
 

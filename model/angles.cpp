@@ -1,9 +1,9 @@
-#include "sailing/angles.h"
+#include "model/angles.h"
 
 #include <cmath>
 
-#include "screen/platform/elementary.h"
-#include "screen/platform/numbers.h"
+#include "platform/elementary.h"
+#include "platform/numbers.h"
 
 namespace kelvane {
 

@@ -1,6 +1,6 @@
 // Forced into every source of the virtual PC and the game: their sines, cosines, tangents,
 // arctangents, powers, exponentials and logarithms are the virtual PC's own
-// (screen/platform/elementary.h), never the host's, whose last bits differ from one maths
+// (platform/elementary.h), never the host's, whose last bits differ from one maths
 // library to another. The standard headers these sources use are included first, so that their
 // own uses stay legal.
 #pragma once
