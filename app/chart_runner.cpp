@@ -11,7 +11,7 @@
 #include <system_error>
 #include <vector>
 
-#include "app/printable_text.h"
+#include "host/printable_text.h"
 #include "backends/headless/dumps.h"
 
 extern char** environ;

@@ -7,9 +7,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/answers.h"
-#include "app/game_version.h"
-#include "app/printable_text.h"
+#include "flow/answers.h"
+#include "session/game_version.h"
+#include "host/printable_text.h"
 #include "app/same_file.h"
 #include "input/key_script.h"
 #include "platform/backend.h"
@@ -22,7 +22,7 @@ namespace {
   throw CommandLineError(PrintableText(message) + " (see --help)");
 }
 
-// The value an answer's checker (app/answers.h) returns; a value it refuses is a command-line
+// The value an answer's checker (flow/answers.h) returns; a value it refuses is a command-line
 // error that names the answer by its option.
 template <typename Check>
 auto Checked(const Check& check) {

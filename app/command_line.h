@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "flow/game.h"
+#include "screen/game.h"
 
 namespace kelvane {
 

@@ -6,7 +6,7 @@
 #include <new>
 #include <string>
 
-#include "app/printable_text.h"
+#include "host/printable_text.h"
 
 namespace kelvane {
 

@@ -6,7 +6,7 @@
 #include <streambuf>
 
 #include "backends/headless/headless_backend.h"
-#include "flow/game.h"
+#include "screen/game.h"
 #include "flow/program.h"
 #include "flow/race_watcher.h"
 #include "flow/trace.h"

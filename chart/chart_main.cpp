@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/printable_text.h"
+#include "host/printable_text.h"
 #include "chart/chart_drawing.h"
 #include "chart/race_summary.h"
 #include "chart/race_trace.h"

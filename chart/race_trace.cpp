@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "app/printable_text.h"
+#include "host/printable_text.h"
 #include "chart/trace_json.h"
 
 namespace kelvane::chart {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "flow/game.h"
+#include "screen/game.h"
 #include "flow/start_up.h"
 #include "flow/trace.h"
 #include "platform/numbers.h"

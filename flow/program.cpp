@@ -1,6 +1,6 @@
 #include "flow/program.h"
 
-#include "flow/game.h"
+#include "screen/game.h"
 #include "flow/options.h"
 #include "flow/race_end.h"
 #include "flow/race_loop.h"

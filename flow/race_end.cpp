@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "flow/game.h"
+#include "screen/game.h"
 #include "flow/start_up.h"
 #include "platform/numbers.h"
 

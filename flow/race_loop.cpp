@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "flow/game.h"
+#include "screen/game.h"
 #include "flow/options.h"
 #include "flow/race_watcher.h"
 #include "flow/start_up.h"

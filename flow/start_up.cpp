@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "flow/game.h"
+#include "screen/game.h"
 #include "platform/numbers.h"
 #include "screen/vector_text.h"
 

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "flow/game.h"
+#include "screen/game.h"
 
 namespace kelvane {
 

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "flow/game.h"
+#include "screen/game.h"
 #include "guide/guide_text.h"
 
 namespace kelvane {

@@ -1,6 +1,6 @@
 #include "model/race_state.h"
 
-#include "flow/game.h"
+#include "screen/game.h"
 #include "flow/trace.h"
 #include "model/angles.h"
 

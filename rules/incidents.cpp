@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "flow/game.h"
+#include "screen/game.h"
 #include "flow/options.h"
 #include "flow/race_end.h"
 #include "rules/course.h"

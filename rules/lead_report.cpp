@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "flow/game.h"
+#include "screen/game.h"
 #include "flow/options.h"
 #include "rules/course.h"
 #include "screen/boat_drawing.h"

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstddef>
 
-#include "flow/game.h"
+#include "screen/game.h"
 #include "rules/course.h"
 #include "rules/lead_report.h"
 #include "rules/rounding_table.h"

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "flow/game.h"
+#include "screen/game.h"
 #include "rules/course.h"
 #include "model/angles.h"
 #include "model/rudder.h"

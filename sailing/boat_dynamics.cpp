@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "flow/game.h"
+#include "screen/game.h"
 #include "rules/incidents.h"
 #include "rules/mark_rounding.h"
 #include "model/angles.h"

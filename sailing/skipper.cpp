@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "flow/game.h"
+#include "screen/game.h"
 #include "model/course_layout.h"
 #include "rules/right_of_way.h"
 #include "model/angles.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "flow/game.h"
+#include "screen/game.h"
 #include "model/angles.h"
 #include "platform/elementary.h"
 #include "platform/numbers.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "flow/game.h"
+#include "screen/game.h"
 #include "flow/start_up.h"
 #include "model/angles.h"
 #include "screen/instruction_text.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "flow/game.h"
+#include "screen/game.h"
 #include "platform/number_format.h"
 #include "platform/numbers.h"
 #include "platform/platform_error.h"

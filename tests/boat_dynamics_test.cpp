@@ -8,7 +8,7 @@
 #include <ostream>
 #include <string>
 
-#include "flow/game.h"
+#include "screen/game.h"
 #include "model/angles.h"
 #include "tests/test_support.h"
 

@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "flow/game.h"
+#include "screen/game.h"
 #include "model/angles.h"
 #include "tests/test_support.h"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "backends/headless/headless_backend.h"
-#include "flow/game.h"
+#include "screen/game.h"
 #include "flow/program.h"
 #include "flow/trace.h"
 #include "input/key_script.h"

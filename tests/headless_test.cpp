@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "backends/headless/headless_backend.h"
-#include "flow/game.h"
+#include "screen/game.h"
 #include "flow/race_loop.h"
 #include "input/key_script.h"
 #include "input/scripted_input.h"

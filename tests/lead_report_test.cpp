@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "flow/game.h"
+#include "screen/game.h"
 #include "model/angles.h"
 #include "screen/boat_drawing.h"
 #include "tests/test_support.h"

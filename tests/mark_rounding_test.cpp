@@ -7,7 +7,7 @@
 #include <cmath>
 #include <string>
 
-#include "flow/game.h"
+#include "screen/game.h"
 #include "rules/course.h"
 #include "model/angles.h"
 #include "tests/test_support.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "flow/game.h"
+#include "screen/game.h"
 #include "flow/race_loop.h"
 #include "platform/bitmap_font.h"
 #include "platform/virtual_pc.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "backends/headless/headless_backend.h"
-#include "flow/game.h"
+#include "screen/game.h"
 #include "flow/program.h"
 #include "flow/trace.h"
 #include "input/game_recorder.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "flow/game.h"
+#include "screen/game.h"
 #include "platform/backend.h"
 #include "platform/virtual_pc.h"
 

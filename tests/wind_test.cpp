@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "flow/game.h"
+#include "screen/game.h"
 #include "model/angles.h"
 #include "tests/test_support.h"
 

@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "app/answers.h"
-#include "app/printable_text.h"
+#include "flow/answers.h"
+#include "host/printable_text.h"
 
 namespace kelvane {
 

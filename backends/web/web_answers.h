@@ -1,6 +1,6 @@
 // Answers to the start-up and option questions given in the page's address
 // (?seed=&mode=&length=&difficulty=&instructions=no), checked by the command line's own checkers
-// (app/answers.h).
+// (flow/answers.h).
 #pragma once
 
 #include <string>
@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "flow/game.h"
+#include "screen/game.h"
 
 namespace kelvane {
 

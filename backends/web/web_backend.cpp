@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/game_version.h"
+#include "session/game_version.h"
 #include "backends/controls/frame.h"
 #include "backends/controls/help_lines.h"
 #include "backends/web/web_keys.h"

@@ -12,13 +12,13 @@
 #include <utility>
 #include <vector>
 
-#include "app/game_version.h"
+#include "session/game_version.h"
 #include "backends/web/page_chart.h"
 #include "backends/web/page_tables.h"
 #include "backends/web/web_answers.h"
 #include "backends/web/web_backend.h"
 #include "backends/web/web_replay.h"
-#include "flow/game.h"
+#include "screen/game.h"
 #include "flow/program.h"
 #include "flow/trace.h"
 #include "guide/guide_log.h"

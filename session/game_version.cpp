@@ -1,4 +1,4 @@
-#include "app/game_version.h"
+#include "session/game_version.h"
 
 namespace kelvane {
 

@@ -11,7 +11,7 @@ namespace kelvane {
 
 // A value that cannot be taken. The message is one line that begins with the answer's name as
 // the address writes it ("mode must be 1..3, not 7"); outside text in it is quoted printable
-// (app/printable_text.h). The command line names the answer by its option ("--mode ...") and
+// (host/printable_text.h). The command line names the answer by its option ("--mode ...") and
 // points to --help; the page shows the message as it is.
 class AnswerError : public std::runtime_error {
  public:

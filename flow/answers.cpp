@@ -1,8 +1,8 @@
-#include "app/answers.h"
+#include "flow/answers.h"
 
 #include <charconv>
 
-#include "app/printable_text.h"
+#include "host/printable_text.h"
 #include "platform/number_format.h"
 
 namespace kelvane {

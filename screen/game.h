@@ -1,4 +1,4 @@
-// One game: the race state and the virtual PC it runs on.
+// One game: the race state, the virtual PC it runs on, and what the program's flow hangs on it.
 #pragma once
 
 #include <optional>
