@@ -54,7 +54,7 @@ endforeach()
 add_test(NAME recorded_games
   COMMAND ${CMAKE_SOURCE_DIR}/tools/upkeep/rehash_recordings.sh --check $<TARGET_FILE:kelvane>)
 
-# Every picture and file the README links to is committed.
+# Every picture and file the README and the other documents link to is committed.
 add_test(NAME readme_links COMMAND ${CMAKE_SOURCE_DIR}/tools/checks/readme_links_check.sh
   ${CMAKE_SOURCE_DIR})
 

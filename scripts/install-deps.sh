@@ -30,9 +30,12 @@ for flag in "$@"; do
 done
 
 packages=()
+# Building and testing: the compiler and the window's libraries, GoogleTest, Google Benchmark,
+# and clang-format and clang-tidy for the checks of the code's layout and habits
+# (scripts/ci/format-check.sh, scripts/ci/tidy-check.sh).
 if [ "$base" -eq 1 ]; then
   packages+=(cmake g++ make pkg-config libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core libpng-dev
-             libgtest-dev libgmock-dev libbenchmark-dev clang-format)
+             libgtest-dev libgmock-dev libbenchmark-dev clang-format clang-tidy)
 fi
 if [ "$window" -eq 1 ]; then
   packages+=(xvfb xauth xdotool imagemagick)

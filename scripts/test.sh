@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds Kelvane and runs every test: once plainly with warnings as errors, once under
 # AddressSanitizer and UndefinedBehaviorSanitizer. The benchmarks are built too (not timed).
+# After the plain tests, the code's habits are checked: its layout (clang-format), clang-tidy's
+# checks and includes that run only downward.
 # A stage that cannot run here (status 77: the package test and the second user's run need
 # root) says why, and is named again at the end.
 set -euo pipefail
@@ -27,6 +29,16 @@ cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVANE_WERROR=ON \
   -DKELVANE_BENCH=ON >/dev/null
 cmake --build build-test -j"$jobs"
 (cd build-test && ctest --output-on-failure -j"$jobs")
+# The habits of the code, each named when it fails: the layout clang-format gives, the checks
+# of .clang-tidy (from the plain build's compile commands) and includes that run only downward.
+habits=()
+scripts/ci/format-check.sh || habits+=(format-check)
+scripts/ci/tidy-check.sh build-test || habits+=(tidy-check)
+tools/checks/include_floors_check.sh || habits+=(include_floors_check)
+if [ ${#habits[@]} -ne 0 ]; then
+  echo "Failed: ${habits[*]}" >&2
+  exit 1
+fi
 stage scripts/ci/another-user.sh build-test
 
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DKELVANE_WERROR=ON \

@@ -32,7 +32,8 @@ for lib in kelvane_game kelvane_platform kelvane_key_legend kelvane_input kelvan
   fi
 done
 includes=$(grep -rnE '#[[:space:]]*include[[:space:]]*[<"](SDL2?/|SDL[_.])' \
-  flow sailing rules screen input backends/headless backends/controls 2>/dev/null || true)
+  host platform model rules sailing screen flow input guide session backends/headless \
+  backends/controls 2>/dev/null || true)
 if [ -n "$includes" ]; then
   echo "FAIL the game, the platform, the input, the headless backend or the controls include an"
   echo "SDL header:"

@@ -44,7 +44,7 @@ grep -qF "sudo apt-get install $wanted" "$work/out.txt" ||
   fail "play.sh without root gives no sudo command for: $wanted"
 grep -qF "su -c 'apt-get install $wanted'" "$work/out.txt" ||
   fail "play.sh without root gives no su command for: $wanted"
-for extra in libgtest-dev libgmock-dev libbenchmark-dev clang-format xvfb pkg-config; do
+for extra in libgtest-dev libgmock-dev libbenchmark-dev clang-format clang-tidy xvfb pkg-config; do
   if grep -qF "$extra" "$work/out.txt"; then
     fail "play.sh without root asks for $extra, which playing needs not"
   fi
@@ -69,9 +69,9 @@ as_user "$work/repo/scripts/test.sh"
 [ "$status" -ne 0 ] || fail "test.sh without root went on without its packages"
 messages=$(grep -c "needs these Debian packages" "$work/out.txt" || true)
 [ "$messages" -eq 1 ] || fail "test.sh without root names its packages in $messages messages, not 1"
-# One package of each stage's group: building and testing, the window tests, the package
-# test, the web build and the fuzz targets.
-for p in libgtest-dev xvfb lintian appstream emscripten chromium clang; do
+# One package of each stage's group: building and testing, the checks of the code, the window
+# tests, the package test, the web build and the fuzz targets.
+for p in libgtest-dev clang-tidy xvfb lintian appstream emscripten chromium clang; do
   grep -qE "sudo apt-get install (.* )?$p( |\$)" "$work/out.txt" ||
     fail "test.sh without root does not name $p in its one message"
 done
