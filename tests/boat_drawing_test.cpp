@@ -87,7 +87,7 @@ TEST(TakeSnapshot, CopiesTheCurrentYacht) {
   b.heelAngle = -0.25f;
   b.boomAngle = 0.75f;
   s.boat = 2;
-  TakeSnapshot(rig.game);
+  TakeSnapshot(rig.st());
   EXPECT_EQ(s.prevPosX, 123);
   EXPECT_EQ(s.prevPosY, 234);
   EXPECT_EQ(s.prevHeading, 1.5f);
@@ -109,7 +109,7 @@ void PlaceAndDraw(Rig& rig, int boat, float x, float y, float h) {
     b.trackY[k] = 376;
   }
   DrawBoatMarker(rig.game);
-  TakeSnapshot(rig.game);
+  TakeSnapshot(rig.st());
 }
 
 TEST(MoveBoatMarker, ErasesTheOldOutlineAndLeavesADot) {
@@ -180,7 +180,7 @@ TEST_P(TrailLengthTest, UsesSlotsUpToTwentyOverRootOfTimeScale) {
     const int slot = static_cast<int>(b.trackIndex);
     b.posX += 10;
     MoveBoatMarker(rig.game);
-    TakeSnapshot(rig.game);
+    TakeSnapshot(rig.st());
     EXPECT_EQ(b.trackX[slot], b.posX - 10) << "move " << move;
     slotsWritten.push_back(slot);
   }
