@@ -34,8 +34,9 @@ endif()
 
 # The race's own tests: the race state, the sailing and the rules on a recording seam
 # (tests/recording_seam.h), with no virtual PC, no asset file and nothing of the game above them.
-set(KELVANE_RACE_TESTS boat_dynamics_test right_of_way_test wind_test commands_test
-  mark_rounding_test incidents_test skipper_test waypoints_test course_test lead_report_test)
+set(KELVANE_RACE_TESTS race_state_test boat_dynamics_test right_of_way_test wind_test
+  commands_test mark_rounding_test incidents_test skipper_test waypoints_test course_test
+  lead_report_test)
 
 file(GLOB KELVANE_TEST_SOURCES CONFIGURE_DEPENDS tests/*_test.cpp)
 foreach(test_source ${KELVANE_TEST_SOURCES})

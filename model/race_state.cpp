@@ -1,6 +1,7 @@
 #include "model/race_state.h"
 
 #include "model/angles.h"
+#include "model/leg_status.h"
 #include "model/race.h"
 
 namespace kelvane {
@@ -17,7 +18,7 @@ void ResetRaceState(Race& race) {
     boat.heelAngle = 0;
     boat.rudderAngle = 0;
     boat.posY = 376;
-    boat.legStatus = 0;
+    boat.legStatus = kBeforeStartStatus;
     boat.turnSense = 0;
     boat.helmQueue.clear();
     boat.trimQueue.clear();
