@@ -32,18 +32,28 @@ if(KELVANE_WINDOW)
   endforeach()
 endif()
 
+# The race's own tests: the race state, the sailing and the rules on a recording seam
+# (tests/recording_seam.h), with no virtual PC, no asset file and nothing of the game above them.
+set(KELVANE_RACE_TESTS race_state_test boat_dynamics_test right_of_way_test wind_test
+  commands_test mark_rounding_test incidents_test skipper_test waypoints_test course_test
+  lead_report_test)
+
 file(GLOB KELVANE_TEST_SOURCES CONFIGURE_DEPENDS tests/*_test.cpp)
 foreach(test_source ${KELVANE_TEST_SOURCES})
   get_filename_component(test_name ${test_source} NAME_WE)
   add_executable(${test_name} ${test_source})
-  target_link_libraries(${test_name} PRIVATE ${KELVANE_TEST_LINKS_${test_name}}
-    kelvane_test_support GTest::gtest GTest::gtest_main)
+  if(test_name IN_LIST KELVANE_RACE_TESTS)
+    target_link_libraries(${test_name} PRIVATE kelvane_race GTest::gtest GTest::gtest_main)
+  else()
+    target_link_libraries(${test_name} PRIVATE ${KELVANE_TEST_LINKS_${test_name}}
+      kelvane_test_support GTest::gtest GTest::gtest_main)
+    target_compile_definitions(${test_name} PRIVATE KELVANE_DATA_DIR="${CMAKE_SOURCE_DIR}/assets")
+  endif()
   if(KELVANE_WINDOW)
     target_compile_definitions(${test_name} PRIVATE KELVANE_HAVE_WINDOW=1)
   endif()
   target_compile_options(${test_name} PRIVATE ${KELVANE_WARNINGS})
   target_compile_definitions(${test_name} PRIVATE
-    KELVANE_DATA_DIR="${CMAKE_SOURCE_DIR}/assets"
     KELVANE_BINARY="$<TARGET_FILE:kelvane>"
     KELVANE_VERSION="${PROJECT_VERSION}")
   add_dependencies(${test_name} kelvane)

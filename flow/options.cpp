@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "screen/game.h"
-#include "flow/start_up.h"
 #include "flow/trace.h"
 #include "platform/numbers.h"
+#include "screen/game.h"
+#include "screen/keyboard_commands.h"
 #include "screen/vector_text.h"
 
 namespace kelvane {
@@ -140,21 +140,6 @@ void ChooseOptions(Game& g) {
   s.clockAtSetup = s.raceClock;
 
   if (g.trace != nullptr) g.trace->Options(g, static_cast<float>(g.randomSeed));
-}
-
-void DrawMarkFilled(Game& g) {
-  const long px = RoundNearest(g.st.workX);
-  const long py = RoundNearest(g.st.workY * 0.5f);
-  g.pc.Circle(px, py, 3, 1);
-  g.pc.Paint(px, py, 1, 1);
-}
-
-void DrawMarkHollow(Game& g) {
-  const long px = RoundNearest(g.st.workX);
-  const long py = RoundNearest(g.st.workY * 0.5f);
-  g.pc.Circle(px, py, 3, 0);
-  g.pc.Paint(px, py, 0, 0);
-  g.pc.Circle(px, py, 3, 1);
 }
 
 }  // namespace kelvane

@@ -1,4 +1,4 @@
-// The instructions question, the match options, and the buoy dots.
+// The instructions question and the match options.
 #pragma once
 
 namespace kelvane {
@@ -8,7 +8,5 @@ struct Game;
 // Returns true when the player wants the instructions.
 bool AskForInstructions(Game& g);
 void ChooseOptions(Game& g);
-void DrawMarkFilled(Game& g);  // buoy at course point (workX, workY)
-void DrawMarkHollow(Game& g);
 
 }  // namespace kelvane

@@ -1,6 +1,5 @@
 #include "flow/program.h"
 
-#include "screen/game.h"
 #include "flow/options.h"
 #include "flow/race_end.h"
 #include "flow/race_loop.h"
@@ -8,9 +7,11 @@
 #include "flow/start_up.h"
 #include "flow/trace.h"
 #include "flow/turn_watcher.h"
-#include "screen/course_map.h"
-#include "screen/instructions.h"
+#include "model/race_over.h"
 #include "platform/numbers.h"
+#include "screen/course_map.h"
+#include "screen/game.h"
+#include "screen/instructions.h"
 
 namespace kelvane {
 
@@ -38,7 +39,7 @@ void RunProgram(Game& g) {
     // A new game: nothing of the last match survives.
     g.st = RaceState{};
     StartProgram(g);
-    ResetRaceState(g);
+    ResetRaceState(g.race);
     g.pc.Shown(Showing::kCourseMap);
     ShowCourseMap(g);
     if (AskForInstructions(g)) {

@@ -4,22 +4,22 @@
 #include <cmath>
 #include <string>
 
-#include "screen/game.h"
-#include "flow/start_up.h"
+#include "model/leg_status.h"
+#include "model/outcome_code.h"
 #include "platform/numbers.h"
+#include "screen/game.h"
+#include "screen/keyboard_commands.h"
+#include "screen/message_line.h"
+#include "screen/race_tunes.h"
 
 namespace kelvane {
 
 namespace {
 
-int Leg(const BoatState& boat) {
-  return static_cast<int>(Mod(boat.legStatus, 10));
-}
-
 // The text after " by " for the reason of an outcome code.
-std::string ReasonText(long reason) {
-  if (reason == 1) return "BOAT COLLISION PROTEST";
-  if (reason == 2) return "COURSE BOUNDARY PROTEST";
+std::string ReasonText(OutcomeReason reason) {
+  if (reason == OutcomeReason::kCollisionProtest) return "BOAT COLLISION PROTEST";
+  if (reason == OutcomeReason::kBoundaryProtest) return "COURSE BOUNDARY PROTEST";
   return "the other VESSEL SINKING";
 }
 
@@ -35,14 +35,6 @@ void PrintAt(VirtualPC& pc, int row, int col, const std::string& text) {
 
 }  // namespace
 
-void ShowMessageLine(Game& g) {
-  RaceState& s = g.st;
-  const long col = RoundNearest(31 - static_cast<double>(s.messageText.size()) * 0.5);
-  g.pc.MoveCursor(s.messageRow, static_cast<int>(std::max(1L, col)));
-  g.pc.PrintText(s.messageText);
-  g.pc.Line(10, 8 * s.messageRow, 498, 8 * s.messageRow, 0);
-}
-
 void FormatRaceTime(Game& g) {
   RaceState& s = g.st;
   const long t = RoundNearest(s.workX);
@@ -55,17 +47,19 @@ void FormatRaceTime(Game& g) {
 
 void EndRaceAfterFinish(Game& g) {
   RaceState& s = g.st;
-  g.pc.PlayMusic("MsL15O3E....D.G.P10F.B......A.O4D.P10C.F......MnO2L8");
+  g.pc.PlayMusic(TuneText(RaceTune::kFinish));
   // The smaller finishing count wins; an equal count goes to boat 1.
-  s.outcomeCode = 1;
-  if (s.boats[1].markTime[7] > s.boats[2].markTime[7]) s.outcomeCode = 2;
+  s.outcomeCode = OutcomeCode(OutcomeReason::kFinished, 1);
+  if (s.boats[1].markTime[kFinishedLeg] > s.boats[2].markTime[kFinishedLeg]) {
+    s.outcomeCode = OutcomeCode(OutcomeReason::kFinished, 2);
+  }
 }
 
 bool EndMatch(Game& g) {
   RaceState& s = g.st;
   VirtualPC& pc = g.pc;
-  const int w = static_cast<int>(Mod(s.outcomeCode, 10));
-  const long reason = IntDiv(s.outcomeCode, 10);
+  const int w = WinnerOf(s.outcomeCode);
+  const OutcomeReason reason = ReasonOf(s.outcomeCode);
 
   s.messageText = " " + s.boats[w].boatName + " HAS WON THE HALVERN ";
   s.messageRow = 21;
@@ -85,8 +79,8 @@ bool EndMatch(Game& g) {
     s.waitCount += 1;
   }
 
-  // The leg of the yacht further behind: 7 when both have finished.
-  const int d = std::min(Leg(s.boats[1]), Leg(s.boats[2]));
+  // The leg of the yacht further behind: the finished leg when both have finished.
+  const int d = std::min(LegOf(s.boats[1].legStatus), LegOf(s.boats[2].legStatus));
 
   pc.SetTextMode();
   pc.SetColours(7, 1);
@@ -105,12 +99,12 @@ bool EndMatch(Game& g) {
   pc.PrintText("LEAD");
   pc.PrintNewLine();
 
-  for (int m = 1; m <= 7; ++m) {
+  for (int m = kFirstLeg; m <= kFinishedLeg; ++m) {
     const int row = m + 4;
     const int leader = s.boats[1].markTime[m] > s.boats[2].markTime[m] ? 2 : 1;
-    if (m == 1) {
+    if (m == kFirstLeg) {
       PrintAt(pc, row, 4, "Start");
-    } else if (m == 7) {
+    } else if (m == kFinishedLeg) {
       PrintAt(pc, row, 4, "Finish");
     } else {
       pc.MoveCursor(row, 5);
@@ -119,7 +113,7 @@ bool EndMatch(Game& g) {
     bool missed = false;
     for (int b = 1; b <= 2; ++b) {
       pc.MoveCursor(row, 20 * b);
-      if (Leg(s.boats[b]) < m) {
+      if (LegOf(s.boats[b].legStatus) < m) {
         missed = true;
         pc.PrintText("   missed");
       } else {
@@ -143,7 +137,7 @@ bool EndMatch(Game& g) {
   PrintAt(pc, 13, 20 * w + 3, " WINNER ");
   pc.PrintNewLine();
   pc.SetColours(7, 1);
-  if (d != 7) {
+  if (d != kFinishedLeg) {
     PrintAt(pc, 14, 20 * w - 5, " by " + ReasonText(reason));
     pc.PrintNewLine();
   }

@@ -14,7 +14,6 @@ void EndRaceAfterFinish(Game& g);
 // Names the winner of st.outcomeCode, shows the time breakdown and asks for another race.
 // Returns true when the player wants one.
 bool EndMatch(Game& g);
-void ShowMessageLine(Game& g);
 void FormatRaceTime(Game& g);
 
 }  // namespace kelvane

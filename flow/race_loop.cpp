@@ -2,12 +2,13 @@
 
 #include <cmath>
 
-#include "screen/game.h"
-#include "flow/options.h"
 #include "flow/race_watcher.h"
-#include "flow/start_up.h"
 #include "flow/trace.h"
 #include "flow/turn_watcher.h"
+#include "model/leg_status.h"
+#include "model/play_mode.h"
+#include "model/race_over.h"
+#include "platform/numbers.h"
 #include "rules/course.h"
 #include "rules/incidents.h"
 #include "rules/mark_rounding.h"
@@ -18,35 +19,14 @@
 #include "sailing/waypoints.h"
 #include "sailing/wind.h"
 #include "screen/boat_drawing.h"
+#include "screen/buoy_marks.h"
 #include "screen/console.h"
 #include "screen/course_map.h"
+#include "screen/game.h"
 #include "screen/keyboard_commands.h"
-#include "platform/numbers.h"
+#include "screen/race_shown.h"
 
 namespace kelvane {
-
-namespace {
-
-int Leg(const BoatState& boat) {
-  return static_cast<int>(Mod(boat.legStatus, 10));
-}
-
-}  // namespace
-
-bool IsPlayerByMode(const RaceState& st, int b) {
-  const long mode = RoundNearest(st.playMode);
-  return (mode == 0 && b == 1) || mode == 2;
-}
-
-bool IsComputerSteered(const RaceState& st, int b) {
-  const long mode = RoundNearest(st.playMode);
-  return (mode == 0 && b == 2) || mode == 1 || Leg(st.boats[b]) == 7;
-}
-
-void ShowRace(Game& g) {
-  g.pc.Shown(Showing::kRace, RoundToInt(g.st.playMode),
-             static_cast<int>(RoundNearest(g.st.raceClock)));
-}
 
 void BeginRacePass(Game& g) {
   // Each pass waits a moment at any difficulty, so that the race can be watched.
@@ -75,8 +55,8 @@ void SetUpRaceScreen(Game& g) {
   DrawWindArrow(g);
 
   for (s.boat = 1; s.boat <= 2; s.boat += 1) {
-    TakeSnapshot(g);
-    SetBoomAngle(g);
+    TakeSnapshot(s);
+    SetBoomAngle(s);
     UpdateConsole(g);
   }
 
@@ -122,13 +102,13 @@ void RacePass(Game& g) {
     DrawBothBoatMarkers(g);
   }
 
-  UpdateWind(g);
-  if (RoundNearest(s.playMode) == 2) CheckRightOfWay(g);
+  UpdateWind(g.race);
+  if (RoundNearest(s.playMode) == 2) CheckRightOfWay(g.race);
 
   for (s.loopBoat = 1; s.loopBoat <= 2; s.loopBoat += 1) {
     const int b = static_cast<int>(s.loopBoat);
     s.boat = s.loopBoat;
-    const bool parked = s.boats[b].legStatus == 27;
+    const bool parked = IsParked(s.boats[b].legStatus);
     BoatTurn(g);
     if (!parked && g.trace != nullptr) g.trace->Turn(g, b);
     if (g.turns != nullptr) g.turns->TurnEnded(g, b);
@@ -139,40 +119,42 @@ void RacePass(Game& g) {
 void BoatTurn(Game& g) {
   RaceState& s = g.st;
   const int b = s.B();
-  if (s.boats[b].legStatus == 27) return;  // parked after the finish
+  if (IsParked(s.boats[b].legStatus)) return;  // parked after the finish
 
   if (IsPlayerByMode(s, b)) {
     s.paceCount = static_cast<int>(RoundNearest(1000 * s.paceDelay));
     g.pc.BusyWait(s.paceCount);
   }
 
-  TakeSnapshot(g);
+  TakeSnapshot(s);
   PollKeyboard(g);
 
-  const CoursePoint target = FilledBuoy(Leg(s.boats[b]));
+  const CoursePoint target = FilledBuoy(LegOf(s.boats[b].legStatus));
   s.workX = target.x;
   s.workY = target.y;
   DrawMarkFilled(g);
 
   if (IsComputerSteered(s, b)) {
-    RunComputerSkipper(g);
+    RunComputerSkipper(g.race);
   } else {
-    UpdateWaypoint(g);
-    ExecuteCommands(g);
+    UpdateWaypoint(g.race);
+    ExecuteCommands(g.race);
   }
 
-  UpdateBoatDynamics(g);
+  UpdateBoatDynamics(g.race);
   PollKeyboard(g);
   UpdateConsole(g);
   PollKeyboard(g);
-  CheckMarkRounding(g);
+  CheckMarkRounding(g.race);
   PollKeyboard(g);
 
   // Both finished: the race is over, before this yacht's incident checks.
-  if (Leg(s.boats[1]) == 7 && Leg(s.boats[2]) == 7) throw RaceOver{true};
+  if (HasFinished(s.boats[1].legStatus) && HasFinished(s.boats[2].legStatus)) {
+    throw RaceOver{true};
+  }
 
-  TakeSnapshot(g);
-  CheckIncidents(g);
+  TakeSnapshot(s);
+  CheckIncidents(g.race);
 }
 
 }  // namespace kelvane

@@ -4,10 +4,7 @@
 namespace kelvane {
 
 struct Game;
-struct RaceState;
 
-// Tells the backend the race shows, with its way of play and race clock.
-void ShowRace(Game& g);
 // A pass has advanced the race clock: the pass's pause, then the backend and the watcher are
 // told; ends the program (status 3) at the pass limit.
 void BeginRacePass(Game& g);
@@ -16,9 +13,5 @@ void SetUpRaceScreen(Game& g);
 void RacePass(Game& g);
 void BoatTurn(Game& g);
 void ShowRaceClock(Game& g);
-// Who steers yacht b now: a player by the way of play (finished or not) ...
-bool IsPlayerByMode(const RaceState& st, int b);
-// ... and whether the computer skipper takes this turn (computer by mode, or finished).
-bool IsComputerSteered(const RaceState& st, int b);
 
 }  // namespace kelvane

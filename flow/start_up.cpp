@@ -4,8 +4,9 @@
 #include <cmath>
 #include <string>
 
-#include "screen/game.h"
 #include "platform/numbers.h"
+#include "screen/game.h"
+#include "screen/keyboard_commands.h"
 #include "screen/vector_text.h"
 
 namespace kelvane {
@@ -43,11 +44,6 @@ float SeedFromText(const std::string& text) {
 
 }  // namespace
 
-void FlushKeys(Game& g) {
-  g.pc.FlushKeyboardBuffer();
-  g.st.keyText.clear();
-}
-
 void StartProgram(Game& g) {
   RaceState& s = g.st;
   VirtualPC& pc = g.pc;
@@ -72,7 +68,7 @@ void StartProgram(Game& g) {
   s.boats[2].boatName = "LIBERTY";
 
   const std::vector<std::string> glyphs = pc.ReadTextItems(kFontFile, 95);
-  for (int k = 1; k <= 95; ++k) s.fontGlyph[k] = glyphs[k - 1];
+  for (int k = 1; k <= 95; ++k) g.fontGlyph[k] = glyphs[k - 1];
 
   pc.MoveCursor(15, 1);
   pc.PrintText(kSeedQuestion);

@@ -8,7 +8,5 @@ struct Game;
 // Clears nothing itself (the program driver gives each game a fresh state); shows the title,
 // names the yachts, reads the font, takes the seed.
 void StartProgram(Game& g);
-// Throws away every key typed ahead.
-void FlushKeys(Game& g);
 
 }  // namespace kelvane

@@ -9,21 +9,22 @@
 #include <ostream>
 
 #include "flow/trace_real.h"
+#include "screen/race_log.h"
 
 namespace kelvane {
 
 struct Game;
 
-class TraceWriter {
+class TraceWriter final : public RaceLog {
  public:
   explicit TraceWriter(std::ostream& out) : out_(out) {}
   TraceWriter(const TraceWriter&) = delete;
   TraceWriter& operator=(const TraceWriter&) = delete;
 
-  void Options(Game& g, float seed);
-  void Turn(Game& g, int b);  // the state of yacht b at the end of its turn
-  void LegStatus(Game& g, int b, float from, float to);
-  void MatchEnd(Game& g);
+  void Options(Game& g, float seed) override;
+  void Turn(Game& g, int b) override;  // the state of yacht b at the end of its turn
+  void LegStatus(Game& g, int b, float from, float to) override;
+  void MatchEnd(Game& g) override;
 
   // Called once each match's end is written and flushed (the race chart is drawn then).
   std::function<void()> afterMatchEnd;

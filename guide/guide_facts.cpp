@@ -3,16 +3,18 @@
 #include <algorithm>
 #include <cmath>
 
-#include "flow/race_loop.h"
+#include "model/angles.h"
+#include "model/leg_status.h"
+#include "model/outcome_code.h"
+#include "model/play_mode.h"
 #include "model/race_state.h"
+#include "platform/numbers.h"
 #include "rules/course.h"
 #include "rules/lead_report.h"
-#include "model/angles.h"
 #include "sailing/boat_dynamics.h"
 #include "sailing/commands.h"
 #include "sailing/skipper.h"
 #include "screen/keyboard_commands.h"
-#include "platform/numbers.h"
 
 namespace kelvane {
 
@@ -47,16 +49,6 @@ std::string ClockText(float raceClock) {
   return text;
 }
 
-RaceStage StageOf(float legStatus) {
-  if (legStatus == 27) return RaceStage::kParked;
-  if (legStatus < 0) return RaceStage::kEarlyStart;
-  const long leg = Mod(legStatus, 10);
-  if (leg == 0) return RaceStage::kBeforeStart;
-  if (leg == 7) return RaceStage::kFinished;
-  if (leg == 6) return RaceStage::kLastLeg;
-  return RaceStage::kRacing;
-}
-
 Helmsman HelmsmanOf(const RaceState& st, int b) {
   const RaceStage stage = StageOf(st.boats[b].legStatus);
   if (stage == RaceStage::kParked) return Helmsman::kParked;
@@ -78,8 +70,8 @@ int SettingWithinKeys(float tension) {
 
 // The yacht whose start, rounding or finish last brought a lead report; 0 before any.
 int LastReporting(const RaceState& st) {
-  const bool started1 = Mod(st.boats[1].legStatus, 10) > 0;
-  const bool started2 = Mod(st.boats[2].legStatus, 10) > 0;
+  const bool started1 = HasStarted(st.boats[1].legStatus);
+  const bool started2 = HasStarted(st.boats[2].legStatus);
   if (started1) return 1;  // with both started, the report names the leader either way
   return started2 ? 2 : 0;
 }
@@ -95,10 +87,11 @@ YachtFacts FactsOfYacht(const RaceState& st, const GuideInputs& inputs, int b) {
 
   f.legStatus = static_cast<int>(RoundNearest(yacht.legStatus));
   f.stage = StageOf(yacht.legStatus);
-  const long leg = Mod(yacht.legStatus, 10);
-  f.marksRounded = yacht.legStatus > 0 ? static_cast<int>(std::min<long>(leg - 1, kMarks)) : 0;
+  const int leg = LegOf(yacht.legStatus);
+  f.marksRounded =
+      HasStarted(yacht.legStatus) ? std::min(MarksRounded(yacht.legStatus), kMarks) : 0;
   CoursePoint buoy;
-  if (leg >= 1 && leg <= 6 && MarkBearingTarget(static_cast<int>(leg), buoy)) {
+  if (leg >= kFirstLeg && leg <= kLastLeg && MarkBearingTarget(leg, buoy)) {
     f.nextMark = BuoyName(buoy);
   }
   for (int mark = 1; mark <= kMarks; ++mark) f.roundingOrder[mark - 1] = MarkBuoyName(mark);
@@ -146,14 +139,14 @@ GuideFacts FactsOfRace(const RaceState& st, const GuideInputs& inputs) {
   if (reporting != 0) facts.lead = LeadReportText(st, reporting);
   facts.keysCount = inputs.keysCount;
   for (int b = 1; b <= 2; ++b) facts.yachts[b] = FactsOfYacht(st, inputs, b);
-  const long code = RoundNearest(st.outcomeCode);
-  if (code >= 10) {
+  const OutcomeReason reason = ReasonOf(st.outcomeCode);
+  if (reason != OutcomeReason::kFinished) {
     // An incident decided it: the race end is handed the winner and the reason.
-    facts.winner = static_cast<int>(code % 10);
-    facts.decidedBy = static_cast<int>(code / 10);
-  } else if (Mod(st.boats[1].legStatus, 10) == 7 && Mod(st.boats[2].legStatus, 10) == 7) {
+    facts.winner = WinnerOf(st.outcomeCode);
+    facts.decidedBy = static_cast<int>(reason);
+  } else if (HasFinished(st.boats[1].legStatus) && HasFinished(st.boats[2].legStatus)) {
     // Both across the line: the smaller finishing count wins, an equal one goes to boat 1.
-    facts.winner = st.boats[1].markTime[7] > st.boats[2].markTime[7] ? 2 : 1;
+    facts.winner = st.boats[1].markTime[kFinishedLeg] > st.boats[2].markTime[kFinishedLeg] ? 2 : 1;
   }
   return facts;
 }

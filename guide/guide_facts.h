@@ -6,21 +6,13 @@
 #include <array>
 #include <string>
 
+#include "model/leg_status.h"  // RaceStage
+
 namespace kelvane {
 
 struct RaceState;
 
 enum class Helmsman { kPlayer, kComputer, kFinished, kParked };
-
-// Where a yacht stands in the race.
-enum class RaceStage {
-  kBeforeStart,  // behind the line: cross it once the gun has gone
-  kEarlyStart,   // crossed before the gun: back behind the line
-  kRacing,       // on legs 1..5, sailing for a mark
-  kLastLeg,      // round the first buoy once more, which is the finish
-  kFinished,     // across the finish
-  kParked,       // finished and stopped
-};
 
 // Where the wind comes from, seen from the bow.
 enum class WindSide { kHeadToWind, kLeft, kRight, kDeadAstern };

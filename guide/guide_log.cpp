@@ -2,8 +2,9 @@
 
 #include <utility>
 
-#include "screen/game.h"
 #include "guide/guide_text.h"
+#include "model/leg_status.h"
+#include "screen/game.h"
 
 namespace kelvane {
 
@@ -30,7 +31,7 @@ void GuideLog::RaceScreenReady(const Game& g) {
 
 void GuideLog::TurnEnded(const Game& g, int b) {
   if (!racing_ || !wanted_()) return;
-  if (g.st.boats[b].legStatus != 27) inputs_.inWindShadow[b] = g.st.inWindShadow != 0;
+  if (!IsParked(g.st.boats[b].legStatus)) inputs_.inWindShadow[b] = g.st.inWindShadow != 0;
   Update(g.st);
   Publish();
 }
@@ -39,7 +40,7 @@ void GuideLog::RaceEnded(const Game& g) {
   if (!racing_) return;
   // The turn the race ended in had no end of its own.
   const int b = static_cast<int>(g.st.loopBoat);
-  if ((b == 1 || b == 2) && g.st.boats[b].legStatus != 27) {
+  if ((b == 1 || b == 2) && !IsParked(g.st.boats[b].legStatus)) {
     inputs_.inWindShadow[b] = g.st.inWindShadow != 0;
   }
   Update(g.st);

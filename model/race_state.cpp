@@ -1,13 +1,13 @@
 #include "model/race_state.h"
 
-#include "screen/game.h"
-#include "flow/trace.h"
 #include "model/angles.h"
+#include "model/leg_status.h"
+#include "model/race.h"
 
 namespace kelvane {
 
-void ResetRaceState(Game& g) {
-  RaceState& s = g.st;
+void ResetRaceState(Race& race) {
+  RaceState& s = race.st;
   for (int b = 1; b <= 2; ++b) {
     BoatState& boat = s.boats[b];
     boat.speed = 0;
@@ -18,14 +18,14 @@ void ResetRaceState(Game& g) {
     boat.heelAngle = 0;
     boat.rudderAngle = 0;
     boat.posY = 376;
-    boat.legStatus = 0;
+    boat.legStatus = kBeforeStartStatus;
     boat.turnSense = 0;
     boat.helmQueue.clear();
     boat.trimQueue.clear();
   }
 
   // The yachts start either side of the middle of the line, each facing away from it.
-  const float r = g.pc.Random();
+  const float r = race.seam.Random();
   s.boats[1].posX = r > 0.5f ? 345 : 355;
   s.boats[2].posX = 700 - s.boats[1].posX;
   for (int b = 1; b <= 2; ++b) {
@@ -59,13 +59,22 @@ void ResetRaceState(Game& g) {
   s.rudderArea = 2;
 
   s.windDirection = -kPi * 0.5f;
-  s.windSpeed = g.pc.Random() * 5 + 15;
+  s.windSpeed = race.seam.Random() * 5 + 15;
 }
 
-void SetLegStatus(Game& g, int b, float value) {
-  const float from = g.st.boats[b].legStatus;
-  g.st.boats[b].legStatus = value;
-  if (from != value && g.trace != nullptr) g.trace->LegStatus(g, b, from, value);
+void SetLegStatus(Race& race, int b, float value) {
+  const float from = race.st.boats[b].legStatus;
+  race.st.boats[b].legStatus = value;
+  if (from != value) race.seam.LegStatusChanged(b, from, value);
+}
+
+void TakeSnapshot(RaceState& st) {
+  const BoatState& b = st.Current();
+  st.prevHeading = b.heading;
+  st.prevHeelAngle = b.heelAngle;
+  st.prevPosX = b.posX;
+  st.prevPosY = b.posY;
+  st.prevBoomAngle = b.boomAngle;
 }
 
 }  // namespace kelvane

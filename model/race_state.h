@@ -8,7 +8,7 @@
 
 namespace kelvane {
 
-struct Game;
+struct Race;
 
 // Per-yacht values; yachts are numbered 1 and 2 (index 0 is unused).
 struct BoatState {
@@ -22,7 +22,7 @@ struct BoatState {
   float rudderAngle = 0;  // multiples of Pi/16 within +-Pi/4; positive turns right
   float posX = 0;         // the stern, course units
   float posY = 0;
-  float legStatus = 0;              // 10 x rounding phase + leg; -1 early start, 7 finished, 17, 27
+  float legStatus = 0;              // 10 x rounding phase + leg (model/leg_status.h)
   float trackIndex = 0;             // next slot of the trail
   float turnSense = 0;              // the computer skipper's tack while beating: -1, 0, +1
   std::string helmQueue;            // rudder command letters waiting, at most 255
@@ -64,13 +64,10 @@ struct RaceState {
   float rudderArmBase = 0;
   float rudderArea = 0;
 
-  // The vector font: fontGlyph[k] draws the character of code k + 31.
-  std::array<std::string, 96> fontGlyph{};
-
   // Shared working values.
   float boat = 0;         // the yacht being served
   float loopBoat = 0;     // the race loop's own yacht counter
-  float outcomeCode = 0;  // 10 x reason + winning yacht
+  float outcomeCode = 0;  // 10 x reason + winning yacht (model/outcome_code.h)
   long i = 0;
   long j = 0;
   float workValue = 0;
@@ -115,10 +112,14 @@ struct RaceState {
   int B() const { return static_cast<int>(boat); }
 };
 
-// Gives the yachts their start positions and the wind its first values.
-void ResetRaceState(Game& g);
+// Gives the yachts their start positions and the wind its first values, drawing two random
+// numbers.
+void ResetRaceState(Race& race);
 
-// Sets legStatus of yacht b and reports the change to the trace.
-void SetLegStatus(Game& g, int b, float value);
+// Sets legStatus of yacht b and reports a change through the seam.
+void SetLegStatus(Race& race, int b, float value);
+
+// Takes the snapshot of the yacht being served: what is drawn of it on the screen.
+void TakeSnapshot(RaceState& st);
 
 }  // namespace kelvane

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "screen/game.h"
 #include "model/angles.h"
+#include "model/leg_status.h"
+#include "model/race_state.h"
 #include "platform/elementary.h"
-#include "platform/numbers.h"
 
 namespace kelvane {
 
@@ -104,11 +104,10 @@ bool BuoyJustRounded(int leg, CoursePoint& buoy) {
   }
 }
 
-float MarkBearing(Game& g) {
-  RaceState& st = g.st;
+float MarkBearing(RaceState& st) {
   const BoatState& yacht = st.Current();
   CoursePoint buoy;
-  if (!MarkBearingTarget(static_cast<int>(Mod(yacht.legStatus, 10)), buoy)) return 0;
+  if (!MarkBearingTarget(LegOf(yacht.legStatus), buoy)) return 0;
   st.pointBX = buoy.x - st.markRefX;
   st.pointBY = st.markRefY - buoy.y;  // up the screen is positive
   const Polar p = VectorToPolar(st.pointBX, st.pointBY);

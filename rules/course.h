@@ -6,7 +6,6 @@
 
 namespace kelvane {
 
-struct Game;
 struct BoatState;
 struct RaceState;
 
@@ -45,6 +44,6 @@ bool BuoyJustRounded(int leg, CoursePoint& buoy);      // drawn hollow when the 
 // Relative bearing (-Pi..Pi) of the present leg's buoy from (markRefX, markRefY) for yacht
 // st.boat, also left in workAngle; polarAngle, polarRadius, pointBX, pointBY as VectorToPolar
 // leaves them. On leg 7 nothing changes and 0 is returned.
-float MarkBearing(Game& g);
+float MarkBearing(RaceState& st);
 
 }  // namespace kelvane

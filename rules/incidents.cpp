@@ -3,20 +3,17 @@
 #include <cmath>
 #include <string>
 
-#include "screen/game.h"
-#include "flow/options.h"
-#include "flow/race_end.h"
-#include "rules/course.h"
 #include "model/angles.h"
-#include "screen/boat_drawing.h"
-#include "screen/console.h"
+#include "model/leg_status.h"
+#include "model/outcome_code.h"
+#include "model/race.h"
+#include "model/race_over.h"
 #include "platform/numbers.h"
+#include "rules/course.h"
 
 namespace kelvane {
 
 namespace {
-
-const char* const kIncidentTune = "O1B.A.G.F.E.D.C.O0B.A.G.F.E.D.C.....O2";
 
 // Distances in single precision, as every length of the course is measured.
 float Distance(CoursePoint a, CoursePoint b) {
@@ -25,15 +22,15 @@ float Distance(CoursePoint a, CoursePoint b) {
   return std::sqrt(dx * dx + dy * dy);
 }
 
-void Message(Game& g, int row, const std::string& text) {
-  g.st.messageRow = row;
-  g.st.messageText = text;
-  ShowMessageLine(g);
+void Message(Race& race, int row, const std::string& text) {
+  race.st.messageRow = row;
+  race.st.messageText = text;
+  race.seam.ShowMessageLine(row, text);
 }
 
 // The match is decided: the race end names the winner of `code`.
-[[noreturn]] void EndWith(Game& g, float code) {
-  g.st.outcomeCode = code;
+[[noreturn]] void EndWith(Race& race, float code) {
+  race.st.outcomeCode = code;
   throw RaceOver{false};
 }
 
@@ -54,25 +51,25 @@ bool CoursesMeetUnderBothBows(RaceState& st) {
 
 }  // namespace
 
-void CheckIncidents(Game& g) {
-  RaceState& st = g.st;
+void CheckIncidents(Race& race) {
+  RaceState& st = race.st;
   const BoatState& yacht = st.Current();
   const CoursePoint bow = BowPoint(yacht);
-  if (!StrictlyInside(kBoundaryMargin, bow)) g.pc.Box(8, 8, 500, 191, 1);
-  if (Beyond(kCourseLimit, bow)) RunOffCourse(g);
+  if (!StrictlyInside(kBoundaryMargin, bow)) race.seam.ShowCourseBoundary();
+  if (Beyond(kCourseLimit, bow)) RunOffCourse(race);
 
   // The buoy shown filled at the start of the turn goes back to hollow.
   CoursePoint buoy;
-  if (HollowBuoyAtTurnEnd(static_cast<int>(Mod(yacht.legStatus, 10)), buoy)) {
+  if (HollowBuoyAtTurnEnd(LegOf(yacht.legStatus), buoy)) {
     st.workX = buoy.x;
     st.workY = buoy.y;
-    DrawMarkHollow(g);
+    race.seam.DrawBuoyHollow(buoy);
   }
-  CheckCollision(g);
+  CheckCollision(race);
 }
 
-void CheckCollision(Game& g) {
-  RaceState& st = g.st;
+void CheckCollision(Race& race) {
+  RaceState& st = race.st;
   const BoatState& one = st.boats[1];
   const BoatState& two = st.boats[2];
   if (Distance(SternPoint(one), SternPoint(two)) > 20) return;
@@ -81,59 +78,61 @@ void CheckCollision(Game& g) {
                         Distance(MidPoint(two), BowPoint(one)) < 3;
   if (!collided) return;
 
-  MoveBoatMarker(g);
+  race.seam.MoveBoatMarker();
   // The protest goes to the yacht whose middle the other's bow came nearer; a tie to boat 2.
   const float a = Distance(MidPoint(one), BowPoint(two));
   const float b = Distance(MidPoint(two), BowPoint(one));
-  const float code = a < b ? 11 : 12;
-  g.pc.PlayMusic(kIncidentTune);
-  Message(g, 2, " The Two BOATS have COLLIDED ");
-  Message(g, 3, " Each SYNDICATE has Lodged a PROTEST ");
-  if (code == 11) {
-    Message(g, 4, " and Surprisingly The JUDGEMENT Handed down indicates that ");
+  const int winner = a < b ? 1 : 2;
+  race.seam.PlayTune(RaceTune::kIncident);
+  Message(race, 2, " The Two BOATS have COLLIDED ");
+  Message(race, 3, " Each SYNDICATE has Lodged a PROTEST ");
+  if (winner == 1) {
+    Message(race, 4, " and Surprisingly The JUDGEMENT Handed down indicates that ");
   } else {
-    Message(g, 4, " However " + two.boatName + " Seems to win most of these. ");
+    Message(race, 4, " However " + two.boatName + " Seems to win most of these. ");
   }
-  EndWith(g, code);
+  EndWith(race, OutcomeCode(OutcomeReason::kCollisionProtest, winner));
 }
 
-void CapsizeSequence(Game& g) {
-  RaceState& st = g.st;
+void CapsizeSequence(Race& race) {
+  RaceState& st = race.st;
   BoatState& yacht = st.Current();
-  g.pc.PlayMusic(kIncidentTune);
-  UpdateConsole(g);
+  race.seam.PlayTune(RaceTune::kIncident);
+  race.seam.UpdateConsole();
   // The heel before the fall, kept where the stern view looks for it so only the helm view
   // is redrawn.
   const float h0 = yacht.heelAngle;
   st.avoidCommand = h0;
-  TakeSnapshot(g);
+  TakeSnapshot(st);
   for (int i = 1; i <= 5; ++i) {
     yacht.heelAngle = h0 + Sign(h0) * (kPi * 0.5f - std::fabs(h0)) * static_cast<float>(i) / 5;
-    UpdateSternView(g);
-    TakeSnapshot(g);
-    g.pc.BusyWait(20000);
+    race.seam.UpdateSternView();
+    TakeSnapshot(st);
+    race.seam.BusyWait(20000);
   }
   yacht.heelAngle = Sign(yacht.heelAngle) * kPi * 0.5f;
-  UpdateSternView(g);
+  race.seam.UpdateSternView();
   st.messageText = " " + yacht.boatName;
-  const float code = st.B() == 1 ? 32 : 31;
-  Message(g, 3, st.messageText + "  has tipped over and therefore ");
-  EndWith(g, code);
+  // The other yacht wins.
+  const float code = OutcomeCode(OutcomeReason::kOtherCapsized, 3 - st.B());
+  Message(race, 3, st.messageText + "  has tipped over and therefore ");
+  EndWith(race, code);
 }
 
-void RunOffCourse(Game& g) {
-  RaceState& st = g.st;
+void RunOffCourse(Race& race) {
+  RaceState& st = race.st;
   const int b = st.B();
   st.messageRow = 2;
   st.messageText = st.Current().boatName;
-  g.pc.PlayMusic(kIncidentTune);
+  race.seam.PlayTune(RaceTune::kIncident);
   st.messageText += "  has run off the Course ";
-  ShowMessageLine(g);
-  // The other yacht's club protests.
-  Message(g, 3, std::string(" The ") + (b == 1 ? "NEW YORK YACHT CLUB" : "AUSTRALIAN SYNDICATE"));
-  Message(g, 4, " were successful in their PROTEST ");
-  Message(g, 5, " AND ");
-  EndWith(g, b == 1 ? 22 : 21);
+  race.seam.ShowMessageLine(st.messageRow, st.messageText);
+  // The other yacht's club protests, and wins.
+  Message(race, 3,
+          std::string(" The ") + (b == 1 ? "NEW YORK YACHT CLUB" : "AUSTRALIAN SYNDICATE"));
+  Message(race, 4, " were successful in their PROTEST ");
+  Message(race, 5, " AND ");
+  EndWith(race, OutcomeCode(OutcomeReason::kBoundaryProtest, 3 - b));
 }
 
 }  // namespace kelvane

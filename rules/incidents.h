@@ -4,11 +4,11 @@
 
 namespace kelvane {
 
-struct Game;
+struct Race;
 
-void CheckIncidents(Game& g);
-void CheckCollision(Game& g);
-void CapsizeSequence(Game& g);
-void RunOffCourse(Game& g);
+void CheckIncidents(Race& race);
+void CheckCollision(Race& race);
+void CapsizeSequence(Race& race);
+void RunOffCourse(Race& race);
 
 }  // namespace kelvane

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <string>
 
-#include "screen/game.h"
-#include "flow/options.h"
-#include "rules/course.h"
-#include "screen/boat_drawing.h"
+#include "model/leg_status.h"
+#include "model/race.h"
+#include "platform/number_format.h"
 #include "platform/numbers.h"
+#include "rules/course.h"
 
 namespace kelvane {
 
@@ -16,8 +16,8 @@ namespace {
 
 // "At 1 st MARK :" and the like, for the point L both yachts have passed.
 std::string PlaceText(long point) {
-  if (point == 1) return "At START :";
-  if (point == 7) return "At FINISH :";
+  if (point == kFirstLeg) return "At START :";
+  if (point == kFinishedLeg) return "At FINISH :";
   static const char* const kSuffix[] = {"", "", " st", " nd", " rd", " th", " th"};
   return "At" + NumberText(static_cast<float>(point - 1)) + kSuffix[point] + " MARK :";
 }
@@ -46,10 +46,10 @@ struct Standing {
 Standing StandingOf(const RaceState& st, int reporting) {
   const BoatState& one = st.boats[1];
   const BoatState& two = st.boats[2];
-  const long leg1 = Mod(one.legStatus, 10);
-  const long leg2 = Mod(two.legStatus, 10);
+  const long leg1 = LegOf(one.legStatus);
+  const long leg2 = LegOf(two.legStatus);
   Standing s;
-  s.bothStarted = leg1 > 0 && leg2 > 0;
+  s.bothStarted = HasStarted(one.legStatus) && HasStarted(two.legStatus);
   s.leader = reporting;
   if (s.bothStarted) {
     s.point = std::min(leg1, leg2);
@@ -74,30 +74,31 @@ std::string LeadReportText(const RaceState& st, int reporting) {
   return text;
 }
 
-void ShowLeadReport(Game& g) {
-  RaceState& st = g.st;
+void ShowLeadReport(Race& race) {
+  RaceState& st = race.st;
   st.messageText = LeadReportText(st, st.B());
   const Standing s = StandingOf(st, st.B());
-  if (s.bothStarted && s.point == 1) {
+  if (s.bothStarted && s.point == kFirstLeg) {
     // Both are away: the start line goes, and the yachts it may have crossed are redrawn.
-    g.pc.Line(154, 150, 490, 150, 0);
-    DrawBothBoatMarkers(g);
+    race.seam.EraseStartLine();
+    race.seam.DrawBothBoatMarkers();
   }
 
-  const long ownLeg = Mod(st.Current().legStatus, 10);
+  const int ownLeg = LegOf(st.Current().legStatus);
   CoursePoint rounded;
-  if (ownLeg >= 2 && BuoyJustRounded(static_cast<int>(ownLeg), rounded)) {
+  if (BuoyJustRounded(ownLeg, rounded)) {
     st.workX = rounded.x;
     st.workY = rounded.y;
-    DrawMarkHollow(g);
+    race.seam.DrawBuoyHollow(rounded);
   }
 
   // Always 46 columns, so the previous report is covered.
   const long width = static_cast<long>(st.messageText.size());
-  g.pc.MoveCursor(25, 2);
-  g.pc.PrintText(st.messageText + std::string(static_cast<size_t>(std::max(0L, 46 - width)), ' '));
+  race.seam.ShowLeadReport(st.messageText +
+                           std::string(static_cast<size_t>(std::max(0L, 46 - width)), ' '));
 
-  if (ownLeg != 7) g.pc.Tone(500, 5);  // the rounding tone; the finish has its fanfare
+  // The rounding tone; the finish has its fanfare.
+  if (ownLeg != kFinishedLeg) race.seam.SoundMarkTone();
 }
 
 }  // namespace kelvane

@@ -6,10 +6,10 @@
 
 namespace kelvane {
 
-struct Game;
+struct Race;
 struct RaceState;
 
-void ShowLeadReport(Game& g);
+void ShowLeadReport(Race& race);
 // The report's text as yacht `reporting` (whose status has just changed) has it shown: the
 // place, the leader and the lead, without the blanks that fill the line.
 std::string LeadReportText(const RaceState& st, int reporting);

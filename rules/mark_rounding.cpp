@@ -4,14 +4,12 @@
 #include <array>
 #include <cstddef>
 
-#include "screen/game.h"
+#include "model/leg_status.h"
+#include "model/race.h"
+#include "platform/numbers.h"
 #include "rules/course.h"
 #include "rules/lead_report.h"
 #include "rules/rounding_table.h"
-#include "screen/boat_drawing.h"
-#include "screen/course_map.h"
-#include "screen/keyboard_commands.h"
-#include "platform/numbers.h"
 
 namespace kelvane {
 
@@ -36,40 +34,35 @@ bool OnSide(float v, Side side, float line) {
 }
 
 // The bearing is asked only once the bow is in the row's quadrant, at the moment of the test.
-bool Holds(Game& g, const Row& row, CoursePoint bow) {
+bool Holds(RaceState& st, const Row& row, CoursePoint bow) {
   if (!OnSide(bow.y, row.ySide, row.y) || !OnSide(bow.x, row.xSide, row.x)) return false;
-  if (row.beforeGun && !(g.st.raceClock < 0)) return false;
-  return !row.toPort || MarkBearing(g) >= 0;
+  if (row.beforeGun && !(st.raceClock < 0)) return false;
+  return !row.toPort || MarkBearing(st) >= 0;
 }
 
-void DrawFinishLine(Game& g) {
-  const float y = kFinishLine.y / 2.0f;
-  DrawLabelledLine(g, kFinishLine.markedWestX, y, kFinishLine.markedEastX, y, "Finish", 432, 48);
-}
-
-void Carry(Game& g, Action action) {
+void Carry(Race& race, Action action) {
   switch (action) {
     case Action::kNone:
       break;
     case Action::kBackBehindLine:
-      ShowMarkerCount(g);
-      g.pc.Tone(500, 5);
+      race.seam.ShowMarkerCount();
+      race.seam.SoundMarkTone();
       break;
     case Action::kPrematureStart:
-      g.st.Current().turnSense = 0;
-      g.pc.PlayMusic("O0L3E..C..D.F..C...O2L8");
-      ShowMarkerCount(g);  // now "re-start"
+      race.st.Current().turnSense = 0;
+      race.seam.PlayTune(RaceTune::kEarlyStart);
+      race.seam.ShowMarkerCount();  // now "re-start"
       break;
     case Action::kRecord:
-      RecordLegChange(g);
+      RecordLegChange(race);
       break;
     case Action::kDrawFinishLine:
-      DrawFinishLine(g);
-      RecordLegChange(g);
+      race.seam.ShowFinishLine();
+      RecordLegChange(race);
       break;
     case Action::kFinish:
-      g.pc.PlayMusic("MsL15O3E....D.G.P10F.B......A.O4D.P10C.F......MnO2L8");
-      RecordLegChange(g);
+      race.seam.PlayTune(RaceTune::kFinish);
+      RecordLegChange(race);
       break;
   }
 }
@@ -115,44 +108,44 @@ constexpr auto kSpans = [] {
 }();
 
 // The first row of `status` that holds, or null.
-const Row* Transition(Game& g, int status, CoursePoint bow) {
+const Row* Transition(RaceState& st, int status, CoursePoint bow) {
   if (status < kLowestStatus || status > kHighestStatus) return nullptr;
   const RowSpan span = kSpans[static_cast<std::size_t>(status - kLowestStatus)];
   for (std::size_t i = span.first; i < span.last; ++i)
-    if (Holds(g, kRows[i], bow)) return &kRows[i];
+    if (Holds(st, kRows[i], bow)) return &kRows[i];
   return nullptr;
 }
 
 }  // namespace
 
-void CheckMarkRounding(Game& g) {
-  RaceState& st = g.st;
+void CheckMarkRounding(Race& race) {
+  RaceState& st = race.st;
   const int b = st.B();
   // The bow point is taken once; a fall back to an earlier phase is judged from the same point.
   const CoursePoint bow = BowPoint(st.Current());
   // A fall back goes at most from phase 2 to 1 and from 1 to 0, so three looks suffice.
   for (int look = 0; look < 3; ++look) {
-    const Row* row = Transition(g, static_cast<int>(RoundNearest(st.Current().legStatus)), bow);
+    const Row* row = Transition(st, static_cast<int>(RoundNearest(st.Current().legStatus)), bow);
     if (row == nullptr) return;
-    SetLegStatus(g, b, static_cast<float>(row->newStatus));
-    Carry(g, row->action);
+    SetLegStatus(race, b, static_cast<float>(row->newStatus));
+    Carry(race, row->action);
     if (!row->again) return;
   }
 }
 
-void RecordLegChange(Game& g) {
-  RaceState& st = g.st;
+void RecordLegChange(Race& race) {
+  RaceState& st = race.st;
   BoatState& yacht = st.Current();
-  const long leg = Mod(yacht.legStatus, 10);
+  const int leg = LegOf(yacht.legStatus);
   yacht.turnSense = 0;
-  if (leg >= 1 && leg <= 7) yacht.markTime[leg] = st.raceClock;
+  if (leg >= kFirstLeg && leg <= kFinishedLeg) yacht.markTime[leg] = st.raceClock;
   st.messageRow = 25;  // the lead report's row
-  MoveBoatMarker(g);
+  race.seam.MoveBoatMarker();
   st.prevPosX = yacht.posX;
   st.prevPosY = yacht.posY;
   st.prevHeading = yacht.heading;
-  ShowMarkerCount(g);
-  ShowLeadReport(g);
+  race.seam.ShowMarkerCount();
+  ShowLeadReport(race);
 }
 
 }  // namespace kelvane

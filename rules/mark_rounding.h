@@ -3,11 +3,11 @@
 
 namespace kelvane {
 
-struct Game;
+struct Race;
 
 // Advances legStatus of yacht st.boat from its bow point after a move.
-void CheckMarkRounding(Game& g);
+void CheckMarkRounding(Race& race);
 // The common actions at a start, a rounding and the finish.
-void RecordLegChange(Game& g);
+void RecordLegChange(Race& race);
 
 }  // namespace kelvane

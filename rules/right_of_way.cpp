@@ -5,18 +5,15 @@
 #include <optional>
 #include <string>
 
-#include "screen/game.h"
-#include "rules/course.h"
 #include "model/angles.h"
+#include "model/race.h"
 #include "model/rudder.h"
-#include "screen/keyboard_commands.h"
 #include "platform/numbers.h"
+#include "rules/course.h"
 
 namespace kelvane {
 
 namespace {
-
-const char* const kCallTune = "L6O0C.FFD.B...L8";
 
 // One rudder step of Pi/16; positive turns right, within +-Pi/4.
 void StepRudderRight(float& rudder) {
@@ -36,10 +33,9 @@ void StepRudderLeft(float& rudder) {
 }
 
 // The crew's call on the top line: the text, then blanks to column 62.
-void ShowCall(Game& g, const std::string& text) {
-  g.pc.MoveCursor(1, 1);
+void ShowCall(Race& race, const std::string& text) {
   const long blanks = std::max(0L, 62 - static_cast<long>(text.size()));
-  g.pc.PrintText(text + std::string(static_cast<size_t>(blanks), ' '));
+  race.seam.ShowTopLine(text + std::string(static_cast<size_t>(blanks), ' '));
 }
 
 std::string Quoted(const std::string& call) {
@@ -60,8 +56,8 @@ std::optional<float> PassesToCrossing(RaceState& st, int i, float x, float y) {
 
 // The two courses cross close ahead: decides who keeps clear. False when the close-quarters
 // test is to follow.
-bool CrossingVerdict(Game& g) {
-  RaceState& st = g.st;
+bool CrossingVerdict(Race& race) {
+  RaceState& st = race.st;
   const BoatState& one = st.boats[1];
   const BoatState& two = st.boats[2];
   if (one.heading == two.heading || one.speed == 0 || two.speed == 0) return false;
@@ -83,9 +79,12 @@ bool CrossingVerdict(Game& g) {
     if (*t1 < 0 || *t2 < 0) return true;
     st.boat = *t2 < *t1 ? 2 : 1;
     st.scratchText = " " + st.Current().boatName + " has right of way ";
-    ShowCall(g, st.scratchText);
-    g.pc.PlayMusic(kCallTune);
-    PauseThenShowMarkersLine(g);
+    // `boat` named the yacht only while its call was built (the markers line below sets it
+    // back from loopBoat all the same).
+    st.boat = st.loopBoat;
+    ShowCall(race, st.scratchText);
+    race.seam.PlayTune(RaceTune::kCrewCall);
+    race.seam.PauseThenShowMarkersLine();
     return true;
   }
 
@@ -105,7 +104,7 @@ bool CrossingVerdict(Game& g) {
     if (tOwn <= 0) return false;  // already past the point
     st.avoidCommand = 0;
     st.scratchText = " " + own.boatName + "'s Crew shouts ";
-    ShowCall(g, st.scratchText + Quoted(" ALL RIGHT WE'LL MOVE "));
+    ShowCall(race, st.scratchText + Quoted(" ALL RIGHT WE'LL MOVE "));
     // Turn away: right when our heading lies less than a right angle left of the other's, or
     // more than a right angle right of it; otherwise left.
     const float d = NormaliseAngle(own.heading - other.heading);
@@ -116,20 +115,20 @@ bool CrossingVerdict(Game& g) {
     } else {
       StepRudderLeft(own.rudderAngle);
     }
-    PauseThenShowMarkersLine(g);
+    race.seam.PauseThenShowMarkersLine();
     return true;
   }
   if (*t1 <= 0 || *t2 <= 0) return false;
   st.scratchText = " " + own.boatName + "'s Crew shouts ";
-  ShowCall(g, st.scratchText + Quoted(" GET OUT OF OUR WAY "));
-  g.pc.PlayMusic(kCallTune);
-  PauseThenShowMarkersLine(g);
+  ShowCall(race, st.scratchText + Quoted(" GET OUT OF OUR WAY "));
+  race.seam.PlayTune(RaceTune::kCrewCall);
+  race.seam.PauseThenShowMarkersLine();
   return true;
 }
 
 // Nearly parallel courses close together: keep off a yacht just ahead.
-void CloseQuarters(Game& g) {
-  RaceState& st = g.st;
+void CloseQuarters(Race& race) {
+  RaceState& st = race.st;
   if (st.playMode == 2) return;
   if (std::fabs(NormaliseAngle(st.boats[1].heading - st.boats[2].heading)) > kPi * 0.0625f) return;
   BoatState& own = st.Current();
@@ -160,14 +159,14 @@ void CloseQuarters(Game& g) {
   } else {
     StepRudderLeft(own.rudderAngle);
   }
-  PauseThenShowMarkersLine(g);
+  race.seam.PauseThenShowMarkersLine();
 }
 
 }  // namespace
 
-void CheckRightOfWay(Game& g) {
-  g.st.avoidCommand = 10;
-  if (!CrossingVerdict(g)) CloseQuarters(g);
+void CheckRightOfWay(Race& race) {
+  race.st.avoidCommand = 10;
+  if (!CrossingVerdict(race)) CloseQuarters(race);
 }
 
 }  // namespace kelvane

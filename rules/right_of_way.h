@@ -3,8 +3,8 @@
 
 namespace kelvane {
 
-struct Game;
+struct Race;
 
-void CheckRightOfWay(Game& g);
+void CheckRightOfWay(Race& race);
 
 }  // namespace kelvane

@@ -28,6 +28,8 @@ enum class Action {
   kFinish,          // the finish fanfare, then the finish recorded
 };
 
+// The statuses are legStatus codes as the rule reads them, 10 x rounding phase + leg
+// (model/leg_status.h): 11 is leg 1 in phase 1, -1 an early start, 17 clear of the finish.
 struct Row {
   int legStatus;
   Side ySide;  // py against y

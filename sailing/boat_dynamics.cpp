@@ -2,14 +2,15 @@
 
 #include <cmath>
 
-#include "screen/game.h"
-#include "rules/incidents.h"
-#include "rules/mark_rounding.h"
 #include "model/angles.h"
-#include "sailing/waypoints.h"
-#include "sailing/wind.h"
+#include "model/leg_status.h"
+#include "model/race.h"
 #include "platform/elementary.h"
 #include "platform/numbers.h"
+#include "rules/incidents.h"
+#include "rules/mark_rounding.h"
+#include "sailing/waypoints.h"
+#include "sailing/wind.h"
 
 namespace kelvane {
 namespace {
@@ -23,11 +24,11 @@ bool ComputerSteeredByMode(const RaceState& st, int b) {
 
 }  // namespace
 
-void SetBoomAngle(Game& g) {
-  BoatState& yacht = g.st.Current();
+void SetBoomAngle(RaceState& st) {
+  BoatState& yacht = st.Current();
   float m = yacht.sailTension;
   // Where the wind comes from, seen from the bow; positive over the left side.
-  const float d = NormaliseAngle(g.st.windDirection - yacht.heading - kPi);
+  const float d = NormaliseAngle(st.windDirection - yacht.heading - kPi);
   if (std::fabs(d) < m) m = std::fabs(d);  // the sail never goes out beyond the wind
   if (std::fabs(d) <= kPi * 0.5f) {
     yacht.boomAngle = Sign(d) * m;
@@ -37,19 +38,19 @@ void SetBoomAngle(Game& g) {
   } else {
     yacht.boomAngle = Sign(d) * m;
   }
-  g.st.workValue = yacht.boomAngle;
+  st.workValue = yacht.boomAngle;
 }
 
-void AdvanceHalfStep(Game& g) {
-  BoatState& yacht = g.st.Current();
-  const float r = 0.2572f * g.st.timeScale * yacht.speed;
+void AdvanceHalfStep(RaceState& st) {
+  BoatState& yacht = st.Current();
+  const float r = 0.2572f * st.timeScale * yacht.speed;
   const Vector step = PolarToVector(r, yacht.heading);
   yacht.posX = yacht.posX + step.x;
   yacht.posY = yacht.posY - step.y;
 }
 
-void UpdateBoatDynamics(Game& g) {
-  RaceState& st = g.st;
+void UpdateBoatDynamics(Race& race) {
+  RaceState& st = race.st;
   const int b = st.B();
   BoatState& yacht = st.boats[b];
   const float s = yacht.speed;
@@ -64,8 +65,8 @@ void UpdateBoatDynamics(Game& g) {
   // The wind the sails feel: the yacht's own speed comes off it, whatever the heading.
   float a = s > 0 ? (st.windSpeed - s) * 0.5144f : st.windSpeed * 0.5144f;
   if (a < 0) a = 0;
-  CheckWindShadow(g, w, a);
-  SetBoomAngle(g);
+  CheckWindShadow(race, w, a);
+  SetBoomAngle(st);
 
   const float attack = NormaliseAngle(w - yacht.heading - yacht.boomAngle - kPi);
   float area = st.mainsailArea;
@@ -92,7 +93,7 @@ void UpdateBoatDynamics(Game& g) {
   yacht.heelAngle = NormaliseAngle(0.5f * (targetHeel + theta));  // half-way each pass
 
   if (h == st.heelLimit && std::fabs(yacht.heelAngle) >= kCapsizeHeel) {
-    CapsizeSequence(g);  // ends the race
+    CapsizeSequence(race);  // ends the race
     return;
   }
 
@@ -103,17 +104,17 @@ void UpdateBoatDynamics(Game& g) {
   const float mass = st.ballastMass + st.hullMass;
   yacht.speed = s + 1.944012f * drive / mass;
 
-  AdvanceHalfStep(g);
+  AdvanceHalfStep(st);
 
   if (st.passesToWaypoint < 3) {
     // Near the waypoint: judge the rounding from where the yacht stood at the start of its turn.
     st.markRefX = st.prevPosX;
     st.markRefY = st.prevPosY;
-    CheckMarkRounding(g);
+    CheckMarkRounding(race);
   }
   st.markRefX = yacht.posX;
   st.markRefY = yacht.posY;
-  CheckCollision(g);
+  CheckCollision(race);
 
   float v = 0.5144f * yacht.speed;
   if (v != 0) {
@@ -131,16 +132,16 @@ void UpdateBoatDynamics(Game& g) {
     if (ComputerSteeredByMode(st, b) && delta < 0 && st.avoidCommand != 0 && yacht.speed > 0 &&
         yacht.turnSense == 0) {
       // A left turn that has carried the bow past the waypoint is stopped on it.
-      UpdateWaypoint(g);
-      if (yacht.legStatus != 27 && st.passesToWaypoint >= 1) {
+      UpdateWaypoint(race);
+      if (!IsParked(yacht.legStatus) && st.passesToWaypoint >= 1) {
         const float past = NormaliseAngle(st.polarAngle - yacht.heading);
         if (past < 0) yacht.heading = NormaliseAngle(st.polarAngle) - 0.02f;
       }
     }
-    AdvanceHalfStep(g);
+    AdvanceHalfStep(st);
   }
 
-  if (delta != 0) SetBoomAngle(g);
+  if (delta != 0) SetBoomAngle(st);
 }
 
 }  // namespace kelvane

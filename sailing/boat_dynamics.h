@@ -8,14 +8,15 @@ namespace kelvane {
 // A yacht whose heeling force is at its cap capsizes once its heel reaches this either way.
 inline constexpr float kCapsizeHeel = 0.3125f * kPi;
 
-struct Game;
+struct Race;
+struct RaceState;
 
 // Moves yacht st.boat one pass: drive, heel, drag, speed, turn and two half-steps. Throws
 // RaceOver (through the incident routines) when the yacht capsizes or collides.
-void UpdateBoatDynamics(Game& g);
+void UpdateBoatDynamics(Race& race);
 // Places the boom of yacht st.boat for its tension, heading and the wind; also in workValue.
-void SetBoomAngle(Game& g);
+void SetBoomAngle(RaceState& st);
 // Moves yacht st.boat half of one pass's distance along its heading.
-void AdvanceHalfStep(Game& g);
+void AdvanceHalfStep(RaceState& st);
 
 }  // namespace kelvane

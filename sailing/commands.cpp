@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string>
 
-#include "screen/game.h"
 #include "model/angles.h"
+#include "model/race.h"
 #include "model/rudder.h"
 
 namespace kelvane {
@@ -85,22 +85,17 @@ bool SailCommand(BoatState& yacht, char c) {
   }
 }
 
-// Shows a carried-out command on the yacht's console and sounds it.
-void Echo(Game& g, int b, int column, char c) {
-  g.pc.MoveCursor(10 * b + 4, column);
-  g.pc.PrintText(std::string(1, c));
-  g.pc.Tone(1500, 1);
-}
-
-// Takes letters off the front of `queue` until one is carried out or the queue is empty.
-void TakeOne(Game& g, std::string& queue, int column, bool (*perform)(BoatState&, char)) {
-  const int b = g.st.B();
+// Takes letters off the front of `queue` until one is carried out (and echoed) or the queue is
+// empty.
+void TakeOne(Race& race, CommandQueue which, std::string& queue,
+             bool (*perform)(BoatState&, char)) {
+  const int b = race.st.B();
   while (!queue.empty()) {
     const char c = queue.front();
     queue.erase(0, 1);
-    g.st.keyText = std::string(1, c);
-    if (perform(g.st.boats[b], c)) {
-      Echo(g, b, column, c);
+    race.st.keyText = std::string(1, c);
+    if (perform(race.st.boats[b], c)) {
+      race.seam.EchoCommand(b, which, c);
       return;
     }
   }
@@ -112,10 +107,10 @@ float NearestTensionSetting(float tension) {
   return std::floor(18 * tension / kPi + 0.5f);
 }
 
-void ExecuteCommands(Game& g) {
-  BoatState& yacht = g.st.Current();
-  TakeOne(g, yacht.helmQueue, 64, RudderCommand);
-  TakeOne(g, yacht.trimQueue, 66, SailCommand);
+void ExecuteCommands(Race& race) {
+  BoatState& yacht = race.st.Current();
+  TakeOne(race, CommandQueue::kHelm, yacht.helmQueue, RudderCommand);
+  TakeOne(race, CommandQueue::kTrim, yacht.trimQueue, SailCommand);
 }
 
 }  // namespace kelvane

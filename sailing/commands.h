@@ -3,10 +3,10 @@
 
 namespace kelvane {
 
-struct Game;
+struct Race;
 
 // Carries out at most one rudder and one sail command of yacht st.boat.
-void ExecuteCommands(Game& g);
+void ExecuteCommands(Race& race);
 
 // The nearest of the ten tension settings (10 degrees each) to `tension`, halves going up;
 // "T" and "L" step from it. Not held within 0..9.

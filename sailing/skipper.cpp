@@ -2,14 +2,15 @@
 
 #include <cmath>
 
-#include "screen/game.h"
-#include "model/course_layout.h"
-#include "rules/right_of_way.h"
 #include "model/angles.h"
+#include "model/course_layout.h"
+#include "model/leg_status.h"
+#include "model/race.h"
 #include "model/rudder.h"
-#include "sailing/waypoints.h"
 #include "platform/elementary.h"
 #include "platform/numbers.h"
+#include "rules/right_of_way.h"
+#include "sailing/waypoints.h"
 
 namespace kelvane {
 namespace {
@@ -19,8 +20,8 @@ constexpr float kSixteenthPi = kPi * 0.0625f;
 
 // Steers for the waypoint at bearing t; the rudder starts from the middle when the waypoint
 // is within `nearAngle` to the left (Pi/16 to the right).
-void SteerToward(Game& g, float t, float nearAngle) {
-  float& rudder = g.st.Current().rudderAngle;
+void SteerToward(RaceState& st, float t, float nearAngle) {
+  float& rudder = st.Current().rudderAngle;
   if (std::fabs(t) <= kPi * 0.03125f) {
     rudder = 0;  // dead ahead
     return;
@@ -31,22 +32,22 @@ void SteerToward(Game& g, float t, float nearAngle) {
   }
   if (t >= 0) {
     if (t <= nearAngle) rudder = 0;
-    StepRudderLeft(g);
+    StepRudderLeft(st);
   } else {
     if (t >= -kSixteenthPi) rudder = 0;
-    StepRudderRight(g);
+    StepRudderRight(st);
   }
 }
 
 // Turns toward the tack the skipper wants: right for +1, left otherwise.
-void TurnToWantedTack(Game& g) {
-  BoatState& yacht = g.st.Current();
+void TurnToWantedTack(RaceState& st) {
+  BoatState& yacht = st.Current();
   if (Sign(yacht.turnSense) != Sign(yacht.rudderAngle) && yacht.rudderAngle != 0) {
     yacht.rudderAngle = 0;
   } else if (yacht.turnSense > 0) {
-    StepRudderRight(g);
+    StepRudderRight(st);
   } else {
-    StepRudderLeft(g);
+    StepRudderLeft(st);
   }
 }
 
@@ -86,34 +87,34 @@ float SkipperTension(float windDirection, const BoatState& yacht) {
   return m;
 }
 
-void StepRudderLeft(Game& g) {
-  float& rudder = g.st.Current().rudderAngle;
-  if (g.st.avoidCommand == 1) {
+void StepRudderLeft(RaceState& st) {
+  float& rudder = st.Current().rudderAngle;
+  if (st.avoidCommand == 1) {
     rudder = 0;  // no turn toward the other yacht
     return;
   }
   rudder = WithinHardOver(RudderStepped(rudder, -1));
 }
 
-void StepRudderRight(Game& g) {
-  float& rudder = g.st.Current().rudderAngle;
-  if (g.st.avoidCommand == -1) {
+void StepRudderRight(RaceState& st) {
+  float& rudder = st.Current().rudderAngle;
+  if (st.avoidCommand == -1) {
     rudder = 0;
     return;
   }
   rudder = WithinHardOver(RudderStepped(rudder, 1));
 }
 
-void SteerForWaypoint(Game& g, float t) {
-  SteerToward(g, t, kSixteenthPi);
+void SteerForWaypoint(RaceState& st, float t) {
+  SteerToward(st, t, kSixteenthPi);
 }
 
-void SteerDownwind(Game& g, float t) {
-  SteerToward(g, t, kPi * 0.125f);
+void SteerDownwind(RaceState& st, float t) {
+  SteerToward(st, t, kPi * 0.125f);
 }
 
-void SailBeat(Game& g, float d, float t, float u) {
-  BoatState& yacht = g.st.Current();
+void SailBeat(RaceState& st, float d, float t, float u) {
+  BoatState& yacht = st.Current();
   const float s = yacht.turnSense;
   const bool boundary = BoundaryAhead(yacht);
   bool turn = false;
@@ -122,10 +123,10 @@ void SailBeat(Game& g, float d, float t, float u) {
     yacht.rudderAngle = 0;
     yacht.turnSense = -s;
     turn = true;
-  } else if (!boundary && !(std::fabs(u) < kQuarterPi && g.st.passesToWaypoint >= 10)) {
+  } else if (!boundary && !(std::fabs(u) < kQuarterPi && st.passesToWaypoint >= 10)) {
     // The waypoint is no longer in the wind, or it is near: sail straight for it.
     yacht.turnSense = 0;
-    SteerForWaypoint(g, t);
+    SteerForWaypoint(st, t);
     return;
   } else if (std::fabs(Sign(s) * kQuarterPi + t - d) > 0.375f * kPi) {
     // The waypoint's bearing has swung past the other tack's line.
@@ -145,31 +146,31 @@ void SailBeat(Game& g, float d, float t, float u) {
       if (Sign(d) == Sign(yacht.rudderAngle) && yacht.rudderAngle != 0) {
         yacht.rudderAngle = 0;
       } else if (d > 0) {
-        StepRudderLeft(g);
+        StepRudderLeft(st);
       } else {
-        StepRudderRight(g);
+        StepRudderRight(st);
       }
       return;
     }
   }
-  if (turn) TurnToWantedTack(g);
+  if (turn) TurnToWantedTack(st);
 }
 
-void TrimSailsToWind(Game& g) {
-  BoatState& yacht = g.st.Current();
-  yacht.sailTension = SkipperTension(g.st.windDirection, yacht);
+void TrimSailsToWind(RaceState& st) {
+  BoatState& yacht = st.Current();
+  yacht.sailTension = SkipperTension(st.windDirection, yacht);
 }
 
-void RunComputerSkipper(Game& g) {
-  RaceState& st = g.st;
-  CheckRightOfWay(g);
+void RunComputerSkipper(Race& race) {
+  RaceState& st = race.st;
+  CheckRightOfWay(race);
   if (st.avoidCommand == 0) {
-    TrimSailsToWind(g);  // told to hold its course: only the sails are trimmed
+    TrimSailsToWind(st);  // told to hold its course: only the sails are trimmed
     return;
   }
-  UpdateWaypoint(g);
+  UpdateWaypoint(race);
   BoatState& yacht = st.Current();
-  if (yacht.legStatus == 27) return;  // finished and stopped
+  if (IsParked(yacht.legStatus)) return;  // finished and stopped
 
   const float d = WindOffBow(st.windDirection, yacht.heading);
   st.workValue = d;
@@ -179,36 +180,37 @@ void RunComputerSkipper(Game& g) {
   if (st.passesToWaypoint <= 1 && t >= 0) {
     // About to reach the waypoint: keep turning left round the mark.
     yacht.rudderAngle = 0;
-    StepRudderLeft(g);
-    TrimSailsToWind(g);
+    StepRudderLeft(st);
+    TrimSailsToWind(st);
     return;
   }
 
-  const bool preStart = yacht.legStatus == 0 && st.raceClock < 0;
+  const bool preStart = IsBeforeStart(yacht.legStatus) && st.raceClock < 0;
   if (std::fabs(d) < kPi * 0.5f) {
     yacht.sailPlan = 1;
     if (yacht.turnSense != 0) {
-      SailBeat(g, d, t, u);
-    } else if (std::fabs(u) < kQuarterPi && st.passesToWaypoint > 8 && yacht.legStatus >= 0) {
+      SailBeat(st, d, t, u);
+    } else if (std::fabs(u) < kQuarterPi && st.passesToWaypoint > 8 &&
+               !IsEarlyStart(yacht.legStatus)) {
       // The waypoint lies in the wind: beat to it, starting on the tack the yacht is on.
       yacht.turnSense = d != 0 ? Sign(d) : Sign(t);
       if (preStart && !PreStartBeatAllowed(yacht)) {
         yacht.turnSense = 0;
-        SteerForWaypoint(g, t);
+        SteerForWaypoint(st, t);
       } else {
-        SailBeat(g, d, t, u);
+        SailBeat(st, d, t, u);
       }
     } else {
-      SteerForWaypoint(g, t);
+      SteerForWaypoint(st, t);
     }
   } else {
     yacht.turnSense = 0;
     yacht.sailPlan = 1;
     // The spinnaker goes up with the wind well aft, but never before the gun while moving.
     if (!(preStart && yacht.speed > 0) && std::fabs(d) > 0.625f * kPi) yacht.sailPlan = 3;
-    SteerDownwind(g, t);
+    SteerDownwind(st, t);
   }
-  TrimSailsToWind(g);
+  TrimSailsToWind(st);
 }
 
 }  // namespace kelvane

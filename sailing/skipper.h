@@ -3,19 +3,20 @@
 
 namespace kelvane {
 
-struct Game;
 struct BoatState;
+struct Race;
+struct RaceState;
 
-void RunComputerSkipper(Game& g);
+void RunComputerSkipper(Race& race);
 
 // The skipper's steps, for yacht st.boat; `t` is the waypoint's bearing relative to the bow,
 // `d` where the wind comes from relative to the bow, `u` = NormaliseAngle(d - t).
-void SteerForWaypoint(Game& g, float t);
-void SteerDownwind(Game& g, float t);
-void SailBeat(Game& g, float d, float t, float u);
-void StepRudderLeft(Game& g);
-void StepRudderRight(Game& g);
-void TrimSailsToWind(Game& g);
+void SteerForWaypoint(RaceState& st, float t);
+void SteerDownwind(RaceState& st, float t);
+void SailBeat(RaceState& st, float d, float t, float u);
+void StepRudderLeft(RaceState& st);
+void StepRudderRight(RaceState& st);
+void TrimSailsToWind(RaceState& st);
 
 // Where the wind comes from, seen from a bow on `heading`, in [-Pi, Pi]: 0 head to wind,
 // positive over the left side.

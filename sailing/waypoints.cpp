@@ -1,9 +1,11 @@
 #include "sailing/waypoints.h"
 
+#include <array>
 #include <cmath>
 
-#include "screen/game.h"
 #include "model/angles.h"
+#include "model/leg_status.h"
+#include "model/race.h"
 #include "platform/elementary.h"
 #include "platform/numbers.h"
 
@@ -15,68 +17,31 @@ struct Point {
   float y;
 };
 
-// The waypoints round each buoy, so that a yacht following them leaves the buoy on its left.
-// Returns false for a leg state that has no waypoint of its own.
+// The waypoints round each buoy by leg and rounding phase, so that a yacht following them leaves
+// the buoy on its left; the finish (leg 7) has one, straight up to the top edge.
+struct LegWaypoints {
+  int phases;  // the rounding phases that have a waypoint: 0 .. phases - 1
+  std::array<Point, 3> byPhase;
+};
+constexpr std::array<LegWaypoints, kFinishedLeg + 1> kLegWaypoints{{
+    {0, {}},                                      // before the start: none of the table
+    {3, {{{360, 110}, {360, 90}, {330, 90}}}},    // leg 1 round Buoy1
+    {3, {{{160, 90}, {140, 90}, {140, 110}}}},    // leg 2 round Buoy2
+    {3, {{{140, 290}, {140, 310}, {160, 310}}}},  // leg 3 round Buoy3
+    {3, {{{360, 110}, {360, 90}, {340, 90}}}},    // leg 4 round Buoy1
+    {3, {{{140, 290}, {140, 310}, {160, 310}}}},  // leg 5 round Buoy3
+    {2, {{{360, 110}, {360, 90}}}},               // leg 6 up the east side of Buoy1
+    {1, {{{360, 0}}}},                            // finished: on up to the top edge
+}};
+
+// Returns false for a leg status that has no waypoint of its own.
 bool TableWaypoint(float legStatus, Point& out) {
-  if (legStatus != std::floor(legStatus)) return false;
-  switch (static_cast<long>(legStatus)) {
-    case 1:
-      out = {360, 110};
-      return true;
-    case 11:
-      out = {360, 90};
-      return true;
-    case 21:
-      out = {330, 90};
-      return true;
-    case 2:
-      out = {160, 90};
-      return true;
-    case 12:
-      out = {140, 90};
-      return true;
-    case 22:
-      out = {140, 110};
-      return true;
-    case 3:
-      out = {140, 290};
-      return true;
-    case 13:
-      out = {140, 310};
-      return true;
-    case 23:
-      out = {160, 310};
-      return true;
-    case 4:
-      out = {360, 110};
-      return true;
-    case 14:
-      out = {360, 90};
-      return true;
-    case 24:
-      out = {340, 90};
-      return true;
-    case 5:
-      out = {140, 290};
-      return true;
-    case 15:
-      out = {140, 310};
-      return true;
-    case 25:
-      out = {160, 310};
-      return true;
-    case 6:
-      out = {360, 110};
-      return true;
-    case 16:
-      out = {360, 90};
-      return true;
-    case 7:
-      out = {360, 0};
-      return true;  // the finish: straight up to the top edge
-    default:
-      return false;
-  }
+  if (legStatus != std::floor(legStatus) || legStatus < kFirstLeg) return false;
+  const int leg = LegOf(legStatus);
+  const int phase = RoundingPhaseOf(legStatus);
+  if (leg < kFirstLeg || leg > kFinishedLeg || phase >= kLegWaypoints[leg].phases) return false;
+  out = kLegWaypoints[leg].byPhase[phase];
+  return true;
 }
 
 // Before the gun: keep clear of the middle of the line early on, then hover just below it and
@@ -102,19 +67,19 @@ Point PreStartWaypoint(const RaceState& st, const BoatState& yacht) {
 
 }  // namespace
 
-void UpdateWaypoint(Game& g) {
-  RaceState& st = g.st;
+void UpdateWaypoint(Race& race) {
+  RaceState& st = race.st;
   const int b = st.B();
   BoatState& yacht = st.boats[b];
   const float x = yacht.posX;
   const float y = yacht.posY;
 
   Point target{};
-  if (yacht.legStatus < 0) {
+  if (IsEarlyStart(yacht.legStatus)) {
     target = {x, 380};  // back below the start line to start again
-  } else if (yacht.legStatus == 17) {
+  } else if (IsClearOfFinish(yacht.legStatus)) {
     // Finished: the yacht stops and lowers its sails.
-    SetLegStatus(g, b, 27);
+    SetLegStatus(race, b, kParkedStatus);
     yacht.sailTension = 0.125f * kPi;
     yacht.speed = 0;
     yacht.sailPlan = 0;

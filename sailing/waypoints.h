@@ -3,10 +3,10 @@
 
 namespace kelvane {
 
-struct Game;
+struct Race;
 
 // For yacht st.boat: sets pointBX/pointBY, polarRadius, polarAngle and passesToWaypoint; stops a
 // yacht that has finished (legStatus 17 -> 27).
-void UpdateWaypoint(Game& g);
+void UpdateWaypoint(Race& race);
 
 }  // namespace kelvane

@@ -3,23 +3,22 @@
 
 #include <string>
 
+#include "model/race_seam.h"
+
 namespace kelvane {
 
-struct Game;
+struct Race;
 struct RaceState;
 
 // Once per race pass: wind shifts from the gun on, speed wander, the arrow redrawn.
-void UpdateWind(Game& g);
+void UpdateWind(Race& race);
 // Is yacht st.boat in the other's shadow? If so sets `apparentWind` to 0 and inWindShadow to 1,
 // and shows the wedge, the message and the tune. `wind` is the wind direction of this move.
-void CheckWindShadow(Game& g, float wind, float& apparentWind);
+void CheckWindShadow(Race& race, float wind, float& apparentWind);
 
-// The edges of the shadow wedge for a wind blowing toward `wind`, each in (0, 2 Pi]: the arc
-// runs counter-clockwise from `start` to `end`.
-struct ShadowWedge {
-  float start = 0;
-  float end = 0;
-};
+// How far the shadow reaches downwind of the shadowing yacht's mid point, course units.
+inline constexpr float kShadowLength = 50;
+// The edges of the shadow wedge for a wind blowing toward `wind`.
 ShadowWedge ShadowWedgeAngles(float wind);
 // The top-line message while yacht b is in the other's shadow, padded to 62 characters.
 std::string WindShadowMessage(const RaceState& st, int b);

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "screen/game.h"
 #include "model/angles.h"
 #include "platform/elementary.h"
 #include "platform/numbers.h"
+#include "screen/game.h"
 
 namespace kelvane {
 
@@ -21,16 +21,6 @@ bool PastLastSlot(const RaceState& st, int slot) {
 }
 
 }  // namespace
-
-void TakeSnapshot(Game& g) {
-  RaceState& st = g.st;
-  const BoatState& b = st.Current();
-  st.prevHeading = b.heading;
-  st.prevHeelAngle = b.heelAngle;
-  st.prevPosX = b.posX;
-  st.prevPosY = b.posY;
-  st.prevBoomAngle = b.boomAngle;
-}
 
 void DrawBoatOutline(Game& g, float x, float y, float h, int colour, bool centreLine) {
   // Each side is rounded on its own and added to the corner reached, so the erase, drawn in

@@ -5,7 +5,6 @@ namespace kelvane {
 
 struct Game;
 
-void TakeSnapshot(Game& g);
 void MoveBoatMarker(Game& g);
 void DrawBoatMarker(Game& g);
 void DrawBothBoatMarkers(Game& g);

@@ -3,12 +3,12 @@
 #include <cmath>
 #include <string>
 
-#include "screen/game.h"
 #include "model/angles.h"
-#include "screen/boat_drawing.h"
 #include "platform/elementary.h"
 #include "platform/number_format.h"
 #include "platform/numbers.h"
+#include "screen/boat_drawing.h"
+#include "screen/game.h"
 
 namespace kelvane {
 
@@ -197,10 +197,13 @@ void UpdateSternView(Game& g) {
 }
 
 void DrawWindArrow(Game& g) {
-  RaceState& st = g.st;
+  DrawWindArrow(g, RoundToInt(g.st.drawColour));
+}
+
+void DrawWindArrow(Game& g, int colour) {
+  const RaceState& st = g.st;
   const float w = st.windDirection;
-  const int c = RoundToInt(st.drawColour);
-  Pen pen(g, c);
+  Pen pen(g, colour);
 
   const SineCosine wind = SinCos(w);
   pen.LineBy(kConsoleX + 4.0f * wind.cosine, 18.0f - 2.0f * wind.sine, 22.0f * wind.cosine,
@@ -212,7 +215,7 @@ void DrawWindArrow(Game& g) {
   pen.LineBy(headX, headY, 6.0f * left.cosine, -3.0f * left.sine);
   pen.LineBy(headX, headY, 6.0f * right.cosine, -3.0f * right.sine);
 
-  if (st.drawColour != 0) {
+  if (colour != 0) {
     g.pc.MoveCursor(4, 64);
     g.pc.PrintFormatted("##.#", st.windSpeed);
     g.pc.PrintNewLine();

@@ -1,16 +1,20 @@
-// One game: the race state, the virtual PC it runs on, and what the program's flow hangs on it.
+// One game: the race state, the virtual PC it runs on, the race's seam to that PC, and what the
+// program's flow hangs on it.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 
+#include "model/race.h"
 #include "model/race_state.h"
 #include "platform/virtual_pc.h"
+#include "screen/race_screen.h"
 
 namespace kelvane {
 
+class RaceLog;
 class RaceWatcher;
-class TraceWriter;
 class TurnWatcher;
 
 // Answers to the start-up and option questions given in advance on the command line; a
@@ -24,24 +28,28 @@ struct GameAnswers {
 };
 
 struct Game {
-  Game(VirtualPC& platform, GameAnswers given = {}, TraceWriter* traceWriter = nullptr)
+  Game(VirtualPC& platform, GameAnswers given = {}, RaceLog* traceWriter = nullptr)
       : pc(platform), answers(std::move(given)), trace(traceWriter) {}
+  // The race below refers to this game's own state and screen.
+  Game(const Game&) = delete;
+  Game& operator=(const Game&) = delete;
 
   VirtualPC& pc;
   RaceState st;
+  // The vector font: fontGlyph[k] draws the character of code k + 31.
+  std::array<std::string, 96> fontGlyph{};
   GameAnswers answers;
-  TraceWriter* trace;              // may be null
+  RaceLog* trace;                  // the trace; may be null
   long randomSeed = 0;             // the value given to Randomize at start-up
   RaceWatcher* watcher = nullptr;  // told of every race pass and race end (may be null)
   TurnWatcher* turns = nullptr;    // told of every yacht's turn (may be null)
   // The program ends (status 3) as soon as a race pass has advanced the race clock to this.
   std::optional<int> maxPasses;
-};
 
-// The race is over and unwinds to the program's driver: both yachts finished (the race end
-// picks the winner), or an incident decided the match with st.outcomeCode already set.
-struct RaceOver {
-  bool finished = false;
+  // What the sailing and the rules ask of the screen, on this game's virtual PC ...
+  RaceScreen screen{*this};
+  // ... and the race as they see it: this game's state and that seam.
+  Race race{st, screen};
 };
 
 }  // namespace kelvane

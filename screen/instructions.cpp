@@ -3,12 +3,12 @@
 #include <cmath>
 #include <string>
 
-#include "screen/game.h"
-#include "flow/start_up.h"
 #include "model/angles.h"
-#include "screen/instruction_text.h"
 #include "platform/elementary.h"
 #include "platform/numbers.h"
+#include "screen/game.h"
+#include "screen/instruction_text.h"
+#include "screen/keyboard_commands.h"
 
 namespace kelvane {
 

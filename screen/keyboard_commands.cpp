@@ -2,10 +2,11 @@
 
 #include <string>
 
-#include "screen/game.h"
-#include "flow/race_loop.h"
+#include "model/leg_status.h"
 #include "platform/number_format.h"
 #include "platform/numbers.h"
+#include "screen/game.h"
+#include "screen/race_shown.h"
 
 namespace kelvane {
 
@@ -139,15 +140,19 @@ void ShowMarkerCount(Game& g) {
   RaceState& st = g.st;
   g.pc.MoveCursor(1, 21 * st.B() + 9);
   const float legStatus = st.Current().legStatus;
-  if (legStatus < 0) {
+  if (IsEarlyStart(legStatus)) {
     g.pc.PrintText("re-start");
-  } else if (legStatus == 0) {
+  } else if (IsBeforeStart(legStatus)) {
     g.pc.PrintText("        ");
   } else {
     // The leg digit less one: the legs already sailed.
-    const long legsDone = Mod(legStatus, 10) - 1;
-    g.pc.PrintText(NumberText(static_cast<float>(legsDone)) + " ");
+    g.pc.PrintText(NumberText(static_cast<float>(MarksRounded(legStatus))) + " ");
   }
+}
+
+void FlushKeys(Game& g) {
+  g.pc.FlushKeyboardBuffer();
+  g.st.keyText.clear();
 }
 
 }  // namespace kelvane

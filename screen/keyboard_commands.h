@@ -18,6 +18,8 @@ inline const std::string kKeyMapRightAlt = "k:~&}*()_+uiop{n?<";
 void PollKeyboard(Game& g);
 void ShowMarkersLine(Game& g);
 void PauseThenShowMarkersLine(Game& g);
-void ShowMarkerCount(Game& g);
+void ShowMarkerCount(Game& g);  // of yacht st.boat
+// Throws away every key typed ahead.
+void FlushKeys(Game& g);
 
 }  // namespace kelvane

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "screen/game.h"
 #include "platform/number_format.h"
 #include "platform/numbers.h"
 #include "platform/platform_error.h"
+#include "screen/game.h"
 
 namespace kelvane {
 
@@ -38,7 +38,7 @@ void DrawText(Game& g) {
     // The font holds the printable characters only; anything else has no glyph to draw.
     if (k < 1 || k > 95) continue;
     try {
-      g.pc.Draw(st.fontGlyph[k]);
+      g.pc.Draw(g.fontGlyph[k]);
     } catch (const PlatformError& error) {
       // The glyph came from the font file: say so, and whose glyph it is.
       throw PlatformError(std::string(kFontFile) + ": the glyph of \"" + std::string(1, ch) +

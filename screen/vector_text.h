@@ -1,4 +1,4 @@
-// Text drawn at any pixel with the game's vector font (fontGlyph, read from ASCS11.GRP).
+// Text drawn at any pixel with the game's vector font (Game::fontGlyph, read from ASCS11.GRP).
 #pragma once
 
 namespace kelvane {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "flow/options.h"
+#include "screen/buoy_marks.h"
 #include "screen/course_map.h"
 #include "tests/test_support.h"
 

@@ -77,24 +77,6 @@ TEST(BoatOutline, RoundsEachSideOnItsOwn) {
             Reference({{310, 99}, {301, 101}, {300, 99}, {310, 98}}));
 }
 
-TEST(TakeSnapshot, CopiesTheCurrentYacht) {
-  Rig rig;
-  RaceState& s = rig.st();
-  BoatState& b = s.boats[2];
-  b.posX = 123;
-  b.posY = 234;
-  b.heading = 1.5f;
-  b.heelAngle = -0.25f;
-  b.boomAngle = 0.75f;
-  s.boat = 2;
-  TakeSnapshot(rig.game);
-  EXPECT_EQ(s.prevPosX, 123);
-  EXPECT_EQ(s.prevPosY, 234);
-  EXPECT_EQ(s.prevHeading, 1.5f);
-  EXPECT_EQ(s.prevHeelAngle, -0.25f);
-  EXPECT_EQ(s.prevBoomAngle, 0.75f);
-}
-
 // A yacht placed, drawn and snapshotted, as the race set-up leaves it.
 void PlaceAndDraw(Rig& rig, int boat, float x, float y, float h) {
   RaceState& s = rig.st();
@@ -109,7 +91,7 @@ void PlaceAndDraw(Rig& rig, int boat, float x, float y, float h) {
     b.trackY[k] = 376;
   }
   DrawBoatMarker(rig.game);
-  TakeSnapshot(rig.game);
+  TakeSnapshot(rig.st());
 }
 
 TEST(MoveBoatMarker, ErasesTheOldOutlineAndLeavesADot) {
@@ -180,7 +162,7 @@ TEST_P(TrailLengthTest, UsesSlotsUpToTwentyOverRootOfTimeScale) {
     const int slot = static_cast<int>(b.trackIndex);
     b.posX += 10;
     MoveBoatMarker(rig.game);
-    TakeSnapshot(rig.game);
+    TakeSnapshot(rig.st());
     EXPECT_EQ(b.trackX[slot], b.posX - 10) << "move " << move;
     slotsWritten.push_back(slot);
   }

@@ -7,20 +7,24 @@
 #include <cmath>
 #include <ostream>
 #include <string>
+#include <vector>
 
-#include "screen/game.h"
 #include "model/angles.h"
-#include "tests/test_support.h"
+#include "model/race_over.h"
+#include "tests/recording_seam.h"
 
 namespace kelvane {
 namespace {
 
-using testing::Rig;
+using testing::kFirstRandoms;
+using testing::RecordedRace;
 
 // A race state with yacht 1 being served and yacht 2 far away, out of its wind and its way.
-void PrepareRace(Rig& rig, int b = 1) {
-  ResetRaceState(rig.game);
-  RaceState& st = rig.st();
+void PrepareRace(RecordedRace& rig, int b = 1) {
+  rig.seam.randoms = {kFirstRandoms[0], kFirstRandoms[1]};
+  ResetRaceState(rig.race);
+  rig.seam.calls.clear();
+  RaceState& st = rig.st;
   st.boat = b;
   st.loopBoat = b;
   st.timeScale = 2;
@@ -49,9 +53,9 @@ class UpdateBoatDynamicsTest : public ::testing::TestWithParam<MoveCase> {};
 
 TEST_P(UpdateBoatDynamicsTest, OnePass) {
   const MoveCase& c = GetParam();
-  Rig rig;
+  RecordedRace rig;
   PrepareRace(rig);
-  RaceState& st = rig.st();
+  RaceState& st = rig.st;
   st.windSpeed = c.windSpeed;
   BoatState& yacht = st.boats[1];
   yacht.posX = 100;
@@ -63,7 +67,7 @@ TEST_P(UpdateBoatDynamicsTest, OnePass) {
   yacht.sailPlan = c.plan;
   yacht.sailTension = c.tension;
 
-  UpdateBoatDynamics(rig.game);
+  UpdateBoatDynamics(rig.race);
 
   EXPECT_NEAR(yacht.speed, c.speedAfter, 1e-4f);
   EXPECT_NEAR(yacht.heelAngle, c.heelAfter, 1e-4f);
@@ -119,9 +123,9 @@ void PrintTo(const HeelCase& c, std::ostream* os) {
 class CapsizeTest : public ::testing::TestWithParam<HeelCase> {};
 
 TEST_P(CapsizeTest, OnlyAtTheCap) {
-  Rig rig;
+  RecordedRace rig;
   PrepareRace(rig);
-  RaceState& st = rig.st();
+  RaceState& st = rig.st;
   st.windSpeed = 20;
   BoatState& yacht = st.boats[1];
   yacht.posX = 100;
@@ -134,10 +138,12 @@ TEST_P(CapsizeTest, OnlyAtTheCap) {
 
   bool raceOver = false;
   try {
-    UpdateBoatDynamics(rig.game);
+    UpdateBoatDynamics(rig.race);
   } catch (const RaceOver&) {
     raceOver = true;
   }
+  // A capsize ends the race with the incident tune.
+  EXPECT_EQ(rig.seam.Tunes(RaceTune::kIncident), GetParam().capsizes ? 1 : 0);
   if (GetParam().capsizes) {
     // The move stops where the capsize is found: no drag, no half-step.
     EXPECT_EQ(yacht.speed, 2);
@@ -163,9 +169,9 @@ TEST(UpdateBoatDynamics, TheSkipperStopsALeftTurnOnTheWaypoint) {
   // The same left turn past the waypoint: the computer's yacht is snapped onto the bearing of
   // the waypoint, the player's yacht is not.
   for (float mode : {0.0f, 1.0f}) {
-    Rig rig;
+    RecordedRace rig;
     PrepareRace(rig);
-    RaceState& st = rig.st();
+    RaceState& st = rig.st;
     st.playMode = mode;
     st.windSpeed = 15;
     BoatState& yacht = st.boats[1];
@@ -176,7 +182,7 @@ TEST(UpdateBoatDynamics, TheSkipperStopsALeftTurnOnTheWaypoint) {
     yacht.rudderAngle = -kPi * 0.125f;
     yacht.sailPlan = 1;
     yacht.legStatus = 1;  // sailing for (360, 110)
-    UpdateBoatDynamics(rig.game);
+    UpdateBoatDynamics(rig.race);
     if (mode == 0) {
       EXPECT_NEAR(yacht.heading, 1.121355f, 1e-4f);
       EXPECT_NEAR(yacht.posX, 301.920238f, 1e-3f);
@@ -190,9 +196,9 @@ TEST(UpdateBoatDynamics, TheSkipperStopsALeftTurnOnTheWaypoint) {
 }
 
 TEST(UpdateBoatDynamics, NoSnapWithoutLeaveToSteer) {
-  Rig rig;
+  RecordedRace rig;
   PrepareRace(rig, 2);
-  RaceState& st = rig.st();
+  RaceState& st = rig.st;
   st.windSpeed = 15;
   st.avoidCommand = 0;  // told not to steer this pass
   BoatState& yacht = st.boats[2];
@@ -203,15 +209,15 @@ TEST(UpdateBoatDynamics, NoSnapWithoutLeaveToSteer) {
   yacht.rudderAngle = -kPi * 0.125f;
   yacht.sailPlan = 1;
   yacht.legStatus = 1;
-  UpdateBoatDynamics(rig.game);
+  UpdateBoatDynamics(rig.race);
   EXPECT_NEAR(yacht.heading, 1.121355f, 1e-4f);
 }
 
 TEST(UpdateBoatDynamics, NoWindInTheOthersShadow) {
   // Yacht 2 running 50 units straight downwind of yacht 1, spinnaker set: only drag acts.
-  Rig rig;
+  RecordedRace rig;
   PrepareRace(rig, 2);
-  RaceState& st = rig.st();
+  RaceState& st = rig.st;
   st.windSpeed = 18;
   BoatState& ahead = st.boats[1];
   ahead.posX = 100;
@@ -224,8 +230,9 @@ TEST(UpdateBoatDynamics, NoWindInTheOthersShadow) {
   yacht.speed = 3;
   yacht.sailPlan = 3;
   yacht.sailTension = kPi * 0.5f;
-  UpdateBoatDynamics(rig.game);
+  UpdateBoatDynamics(rig.race);
   EXPECT_EQ(st.inWindShadow, 1);
+  EXPECT_EQ(rig.seam.Tunes(RaceTune::kWindShadow), 1);
   EXPECT_NEAR(yacht.speed, 2.910969f, 1e-4f);
   EXPECT_NEAR(yacht.posY, 152.994805f, 1e-3f);
   EXPECT_EQ(yacht.heelAngle, 0);
@@ -233,9 +240,9 @@ TEST(UpdateBoatDynamics, NoWindInTheOthersShadow) {
 
 TEST(UpdateBoatDynamics, ApparentWindNeverBelowZero) {
   // Faster than the wind with the sails drawing: no reverse force from the sails, only drag.
-  Rig rig;
+  RecordedRace rig;
   PrepareRace(rig);
-  RaceState& st = rig.st();
+  RaceState& st = rig.st;
   st.windSpeed = 15;
   BoatState& yacht = st.boats[1];
   yacht.posX = 100;
@@ -243,7 +250,7 @@ TEST(UpdateBoatDynamics, ApparentWindNeverBelowZero) {
   yacht.speed = 16;
   yacht.sailPlan = 1;
   yacht.sailTension = kPi * 0.25f;
-  UpdateBoatDynamics(rig.game);
+  UpdateBoatDynamics(rig.race);
   const float water = 0.5144f * 16;
   EXPECT_NEAR(yacht.speed, 16 - 1.944012f * 25 * 10 * water * water / 13000, 1e-4f);
   EXPECT_EQ(yacht.heelAngle, 0);
@@ -252,9 +259,9 @@ TEST(UpdateBoatDynamics, ApparentWindNeverBelowZero) {
 TEST(UpdateBoatDynamics, TheBoomIsPlacedAgainAfterTheTurn) {
   // Close-hauled with the sail along the wind (0.3 off the bow): the left turn heads the yacht
   // further up, and the boom follows the wind angle of the new heading.
-  Rig rig;
+  RecordedRace rig;
   PrepareRace(rig);
-  RaceState& st = rig.st();
+  RaceState& st = rig.st;
   st.windSpeed = 15;
   BoatState& yacht = st.boats[1];
   yacht.posX = 100;
@@ -264,7 +271,7 @@ TEST(UpdateBoatDynamics, TheBoomIsPlacedAgainAfterTheTurn) {
   yacht.rudderAngle = -kPi * 0.125f;
   yacht.sailPlan = 1;
   yacht.sailTension = kPi * 0.25f;
-  UpdateBoatDynamics(rig.game);
+  UpdateBoatDynamics(rig.race);
   EXPECT_NEAR(yacht.heading, 1.392151f, 1e-4f);
   EXPECT_NEAR(yacht.boomAngle, kPi * 0.5f - yacht.heading, 1e-5f);
   EXPECT_NEAR(yacht.boomAngle, 0.178645f, 1e-4f);  // not the 0.3 of the start of the pass
@@ -284,9 +291,9 @@ void PrintTo(const MidMoveCase& c, std::ostream* os) {
 class MidMoveRoundingTest : public ::testing::TestWithParam<MidMoveCase> {};
 
 TEST_P(MidMoveRoundingTest, JudgedFromTheStartOfTheTurn) {
-  Rig rig;
+  RecordedRace rig;
   PrepareRace(rig);
-  RaceState& st = rig.st();
+  RaceState& st = rig.st;
   st.windSpeed = 15;
   st.passesToWaypoint = GetParam().passesToWaypoint;
   st.prevPosX = 345;
@@ -298,8 +305,16 @@ TEST_P(MidMoveRoundingTest, JudgedFromTheStartOfTheTurn) {
   yacht.speed = 0;
   yacht.sailPlan = 0;
   yacht.legStatus = 1;
-  UpdateBoatDynamics(rig.game);
+  UpdateBoatDynamics(rig.race);
   EXPECT_EQ(yacht.legStatus, GetParam().legAfter);
+  // The change, and only a change, goes to the trace.
+  const std::vector<testing::SeamCall> changes = rig.seam.Of("LegStatusChanged");
+  ASSERT_EQ(changes.size(), GetParam().legAfter != 1 ? 1u : 0u);
+  if (!changes.empty()) {
+    EXPECT_EQ(changes[0].number, 1);
+    EXPECT_EQ(changes[0].from, 1);
+    EXPECT_EQ(changes[0].to, GetParam().legAfter);
+  }
   // The collision check, and the race loop's rounding check after the move, measure from here.
   EXPECT_EQ(st.markRefX, 345);
   EXPECT_EQ(st.markRefY, 95);
@@ -321,15 +336,15 @@ void PrintTo(const BoomCase& c, std::ostream* os) {
 class SetBoomAngleTest : public ::testing::TestWithParam<BoomCase> {};
 
 TEST_P(SetBoomAngleTest, PlacesTheSail) {
-  Rig rig;
+  RecordedRace rig;
   PrepareRace(rig);
-  BoatState& yacht = rig.st().boats[1];
+  BoatState& yacht = rig.st.boats[1];
   yacht.sailTension = GetParam().tension;
   yacht.heading = GetParam().heading;
   yacht.boomAngle = GetParam().boomBefore;
-  SetBoomAngle(rig.game);
+  SetBoomAngle(rig.st);
   EXPECT_NEAR(yacht.boomAngle, GetParam().boomAfter, 1e-5f);
-  EXPECT_EQ(rig.st().workValue, yacht.boomAngle);
+  EXPECT_EQ(rig.st.workValue, yacht.boomAngle);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -350,18 +365,18 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AdvanceHalfStep, MovesHalfAPassAlongTheHeading) {
-  Rig rig;
+  RecordedRace rig;
   PrepareRace(rig);
-  BoatState& yacht = rig.st().boats[1];
+  BoatState& yacht = rig.st.boats[1];
   yacht.posX = 100;
   yacht.posY = 200;
   yacht.speed = 10;
   yacht.heading = kPi * 0.5f;  // up the screen: y falls
-  AdvanceHalfStep(rig.game);
+  AdvanceHalfStep(rig.st);
   EXPECT_NEAR(yacht.posX, 100, 1e-4f);
   EXPECT_NEAR(yacht.posY, 200 - 0.2572f * 2 * 10, 1e-4f);
   yacht.speed = -10;  // astern
-  AdvanceHalfStep(rig.game);
+  AdvanceHalfStep(rig.st);
   EXPECT_NEAR(yacht.posY, 200, 1e-4f);
 }
 

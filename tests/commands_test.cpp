@@ -5,28 +5,32 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
-#include "screen/game.h"
 #include "model/angles.h"
-#include "tests/test_support.h"
+#include "tests/recording_seam.h"
 
 namespace kelvane {
 namespace {
 
-using testing::Rig;
+using testing::RecordedRace;
 
 constexpr float kStep = kPi * 0.0625f;  // one rudder step
 constexpr float kSetting = kPi / 18;    // one sail tension setting
 
-int TonesAt1500(Rig& rig) {
-  int n = 0;
-  for (const SoundNote& note : rig.pc.Sound().Notes()) n += note.frequency == 1500;
-  return n;
+// Every command carried out is echoed, and each echo sounds once.
+int TonesAt1500(const RecordedRace& rig) {
+  return rig.seam.Count("EchoCommand");
 }
 
-// The echo positions of a yacht's console: rudder at column 64, sail at column 66.
-std::string Echo(const Rig& rig, int b) {
-  return rig.pc.TextRow(10 * b + 4).substr(63, 3);
+// The echo positions of a yacht's console as they stand after the echoes: the rudder letter
+// first, the sail letter third.
+std::string Echo(const RecordedRace& rig, int b) {
+  std::string echo = "   ";
+  for (const testing::SeamCall& c : rig.seam.Of("EchoCommand")) {
+    if (c.number == b) echo[c.queue == CommandQueue::kHelm ? 0 : 2] = c.text[0];
+  }
+  return echo;
 }
 
 struct CommandCase {
@@ -47,16 +51,16 @@ class ExecuteCommandsTest : public ::testing::TestWithParam<CommandCase> {};
 
 TEST_P(ExecuteCommandsTest, OnePass) {
   const CommandCase& c = GetParam();
-  Rig rig;
-  rig.st().boat = 1;
-  BoatState& yacht = rig.st().boats[1];
+  RecordedRace rig;
+  rig.st.boat = 1;
+  BoatState& yacht = rig.st.boats[1];
   yacht.rudderAngle = c.rudder;
   yacht.sailTension = c.tension;
   yacht.sailPlan = c.plan;
   yacht.helmQueue = c.helm;
   yacht.trimQueue = c.trim;
 
-  ExecuteCommands(rig.game);
+  ExecuteCommands(rig.race);
 
   EXPECT_NEAR(yacht.rudderAngle, c.rudderAfter, 1e-6f);
   EXPECT_NEAR(yacht.sailTension, c.tensionAfter, 1e-6f);
@@ -111,12 +115,12 @@ void PrintTo(const PlanCase& c, std::ostream* os) {
 class SailPlanTest : public ::testing::TestWithParam<PlanCase> {};
 
 TEST_P(SailPlanTest, RaisesOrLowers) {
-  Rig rig;
-  rig.st().boat = 2;
-  BoatState& yacht = rig.st().boats[2];
+  RecordedRace rig;
+  rig.st.boat = 2;
+  BoatState& yacht = rig.st.boats[2];
   yacht.sailPlan = GetParam().before;
   yacht.trimQueue = std::string(1, GetParam().letter);
-  ExecuteCommands(rig.game);
+  ExecuteCommands(rig.race);
   EXPECT_EQ(yacht.sailPlan, GetParam().after);
   // Always carried out, and echoed on yacht 2's row.
   EXPECT_EQ(Echo(rig, 2), std::string("  ") + GetParam().letter);
@@ -132,14 +136,14 @@ INSTANTIATE_TEST_SUITE_P(Table, SailPlanTest,
                                            PlanCase{2, 'S', 3}, PlanCase{3, 'S', 2}));
 
 TEST(ExecuteCommands, TypedAheadRudderCommandsWaitForLaterPasses) {
-  Rig rig;
-  rig.st().boat = 1;
-  BoatState& yacht = rig.st().boats[1];
+  RecordedRace rig;
+  rig.st.boat = 1;
+  BoatState& yacht = rig.st.boats[1];
   yacht.helmQueue = "<<<<<";
   yacht.trimQueue = "J";
   const float expected[] = {-1, -2, -3, -4, -4};
   for (float steps : expected) {
-    ExecuteCommands(rig.game);
+    ExecuteCommands(rig.race);
     EXPECT_NEAR(yacht.rudderAngle, steps * kStep, 1e-6f);
   }
   EXPECT_EQ(yacht.sailPlan, 1);
@@ -147,22 +151,41 @@ TEST(ExecuteCommands, TypedAheadRudderCommandsWaitForLaterPasses) {
   EXPECT_EQ(TonesAt1500(rig), 5);  // four rudder steps and the jib; the fifth "<" is silent
 }
 
+TEST(ExecuteCommands, EchoesTheRudderThenTheSailOfTheServedYacht) {
+  RecordedRace rig;
+  rig.st.boat = 2;
+  BoatState& yacht = rig.st.boats[2];
+  yacht.helmQueue = ">";
+  yacht.trimQueue = "S";
+  ExecuteCommands(rig.race);
+  const std::vector<testing::SeamCall>& calls = rig.seam.calls;
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[0].name, "EchoCommand");
+  EXPECT_EQ(calls[0].number, 2);
+  EXPECT_EQ(calls[0].queue, CommandQueue::kHelm);
+  EXPECT_EQ(calls[0].text, ">");
+  EXPECT_EQ(calls[1].number, 2);
+  EXPECT_EQ(calls[1].queue, CommandQueue::kTrim);
+  EXPECT_EQ(calls[1].text, "S");
+  EXPECT_EQ(rig.st.keyText, "S");  // the letter last taken
+}
+
 TEST(ExecuteCommands, SailCommandsWalkTheSettings) {
-  Rig rig;
-  rig.st().boat = 1;
-  BoatState& yacht = rig.st().boats[1];
+  RecordedRace rig;
+  rig.st.boat = 1;
+  BoatState& yacht = rig.st.boats[1];
   yacht.sailTension = 2 * kSetting;
   yacht.trimQueue = "TTTL";
   // The third "T" finds setting 0 and is thrown away; the "L" behind it is taken instead.
   for (float setting : {1.0f, 0.0f, 1.0f}) {
-    ExecuteCommands(rig.game);
+    ExecuteCommands(rig.race);
     EXPECT_NEAR(yacht.sailTension, setting * kSetting, 1e-6f);
   }
   EXPECT_TRUE(yacht.trimQueue.empty());
   EXPECT_EQ(TonesAt1500(rig), 3);
 
   yacht.trimQueue = std::string(12, 'L');
-  for (int pass = 0; pass < 12; ++pass) ExecuteCommands(rig.game);
+  for (int pass = 0; pass < 12; ++pass) ExecuteCommands(rig.race);
   EXPECT_NEAR(yacht.sailTension, kPi * 0.5f, 1e-6f);  // never looser than setting 9
   EXPECT_EQ(TonesAt1500(rig), 3 + 8);
 }

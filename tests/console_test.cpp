@@ -36,7 +36,7 @@ struct ConsoleRig : Rig {
         y.trackY[slot] = 376;
       }
     }
-    TakeSnapshot(game);
+    TakeSnapshot(game.st);
   }
   BoatState& Boat() { return st().Current(); }
   std::string Text(int row, int col, int n) {
@@ -187,7 +187,7 @@ TEST(HelmView, ErasesWithTheSnapshotsAngles) {
   b.heelAngle = 0.5f;
   b.boomAngle = 0.6f;
   UpdateConsole(rig.game);
-  TakeSnapshot(rig.game);
+  TakeSnapshot(rig.st());
   b.heelAngle = -0.3f;
   b.boomAngle = -0.4f;
   UpdateConsole(rig.game);

@@ -132,10 +132,10 @@ TEST(CourseMap, LabelsStandAtTheirPens) {
   // where they stand, so the difference between the two maps is the labels' first letters.
   auto mapWith = [](bool strokes) {
     auto rig = std::make_unique<Rig>();
-    for (int k = 1; k <= 95; ++k) rig->st().fontGlyph[k] = "BR1";
+    for (int k = 1; k <= 95; ++k) rig->game.fontGlyph[k] = "BR1";
     if (strokes) {
-      rig->st().fontGlyph['S' - 31] = "NU2BR1";
-      rig->st().fontGlyph['F' - 31] = "NU2BR1";
+      rig->game.fontGlyph['S' - 31] = "NU2BR1";
+      rig->game.fontGlyph['F' - 31] = "NU2BR1";
     }
     ShowCourseMap(rig->game);
     return rig;

@@ -6,14 +6,11 @@
 
 #include <cmath>
 
-#include "screen/game.h"
 #include "model/angles.h"
-#include "tests/test_support.h"
+#include "model/race_state.h"
 
 namespace kelvane {
 namespace {
-
-using testing::Rig;
 
 TEST(PointAhead, MidAndBowLieAlongTheHeading) {
   BoatState yacht;
@@ -118,8 +115,7 @@ TEST(MarkBearing, RelativeBearingOfTheLegsBuoy) {
   };
   for (const BearingCase& c : cases) {
     SCOPED_TRACE(c.name);
-    Rig rig;
-    RaceState& st = rig.st();
+    RaceState st;
     st.boat = 2;
     st.boats[2].legStatus = c.legStatus;
     st.boats[2].heading = c.heading;
@@ -127,7 +123,7 @@ TEST(MarkBearing, RelativeBearingOfTheLegsBuoy) {
     st.boats[2].posY = 0;
     st.markRefX = c.refX;
     st.markRefY = c.refY;
-    EXPECT_NEAR(MarkBearing(rig.game), c.rel, 1e-5f);
+    EXPECT_NEAR(MarkBearing(st), c.rel, 1e-5f);
     EXPECT_NEAR(st.workAngle, c.rel, 1e-5f);
     EXPECT_NEAR(st.polarRadius, 14.142136f, 1e-4f);
     EXPECT_NEAR(std::fabs(st.pointBX), 10, 1e-5f);
@@ -136,19 +132,17 @@ TEST(MarkBearing, RelativeBearingOfTheLegsBuoy) {
 }
 
 TEST(MarkBearing, DeadAheadCountsAsToPort) {
-  Rig rig;
-  RaceState& st = rig.st();
+  RaceState st;
   st.boat = 1;
   st.boats[1].legStatus = 1;
   st.boats[1].heading = kPi * 0.5f;
   st.markRefX = 350;
   st.markRefY = 150;  // straight below Buoy1
-  EXPECT_GE(MarkBearing(rig.game), 0);
+  EXPECT_GE(MarkBearing(st), 0);
 }
 
 TEST(MarkBearing, FinishedYachtLeavesTheWorkingValues) {
-  Rig rig;
-  RaceState& st = rig.st();
+  RaceState st;
   st.boat = 1;
   st.boats[1].legStatus = 17;
   st.markRefX = 10;
@@ -157,7 +151,7 @@ TEST(MarkBearing, FinishedYachtLeavesTheWorkingValues) {
   st.polarAngle = 2.5f;
   st.polarRadius = 3.5f;
   st.pointBX = 4.5f;
-  MarkBearing(rig.game);
+  MarkBearing(st);
   EXPECT_EQ(st.workAngle, 1.5f);
   EXPECT_EQ(st.polarAngle, 2.5f);
   EXPECT_EQ(st.polarRadius, 3.5f);

@@ -13,6 +13,8 @@
 #include "flow/race_end.h"
 #include "flow/race_loop.h"
 #include "flow/start_up.h"
+#include "model/race_over.h"
+#include "screen/message_line.h"
 #include "tests/test_support.h"
 
 namespace kelvane {
@@ -76,7 +78,7 @@ TEST(StartProgram, EqualSeedsGiveEqualRaces) {
     Rig rig;
     rig.game.answers.seed = "1234";
     StartProgram(rig.game);
-    ResetRaceState(rig.game);
+    ResetRaceState(rig.game.race);
     value = rig.st().windSpeed + rig.st().boats[1].posX * 100;
   }
   EXPECT_EQ(first[0], first[1]);
@@ -90,7 +92,7 @@ TEST(StartProgram, NoToTheSeedQuestionSeedsFromTheClock) {
   EXPECT_LE(rig.game.randomSeed, 141);
   EXPECT_EQ(rig.st().boats[1].boatName, "AUSTRALIA II");
   EXPECT_EQ(rig.st().boats[2].boatName, "LIBERTY");
-  EXPECT_FALSE(rig.st().fontGlyph[95].empty());
+  EXPECT_FALSE(rig.game.fontGlyph[95].empty());
 }
 
 // "SEED = n" of a seed taken from the clock stays on the screen for 1.5 s of game time before
@@ -271,7 +273,7 @@ TEST(ResetRaceState, YachtsStartEitherSideOfTheMiddleFacingAway) {
   for (int seed = 0; seed < 20; ++seed) {
     Rig rig;
     rig.pc.Randomize(seed);
-    ResetRaceState(rig.game);
+    ResetRaceState(rig.game.race);
     const BoatState& b1 = rig.st().boats[1];
     const BoatState& b2 = rig.st().boats[2];
     EXPECT_EQ(b1.posX + b2.posX, 700);
@@ -375,7 +377,7 @@ TEST(ShowRaceClock, CountDownShowsHoursMinutesSeconds) {
 void StartRace(Rig& rig, int mode, int difficulty) {
   rig.game.answers = {std::string("1"), mode, 0, difficulty, true};
   StartProgram(rig.game);
-  ResetRaceState(rig.game);
+  ResetRaceState(rig.game.race);
   ChooseOptions(rig.game);
   SetUpRaceScreen(rig.game);
 }

@@ -7,26 +7,27 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <vector>
 
-#include "screen/game.h"
 #include "model/angles.h"
-#include "tests/test_support.h"
+#include "model/race_over.h"
+#include "tests/recording_seam.h"
 
 namespace kelvane {
 namespace {
 
-using testing::Rig;
+using testing::RecordedRace;
 
-void Name(Rig& rig) {
-  RaceState& st = rig.st();
+void Name(RecordedRace& rig) {
+  RaceState& st = rig.st;
   st.boats[1].boatName = "AUSTRALIA II";
   st.boats[2].boatName = "LIBERTY";
   st.timeScale = 2;
   st.raceClock = 20;
 }
 
-void Place(Rig& rig, int b, float x, float y, float heading) {
-  BoatState& yacht = rig.st().boats[b];
+void Place(RecordedRace& rig, int b, float x, float y, float heading) {
+  BoatState& yacht = rig.st.boats[b];
   yacht.posX = x;
   yacht.posY = y;
   yacht.heading = heading;
@@ -35,18 +36,22 @@ void Place(Rig& rig, int b, float x, float y, float heading) {
 
 // Runs `step` and returns the outcome code when it ended the match.
 template <typename Step>
-std::optional<float> Ending(Rig& rig, Step step) {
+std::optional<float> Ending(RecordedRace& rig, Step step) {
   try {
-    step(rig.game);
+    step(rig.race);
   } catch (const RaceOver& over) {
     EXPECT_FALSE(over.finished);
-    return rig.st().outcomeCode;
+    return rig.st.outcomeCode;
   }
   return std::nullopt;
 }
 
-bool RowHas(Rig& rig, int row, const std::string& text) {
-  return rig.pc.TextRow(row).find(text) != std::string::npos;
+// A message line on `row` holds `text`.
+bool RowHas(const RecordedRace& rig, int row, const std::string& text) {
+  for (const testing::SeamCall& c : rig.seam.Of("ShowMessageLine")) {
+    if (c.number == row && c.text.find(text) != std::string::npos) return true;
+  }
+  return false;
 }
 
 struct BoundaryCase {
@@ -71,29 +76,36 @@ TEST(CheckIncidents, CourseBoundary) {
   };
   for (const BoundaryCase& c : cases) {
     SCOPED_TRACE(c.name);
-    Rig rig;
+    RecordedRace rig;
     Name(rig);
-    rig.st().boat = static_cast<float>(c.b);
+    rig.st.boat = static_cast<float>(c.b);
     Place(rig, c.b, c.px - 10, c.py, 0);
     Place(rig, 3 - c.b, 300, 250, 0);  // far away
     const std::optional<float> code = Ending(rig, CheckIncidents);
     EXPECT_EQ(code, c.code);
-    EXPECT_EQ(rig.pc.Pixel(8, 100) == 1 && rig.pc.Pixel(500, 100) == 1, c.boundaryShown);
+    EXPECT_EQ(rig.seam.Called("ShowCourseBoundary"), c.boundaryShown);
     if (code) {
-      const std::string name = rig.st().boats[c.b].boatName;
+      const std::string name = rig.st.boats[c.b].boatName;
       EXPECT_TRUE(RowHas(rig, 2, name + "  has run off the Course "));
       EXPECT_TRUE(
           RowHas(rig, 3, c.b == 1 ? " The NEW YORK YACHT CLUB" : " The AUSTRALIAN SYNDICATE"));
       EXPECT_TRUE(RowHas(rig, 4, " were successful in their PROTEST "));
       EXPECT_TRUE(RowHas(rig, 5, " AND "));
+      // The boundary first, then the incident's tune and its four lines.
+      EXPECT_EQ(rig.seam.Names(), (std::vector<std::string>{"ShowCourseBoundary", "PlayTune",
+                                                            "ShowMessageLine", "ShowMessageLine",
+                                                            "ShowMessageLine", "ShowMessageLine"}));
+      EXPECT_EQ(rig.seam.Tunes(RaceTune::kIncident), 1);
+      EXPECT_EQ(rig.st.messageRow, 5);
+      EXPECT_EQ(rig.st.messageText, " AND ");
     }
   }
 }
 
 TEST(CheckIncidents, RunningOffComesBeforeTheCollision) {
-  Rig rig;
+  RecordedRace rig;
   Name(rig);
-  rig.st().boat = 1;
+  rig.st.boat = 1;
   Place(rig, 1, 489.5f, 200, 0);  // bow at 499.5
   Place(rig, 2, 495, 199, 0);     // overlapping it
   EXPECT_EQ(Ending(rig, CheckIncidents), 22);
@@ -111,32 +123,39 @@ TEST(CheckIncidents, TargetBuoyBackToHollow) {
                         {15, true, 150, 300}, {16, false, 0, 0},   {27, true, 350, 100}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.legStatus);
-    Rig rig;
+    RecordedRace rig;
     Name(rig);
-    rig.st().boat = 1;
+    rig.st.boat = 1;
     Place(rig, 1, 200, 200, 0);
     Place(rig, 2, 300, 250, 0);
-    rig.st().boats[1].legStatus = c.legStatus;
-    rig.st().workX = -1;
-    rig.st().workY = -1;
+    rig.st.boats[1].legStatus = c.legStatus;
+    rig.st.workX = -1;
+    rig.st.workY = -1;
     EXPECT_EQ(Ending(rig, CheckIncidents), std::nullopt);
-    EXPECT_EQ(rig.st().workX, c.drawn ? c.x : -1);
-    EXPECT_EQ(rig.st().workY, c.drawn ? c.y : -1);
+    EXPECT_EQ(rig.st.workX, c.drawn ? c.x : -1);
+    EXPECT_EQ(rig.st.workY, c.drawn ? c.y : -1);
+    const std::vector<testing::SeamCall> hollow = rig.seam.Of("DrawBuoyHollow");
+    ASSERT_EQ(hollow.size(), c.drawn ? 1u : 0u);
+    if (c.drawn) {
+      EXPECT_EQ(hollow[0].point.x, c.x);
+      EXPECT_EQ(hollow[0].point.y, c.y);
+    }
   }
 }
 
 TEST(CheckIncidents, CollisionEndsTheTurnAfterTheBuoyIsHollow) {
-  Rig rig;
+  RecordedRace rig;
   Name(rig);
-  rig.st().boat = 2;
+  rig.st.boat = 2;
   Place(rig, 1, 100, 200, 0);
   Place(rig, 2, 95, 198, 0);  // yacht 2's bow at yacht 1's middle
-  rig.st().boats[2].legStatus = 3;
-  rig.st().workX = -1;
+  rig.st.boats[2].legStatus = 3;
+  rig.st.workX = -1;
   EXPECT_EQ(Ending(rig, CheckIncidents), 11);
-  EXPECT_EQ(rig.st().workX, 150);  // Buoy3, the target of leg 3
-  EXPECT_EQ(rig.st().workY, 300);
+  EXPECT_EQ(rig.st.workX, 150);  // Buoy3, the target of leg 3
+  EXPECT_EQ(rig.st.workY, 300);
   EXPECT_TRUE(RowHas(rig, 2, " The Two BOATS have COLLIDED "));
+  EXPECT_EQ(rig.seam.Names()[0], "DrawBuoyHollow");
 }
 
 struct Encounter {
@@ -168,9 +187,9 @@ TEST(CheckCollision, ProtestVerdicts) {
   };
   for (const Encounter& c : cases) {
     SCOPED_TRACE(c.name);
-    Rig rig;
+    RecordedRace rig;
     Name(rig);
-    rig.st().boat = 1;
+    rig.st.boat = 1;
     Place(rig, 1, c.x1, c.y1, c.h1);
     Place(rig, 2, c.x2, c.y2, c.h2);
     EXPECT_EQ(Ending(rig, CheckCollision), c.code);
@@ -180,6 +199,10 @@ TEST(CheckCollision, ProtestVerdicts) {
     EXPECT_TRUE(RowHas(rig, 4,
                        *c.code == 11 ? " and Surprisingly The JUDGEMENT Handed down indicates that "
                                      : " However LIBERTY Seems to win most of these. "));
+    // The current yacht is moved onto the other before the tune and the protest's lines.
+    EXPECT_EQ(rig.seam.Names(),
+              (std::vector<std::string>{"MoveBoatMarker", "PlayTune", "ShowMessageLine",
+                                        "ShowMessageLine", "ShowMessageLine"}));
   }
 }
 
@@ -187,24 +210,24 @@ TEST(CheckCollision, SternsTwentyApartAreExamined) {
   // Courses that cross: at 20 units the crossing point is worked out, at 20.01 nothing is.
   for (float gap : {20.0f, 20.01f}) {
     SCOPED_TRACE(gap);
-    Rig rig;
+    RecordedRace rig;
     Name(rig);
-    rig.st().boat = 2;
+    rig.st.boat = 2;
     Place(rig, 1, 100, 200, 0);
     Place(rig, 2, 100, 200 + gap, kPi * 0.25f);
-    rig.st().polarRadius = -1;
+    rig.st.polarRadius = -1;
     EXPECT_EQ(Ending(rig, CheckCollision), std::nullopt);
-    EXPECT_EQ(rig.st().polarRadius != -1, gap == 20.0f);
+    EXPECT_EQ(rig.st.polarRadius != -1, gap == 20.0f);
   }
 }
 
 TEST(CheckCollision, ParkedYachtCanStillBeHit) {
-  Rig rig;
+  RecordedRace rig;
   Name(rig);
-  rig.st().boat = 2;
+  rig.st.boat = 2;
   Place(rig, 1, 360, 40, kPi * 0.5f);
-  rig.st().boats[1].legStatus = 27;
-  rig.st().boats[1].speed = 0;
+  rig.st.boats[1].legStatus = 27;
+  rig.st.boats[1].speed = 0;
   Place(rig, 2, 350, 35, 0);  // bow at (360, 35), into yacht 1's middle
   EXPECT_EQ(Ending(rig, CheckCollision), 11);
 }
@@ -217,22 +240,29 @@ TEST(CapsizeSequence, HeelGoesOverAndTheOtherWins) {
   };
   for (const Case& c : {Case{1, 1.2f, 32}, Case{2, -0.9f, 31}}) {
     SCOPED_TRACE(c.b);
-    Rig rig;
+    RecordedRace rig;
     Name(rig);
-    rig.st().boat = static_cast<float>(c.b);
-    rig.st().loopBoat = rig.st().boat;
+    rig.st.boat = static_cast<float>(c.b);
+    rig.st.loopBoat = rig.st.boat;
     Place(rig, 1, 200, 200, 0);
     Place(rig, 2, 300, 250, 0);
-    rig.st().boats[c.b].heelAngle = c.heel;
-    rig.pc.PlayMusic("MB");  // tunes in the background, as during a race
-    const double before = rig.backend.now;
+    rig.st.boats[c.b].heelAngle = c.heel;
     EXPECT_EQ(Ending(rig, CapsizeSequence), c.code);
-    EXPECT_EQ(rig.st().boats[c.b].heelAngle, std::copysign(kPi * 0.5f, c.heel));
-    EXPECT_EQ(rig.st().avoidCommand, c.heel);  // the heel before the fall
-    // Five pauses of 20,000 counts while it goes over.
-    EXPECT_NEAR(rig.backend.now - before, 5 * 20000 * VirtualPC::kSecondsPerCount, 1e-6);
+    EXPECT_EQ(rig.st.boats[c.b].heelAngle, std::copysign(kPi * 0.5f, c.heel));
+    EXPECT_EQ(rig.st.avoidCommand, c.heel);  // the heel before the fall
+    // Five pauses of 20,000 counts while it goes over, each after a stern view; the console in
+    // full first, and a last stern view lying flat.
+    std::vector<std::string> fall{"PlayTune", "UpdateConsole"};
+    for (int i = 0; i < 5; ++i) {
+      fall.push_back("UpdateSternView");
+      fall.push_back("BusyWait");
+    }
+    fall.push_back("UpdateSternView");
+    fall.push_back("ShowMessageLine");
+    EXPECT_EQ(rig.seam.Names(), fall);
+    for (const testing::SeamCall& wait : rig.seam.Of("BusyWait")) EXPECT_EQ(wait.number, 20000);
     EXPECT_TRUE(
-        RowHas(rig, 3, " " + rig.st().boats[c.b].boatName + "  has tipped over and therefore "));
+        RowHas(rig, 3, " " + rig.st.boats[c.b].boatName + "  has tipped over and therefore "));
   }
 }
 

@@ -5,16 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
-#include "screen/game.h"
-#include "model/angles.h"
-#include "screen/boat_drawing.h"
-#include "tests/test_support.h"
+#include "tests/recording_seam.h"
 
 namespace kelvane {
 namespace {
 
-using testing::Rig;
+using testing::RecordedRace;
 
 struct Report {
   const char* name;
@@ -25,8 +23,8 @@ struct Report {
   const char* text;  // the 46 columns from column 2
 };
 
-void Prepare(Rig& rig, const Report& r) {
-  RaceState& st = rig.st();
+void Prepare(RecordedRace& rig, const Report& r) {
+  RaceState& st = rig.st;
   st.boats[1].boatName = "AUSTRALIA II";
   st.boats[2].boatName = "LIBERTY";
   // Both yachts well away from the start line, so redrawing them leaves it alone.
@@ -72,23 +70,20 @@ TEST(ShowLeadReport, TextOfTheLine) {
   };
   for (const Report& r : reports) {
     SCOPED_TRACE(r.name);
-    Rig rig;
+    RecordedRace rig;
     Prepare(rig, r);
-    rig.pc.MoveCursor(25, 1);
-    rig.pc.PrintText(std::string(60, 'X'));  // a longer report left from before
-    ShowLeadReport(rig.game);
-    const std::string row = rig.pc.TextRow(25);
-    EXPECT_EQ(row.substr(1, 46), Padded(r.text));
-    EXPECT_EQ(row[0], 'X');
-    EXPECT_EQ(row[47], 'X');  // exactly 46 columns
-    EXPECT_EQ(rig.st().messageText, r.text);
+    ShowLeadReport(rig.race);
+    const std::vector<testing::SeamCall> shown = rig.seam.Of("ShowLeadReport");
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, Padded(r.text));
+    EXPECT_EQ(shown[0].text.size(), 46u);  // exactly 46 columns, covering a longer report
+    EXPECT_EQ(rig.st.messageText, r.text);
   }
 }
 
-bool HeardTone(Rig& rig, double frequency) {
-  for (const SoundNote& n : rig.pc.Sound().Notes())
-    if (n.frequency == frequency) return true;
-  return false;
+// The rounding tone (500 Hz) was sounded.
+bool HeardTone(const RecordedRace& rig) {
+  return rig.seam.Called("SoundMarkTone");
 }
 
 TEST(ShowLeadReport, RoundingToneExceptAtTheFinish) {
@@ -99,10 +94,14 @@ TEST(ShowLeadReport, RoundingToneExceptAtTheFinish) {
   };
   for (const Report& r : reports) {
     SCOPED_TRACE(r.name);
-    Rig rig;
+    RecordedRace rig;
     Prepare(rig, r);
-    ShowLeadReport(rig.game);
-    EXPECT_EQ(HeardTone(rig, 500), r.leg1 != 7);
+    ShowLeadReport(rig.race);
+    EXPECT_EQ(HeardTone(rig), r.leg1 != 7);
+    // After the line is written.
+    if (r.leg1 != 7) {
+      EXPECT_EQ(rig.seam.calls.back().name, "SoundMarkTone");
+    }
   }
 }
 
@@ -117,13 +116,19 @@ TEST(ShowLeadReport, BuoyJustRoundedIsDrawnHollow) {
                         {7, true, 350, 100}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.leg);
-    Rig rig;
+    RecordedRace rig;
     Prepare(rig, {"", 2, 0, c.leg, 1, 0, 0, ""});
-    rig.st().workX = -1;
-    rig.st().workY = -1;
-    ShowLeadReport(rig.game);
-    EXPECT_EQ(rig.st().workX, c.drawn ? c.x : -1);
-    EXPECT_EQ(rig.st().workY, c.drawn ? c.y : -1);
+    rig.st.workX = -1;
+    rig.st.workY = -1;
+    ShowLeadReport(rig.race);
+    EXPECT_EQ(rig.st.workX, c.drawn ? c.x : -1);
+    EXPECT_EQ(rig.st.workY, c.drawn ? c.y : -1);
+    const std::vector<testing::SeamCall> hollow = rig.seam.Of("DrawBuoyHollow");
+    ASSERT_EQ(hollow.size(), c.drawn ? 1u : 0u);
+    if (c.drawn) {
+      EXPECT_EQ(hollow[0].point.x, c.x);
+      EXPECT_EQ(hollow[0].point.y, c.y);
+    }
   }
 }
 
@@ -141,30 +146,22 @@ TEST(ShowLeadReport, StartLineGoesOnceBothHaveStarted) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Rig rig;
+    RecordedRace rig;
     Prepare(rig, {"", 1, c.leg1, c.leg2, 1, 0, 0, ""});
-    rig.pc.Line(154, 150, 490, 150, 1);
-    ShowLeadReport(rig.game);
-    const int lit = testing::CountLit(rig.pc, 154, 150, 490, 150);
-    EXPECT_EQ(lit == 0, c.erased) << lit;
+    ShowLeadReport(rig.race);
+    EXPECT_EQ(rig.seam.Called("EraseStartLine"), c.erased);
   }
 }
 
-TEST(ShowLeadReport, YachtOnTheStartLineIsRedrawnAfterTheErase) {
-  Rig rig;
+TEST(ShowLeadReport, YachtsAreRedrawnAfterTheStartLineGoes) {
+  // The erase may cut a yacht lying across the line: both are drawn again straight after it,
+  // before the report is written.
+  RecordedRace rig;
   Prepare(rig, {"", 1, 1, 1, 1, 0, 0, ""});
-  BoatState& yacht = rig.st().boats[2];
-  yacht.posX = 300;
-  yacht.posY = 306;  // the outline crosses course y = 300, pixel row 150
-  yacht.heading = kPi * 0.5f;
-  DrawBothBoatMarkers(rig.game);
-  const int onHull = testing::CountLit(rig.pc, 290, 150, 310, 150);
-  ASSERT_GT(onHull, 0);
-  rig.pc.Line(154, 150, 490, 150, 1);
-  ShowLeadReport(rig.game);
-  EXPECT_EQ(testing::CountLit(rig.pc, 154, 150, 280, 150), 0);
-  EXPECT_EQ(testing::CountLit(rig.pc, 290, 150, 310, 150), onHull);
-  EXPECT_EQ(rig.st().boat, 1);  // the current yacht again
+  ShowLeadReport(rig.race);
+  EXPECT_EQ(rig.seam.Names(), (std::vector<std::string>{"EraseStartLine", "DrawBothBoatMarkers",
+                                                        "ShowLeadReport", "SoundMarkTone"}));
+  EXPECT_EQ(rig.st.boat, 1);  // the current yacht still
 }
 
 }  // namespace

@@ -6,24 +6,24 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
-#include "screen/game.h"
-#include "rules/course.h"
 #include "model/angles.h"
-#include "tests/test_support.h"
+#include "rules/course.h"
+#include "tests/recording_seam.h"
 
 namespace kelvane {
 namespace {
 
-using testing::Rig;
+using testing::RecordedRace;
 
 // How the yacht is pointed when its bow is placed: straight up the screen (the bow lands exactly
 // where asked), or so that the buoy of its present leg lies 45 degrees to port or to starboard.
 enum class Aim { kUp, kToPort, kToStarboard };
 
 // Puts yacht b's bow at (px, py); markRef is the bow, as the bearing is taken from there.
-void PlaceBow(Rig& rig, int b, float px, float py, Aim aim) {
-  RaceState& st = rig.st();
+void PlaceBow(RecordedRace& rig, int b, float px, float py, Aim aim) {
+  RaceState& st = rig.st;
   BoatState& yacht = st.boats[b];
   st.boat = static_cast<float>(b);
   st.loopBoat = st.boat;
@@ -44,8 +44,8 @@ void PlaceBow(Rig& rig, int b, float px, float py, Aim aim) {
   st.prevHeading = heading;
 }
 
-Rig& Race(Rig& rig, float clock) {
-  RaceState& st = rig.st();
+RecordedRace& Racing(RecordedRace& rig, float clock) {
+  RaceState& st = rig.st;
   st.raceClock = clock;
   st.timeScale = 2;
   st.boats[1].boatName = "AUSTRALIA II";
@@ -55,10 +55,9 @@ Rig& Race(Rig& rig, float clock) {
   return rig;
 }
 
-bool HeardTone(Rig& rig, double frequency) {
-  for (const SoundNote& n : rig.pc.Sound().Notes())
-    if (n.frequency == frequency) return true;
-  return false;
+// The rounding tone (500 Hz) was sounded.
+bool HeardTone(const RecordedRace& rig) {
+  return rig.seam.Called("SoundMarkTone");
 }
 
 struct Step {
@@ -126,58 +125,65 @@ TEST(CheckMarkRounding, TransitionsFromOneBowPoint) {
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(s.name);
-    Rig rig;
-    Race(rig, s.clock);
-    rig.st().boats[1].legStatus = s.from;
+    RecordedRace rig;
+    Racing(rig, s.clock);
+    rig.st.boats[1].legStatus = s.from;
     PlaceBow(rig, 1, s.px, s.py, s.aim);
-    CheckMarkRounding(rig.game);
-    EXPECT_EQ(rig.st().boats[1].legStatus, s.to);
+    CheckMarkRounding(rig.race);
+    EXPECT_EQ(rig.st.boats[1].legStatus, s.to);
   }
 }
 
 TEST(CheckMarkRounding, ExactBowPointsOfTheBoundaryCases) {
   // The strict tests above rely on the bow landing exactly on the line.
-  Rig rig;
+  RecordedRace rig;
   PlaceBow(rig, 1, 150, 299, Aim::kUp);
-  EXPECT_EQ(BowPoint(rig.st().boats[1]).x, 150);
+  EXPECT_EQ(BowPoint(rig.st.boats[1]).x, 150);
   PlaceBow(rig, 1, 350, 90, Aim::kUp);
-  EXPECT_EQ(BowPoint(rig.st().boats[1]).x, 350);
+  EXPECT_EQ(BowPoint(rig.st.boats[1]).x, 350);
   PlaceBow(rig, 1, 200, 300, Aim::kUp);
-  EXPECT_EQ(BowPoint(rig.st().boats[1]).y, 300);
+  EXPECT_EQ(BowPoint(rig.st.boats[1]).y, 300);
 }
 
 TEST(CheckMarkRounding, EarlyStartAndReturn) {
-  Rig rig;
-  Race(rig, -1);
-  BoatState& yacht = rig.st().boats[1];
+  RecordedRace rig;
+  Racing(rig, -1);
+  BoatState& yacht = rig.st.boats[1];
   yacht.turnSense = 1;
   PlaceBow(rig, 1, 200, 299, Aim::kUp);
-  CheckMarkRounding(rig.game);
+  CheckMarkRounding(rig.race);
   EXPECT_EQ(yacht.legStatus, -1);
   EXPECT_EQ(yacht.turnSense, 0);
   EXPECT_EQ(yacht.markTime[1], 0);  // no time for a false start
-  EXPECT_EQ(rig.pc.TextRow(1).substr(29, 8), "re-start");
-  EXPECT_FALSE(HeardTone(rig, 500));
+  // The early start's tune, then the markers line says "re-start".
+  EXPECT_EQ(rig.seam.Names(),
+            (std::vector<std::string>{"LegStatusChanged", "PlayTune", "ShowMarkerCount"}));
+  EXPECT_EQ(rig.seam.Tunes(RaceTune::kEarlyStart), 1);
+  EXPECT_FALSE(HeardTone(rig));
 
-  rig.st().raceClock = 3;
+  rig.seam.calls.clear();
+  rig.st.raceClock = 3;
   PlaceBow(rig, 1, 200, 301, Aim::kUp);
-  CheckMarkRounding(rig.game);
+  CheckMarkRounding(rig.race);
   EXPECT_EQ(yacht.legStatus, 0);
-  EXPECT_EQ(rig.pc.TextRow(1).substr(29, 8), "        ");
-  EXPECT_TRUE(HeardTone(rig, 500));
+  // Back behind the line: the count is blank again, and the tone says so.
+  EXPECT_EQ(rig.seam.Names(),
+            (std::vector<std::string>{"LegStatusChanged", "ShowMarkerCount", "SoundMarkTone"}));
+  EXPECT_TRUE(HeardTone(rig));
 
-  rig.st().raceClock = 4;
+  rig.seam.calls.clear();
+  rig.st.raceClock = 4;
   PlaceBow(rig, 1, 200, 299, Aim::kUp);
-  CheckMarkRounding(rig.game);
+  CheckMarkRounding(rig.race);
   EXPECT_EQ(yacht.legStatus, 1);
   EXPECT_EQ(yacht.markTime[1], 4);
-  EXPECT_EQ(rig.pc.TextRow(1).substr(29, 3), " 0 ");  // no marks rounded yet
+  EXPECT_TRUE(rig.seam.Called("ShowMarkerCount"));  // no marks rounded yet
 }
 
 TEST(CheckMarkRounding, SailingTheWholeCourseTurningLeft) {
-  Rig rig;
-  Race(rig, 10);
-  BoatState& yacht = rig.st().boats[1];
+  RecordedRace rig;
+  Racing(rig, 10);
+  BoatState& yacht = rig.st.boats[1];
   yacht.legStatus = 1;
   yacht.markTime[1] = 2;
   struct Waypoint {
@@ -193,13 +199,13 @@ TEST(CheckMarkRounding, SailingTheWholeCourseTurningLeft) {
   int leg = 1;
   for (const Waypoint& w : walk) {
     SCOPED_TRACE(w.status);
-    rig.st().raceClock += 1;
+    rig.st.raceClock += 1;
     PlaceBow(rig, 1, w.px, w.py, Aim::kUp);
-    CheckMarkRounding(rig.game);
+    CheckMarkRounding(rig.race);
     ASSERT_EQ(yacht.legStatus, w.status);
     const int newLeg = static_cast<int>(w.status) % 10;
     if (newLeg != leg && w.status < 10) {
-      EXPECT_EQ(yacht.markTime[newLeg], rig.st().raceClock);
+      EXPECT_EQ(yacht.markTime[newLeg], rig.st.raceClock);
       leg = newLeg;
     }
   }
@@ -209,74 +215,84 @@ TEST(CheckMarkRounding, SailingTheWholeCourseTurningLeft) {
 }
 
 TEST(CheckMarkRounding, ClockwiseRoundOfBuoy1NeverCompletes) {
-  Rig rig;
-  Race(rig, 10);
-  BoatState& yacht = rig.st().boats[1];
+  RecordedRace rig;
+  Racing(rig, 10);
+  BoatState& yacht = rig.st.boats[1];
   yacht.legStatus = 1;
   // Turning right: NW, NE, SE, SW, and on round again, the buoy always on the right.
   const float expected[] = {1, 1, 11, 1, 1, 1, 11, 1};
   const CoursePoint path[] = {{340, 90}, {360, 90}, {360, 110}, {340, 110}};
   for (int k = 0; k < 8; ++k) {
     PlaceBow(rig, 1, path[k % 4].x, path[k % 4].y, Aim::kToStarboard);
-    CheckMarkRounding(rig.game);
+    CheckMarkRounding(rig.race);
     EXPECT_EQ(yacht.legStatus, expected[k]) << k;
   }
   EXPECT_EQ(yacht.markTime[2], 0);
 }
 
 TEST(CheckMarkRounding, RoundingReportsAndMovesTheSnapshot) {
-  Rig rig;
-  Race(rig, 40);
-  BoatState& yacht = rig.st().boats[1];
-  rig.st().boats[2].legStatus = 0;  // boat 2 has not started
+  RecordedRace rig;
+  Racing(rig, 40);
+  BoatState& yacht = rig.st.boats[1];
+  rig.st.boats[2].legStatus = 0;  // boat 2 has not started
   yacht.legStatus = 21;
   PlaceBow(rig, 1, 340, 90, Aim::kUp);
-  rig.st().prevPosX = 1;
-  rig.st().prevPosY = 2;
+  rig.st.prevPosX = 1;
+  rig.st.prevPosY = 2;
   yacht.turnSense = -1;
-  CheckMarkRounding(rig.game);
+  CheckMarkRounding(rig.race);
   EXPECT_EQ(yacht.legStatus, 2);
   EXPECT_EQ(yacht.markTime[2], 40);
   EXPECT_EQ(yacht.turnSense, 0);
-  EXPECT_EQ(rig.st().prevPosX, yacht.posX);
-  EXPECT_EQ(rig.st().prevPosY, yacht.posY);
-  EXPECT_EQ(rig.st().prevHeading, yacht.heading);
-  EXPECT_EQ(rig.pc.TextRow(1).substr(29, 3), " 1 ");
-  EXPECT_EQ(rig.pc.TextRow(25).substr(1, 28), "At START :AUSTRALIA II Leads");
-  EXPECT_TRUE(HeardTone(rig, 500));
+  EXPECT_EQ(rig.st.prevPosX, yacht.posX);
+  EXPECT_EQ(rig.st.prevPosY, yacht.posY);
+  EXPECT_EQ(rig.st.prevHeading, yacht.heading);
+  // The yacht is moved on the course from the old snapshot, its count and the lead report are
+  // shown (with the buoy just rounded hollow again), and the rounding sounds.
+  EXPECT_EQ(rig.seam.Names(),
+            (std::vector<std::string>{"LegStatusChanged", "MoveBoatMarker", "ShowMarkerCount",
+                                      "DrawBuoyHollow", "ShowLeadReport", "SoundMarkTone"}));
+  EXPECT_EQ(rig.seam.Of("ShowLeadReport")[0].text.substr(0, 28), "At START :AUSTRALIA II Leads");
+  EXPECT_TRUE(HeardTone(rig));
 }
 
 TEST(CheckMarkRounding, LastLegDrawsTheFinishLine) {
-  Rig rig;
-  Race(rig, 80);
-  rig.st().boats[1].legStatus = 25;
-  EXPECT_EQ(testing::CountLit(rig.pc, 360, 50, 480, 50), 0);
+  RecordedRace rig;
+  Racing(rig, 80);
+  rig.st.boats[1].legStatus = 25;
   PlaceBow(rig, 1, 160, 310, Aim::kUp);
-  CheckMarkRounding(rig.game);
-  EXPECT_EQ(rig.st().boats[1].legStatus, 6);
-  EXPECT_EQ(rig.st().boats[1].markTime[6], 80);
-  EXPECT_GT(testing::CountLit(rig.pc, 360, 50, 480, 50), 20);
+  CheckMarkRounding(rig.race);
+  EXPECT_EQ(rig.st.boats[1].legStatus, 6);
+  EXPECT_EQ(rig.st.boats[1].markTime[6], 80);
+  // Drawn once, before the rounding is recorded.
+  const std::vector<std::string> names = rig.seam.Names();
+  ASSERT_GE(names.size(), 3u);
+  EXPECT_EQ(names[1], "ShowFinishLine");
+  EXPECT_EQ(names[2], "MoveBoatMarker");
+  EXPECT_EQ(rig.seam.Count("ShowFinishLine"), 1);
 }
 
 TEST(CheckMarkRounding, FinishAndAfterRecordOnlyTheFinish) {
-  Rig rig;
-  Race(rig, 90);
-  BoatState& yacht = rig.st().boats[1];
+  RecordedRace rig;
+  Racing(rig, 90);
+  BoatState& yacht = rig.st.boats[1];
   yacht.legStatus = 16;
   PlaceBow(rig, 1, 360, 90, Aim::kUp);
-  CheckMarkRounding(rig.game);
+  CheckMarkRounding(rig.race);
   EXPECT_EQ(yacht.legStatus, 7);
   EXPECT_EQ(yacht.markTime[7], 90);
-  EXPECT_FALSE(HeardTone(rig, 500));  // the fanfare, not the rounding tone
-  const size_t notes = rig.pc.Sound().Notes().size();
-  EXPECT_GT(notes, 0u);
+  EXPECT_FALSE(HeardTone(rig));  // the fanfare, not the rounding tone
+  EXPECT_EQ(rig.seam.Tunes(RaceTune::kFinish), 1);
+  EXPECT_EQ(rig.seam.Names()[1], "PlayTune");  // before the finish is recorded
 
-  rig.st().raceClock = 95;
+  rig.seam.calls.clear();
+  rig.st.raceClock = 95;
   PlaceBow(rig, 1, 360, 40, Aim::kUp);
-  CheckMarkRounding(rig.game);
+  CheckMarkRounding(rig.race);
   EXPECT_EQ(yacht.legStatus, 17);
   EXPECT_EQ(yacht.markTime[7], 90);
-  EXPECT_EQ(rig.pc.Sound().Notes().size(), notes);  // silent
+  // Silent, and nothing shown: only the trace hears of it.
+  EXPECT_EQ(rig.seam.Names(), std::vector<std::string>{"LegStatusChanged"});
 }
 
 }  // namespace

@@ -6,66 +6,46 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
-#include "screen/game.h"
 #include "model/angles.h"
-#include "tests/test_support.h"
+#include "tests/recording_seam.h"
 
 namespace kelvane {
 namespace {
 
-// A call is written over the markers line and the markers line comes back after the pause, so
-// the row is read at the moment the pause begins.
-class PauseWatch : public testing::ScriptBackend {
- public:
-  void Sleep(double seconds) override {
-    rowAtPause = pc_->TextRow(1);
-    ++pauses;
-    ScriptBackend::Sleep(seconds);
-  }
-  void Attach(VirtualPC& pc) override {
-    pc_ = &pc;
-    ScriptBackend::Attach(pc);
-  }
-  std::string rowAtPause;
-  int pauses = 0;
+using testing::RecordedRace;
 
- private:
-  VirtualPC* pc_ = nullptr;
-};
-
-PlatformOptions Assets() {
-  PlatformOptions o;
-  o.dataDir = KELVANE_DATA_DIR;
-  return o;
-}
-
-struct Meeting {
-  Meeting() : pc(backend, Assets()), game(pc) {
-    RaceState& s = st();
-    s.boats[1].boatName = "AUSTRALIA II";
-    s.boats[2].boatName = "LIBERTY";
-    s.timeScale = 2;
-    s.boat = 1;
-    s.loopBoat = 1;
+struct Meeting : RecordedRace {
+  Meeting() {
+    st.boats[1].boatName = "AUSTRALIA II";
+    st.boats[2].boatName = "LIBERTY";
+    st.timeScale = 2;
+    st.boat = 1;
+    st.loopBoat = 1;
   }
-  RaceState& st() { return game.st; }
   // Yacht i on heading h, `d` units from the crossing point (128, 200) (negative: the point is
   // astern), at the speed that brings it there in `t` passes. For courses east and north the
   // crossing point comes out exact: 128 times the tangent of the northward course is.
   void Approach(int i, float h, float d, float t) {
-    BoatState& y = st().boats[i];
+    BoatState& y = st.boats[i];
     y.heading = h;
     y.posX = 128 - d * std::cos(h);
     y.posY = 200 + d * std::sin(h);
-    y.speed = 1.944012f * d / (st().timeScale * t);
+    y.speed = 1.944012f * d / (st.timeScale * t);
   }
-  // The call on row 1 when the check paused; empty when it did not pause.
-  std::string Call() const { return backend.pauses ? backend.rowAtPause.substr(0, 62) : ""; }
-
-  PauseWatch backend;
-  VirtualPC pc;
-  Game game;
+  bool Paused() const { return seam.Called("PauseThenShowMarkersLine"); }
+  // A call is written over the markers line and the markers line comes back after the pause:
+  // the call is what stands on the top line when the pause begins (blank when nothing was
+  // written), and empty when there was no pause.
+  std::string Call() const {
+    std::string line(62, ' ');
+    for (const testing::SeamCall& c : seam.calls) {
+      if (c.name == "PauseThenShowMarkersLine") return line;
+      if (c.name == "ShowTopLine") line = c.text.substr(0, 62);
+    }
+    return "";
+  }
 };
 
 std::string Line62(const std::string& s) {
@@ -110,36 +90,44 @@ TEST(CheckRightOfWay, CrossingCourses) {
   for (const Crossing& c : cases) {
     SCOPED_TRACE(c.name);
     Meeting m;
-    m.st().playMode = c.playMode;
-    m.st().boat = static_cast<float>(c.current);
-    m.st().loopBoat = m.st().boat;
+    m.st.playMode = c.playMode;
+    m.st.boat = static_cast<float>(c.current);
+    m.st.loopBoat = m.st.boat;
     m.Approach(1, 0, c.d1, c.t1);
     m.Approach(2, kPi * 0.5f, c.d2, c.t2);
-    CheckRightOfWay(m.game);
+    CheckRightOfWay(m.race);
     EXPECT_EQ(m.Call(), c.call);
-    EXPECT_EQ(m.st().avoidCommand, c.avoid);
+    EXPECT_EQ(m.st.avoidCommand, c.avoid);
     // The yacht named in a two-player call is held in `boat` only while the call is built.
-    EXPECT_EQ(m.st().boat, c.current);
+    EXPECT_EQ(m.st.boat, c.current);
     if (c.call.empty()) {
-      EXPECT_EQ(m.backend.pauses, 0);
-      EXPECT_EQ(m.st().boats[1].rudderAngle, 0);
-      EXPECT_EQ(m.st().boats[2].rudderAngle, 0);
+      EXPECT_FALSE(m.Paused());
+      EXPECT_EQ(m.st.boats[1].rudderAngle, 0);
+      EXPECT_EQ(m.st.boats[2].rudderAngle, 0);
+    } else {
+      // The call is shown, then sounded (all but the give-way yacht's "we'll move"), then read
+      // in the pause before the markers line comes back.
+      const bool sounded = c.call.find("MOVE") == std::string::npos;
+      const std::vector<std::string> shown{"ShowTopLine", "PauseThenShowMarkersLine"};
+      const std::vector<std::string> sung{"ShowTopLine", "PlayTune", "PauseThenShowMarkersLine"};
+      EXPECT_EQ(m.seam.Names(), sounded ? sung : shown);
+      EXPECT_EQ(m.seam.Tunes(RaceTune::kCrewCall), sounded ? 1 : 0);
     }
   }
 }
 
 TEST(CheckRightOfWay, GiveWayYachtHoldsCourseWhenTheOtherIsAboutToCross) {
   Meeting m;
-  m.st().boat = 2;
+  m.st.boat = 2;
   m.Approach(1, 0, 5, 0.5f);
   m.Approach(2, kPi * 0.5f, 40, 4);
-  m.st().boats[2].rudderAngle = kPi * 0.125f;
-  CheckRightOfWay(m.game);
-  EXPECT_EQ(m.st().avoidCommand, 0);
-  EXPECT_EQ(m.st().boats[2].rudderAngle, 0);
-  EXPECT_EQ(m.backend.pauses, 0);  // nothing shown
-  EXPECT_EQ(m.pc.TextRow(1), std::string(80, ' '));
-  EXPECT_EQ(m.st().scratchText, "'s Crew shouts ");  // the call was begun, never finished
+  m.st.boats[2].rudderAngle = kPi * 0.125f;
+  CheckRightOfWay(m.race);
+  EXPECT_EQ(m.st.avoidCommand, 0);
+  EXPECT_EQ(m.st.boats[2].rudderAngle, 0);
+  EXPECT_FALSE(m.Paused());  // nothing shown
+  EXPECT_FALSE(m.seam.Called("ShowTopLine"));
+  EXPECT_EQ(m.st.scratchText, "'s Crew shouts ");  // the call was begun, never finished
 }
 
 TEST(CheckRightOfWay, GiveWayYachtStepsItsRudderAway) {
@@ -165,15 +153,15 @@ TEST(CheckRightOfWay, GiveWayYachtStepsItsRudderAway) {
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.heading << " " << c.rudder);
     Meeting m;
-    m.st().boat = 2;
+    m.st.boat = 2;
     m.Approach(1, 0, 30, 3);
     m.Approach(2, c.heading, 30, 6);
-    m.st().boats[2].rudderAngle = c.rudder;
-    CheckRightOfWay(m.game);
+    m.st.boats[2].rudderAngle = c.rudder;
+    CheckRightOfWay(m.race);
     EXPECT_EQ(m.Call(), kTwoMoves);
-    EXPECT_EQ(m.st().avoidCommand, 0);
-    EXPECT_NEAR(m.st().boats[2].rudderAngle, c.after, 1e-6f);
-    EXPECT_EQ(m.st().boats[1].rudderAngle, 0);
+    EXPECT_EQ(m.st.avoidCommand, 0);
+    EXPECT_NEAR(m.st.boats[2].rudderAngle, c.after, 1e-6f);
+    EXPECT_EQ(m.st.boats[1].rudderAngle, 0);
   }
 }
 
@@ -207,9 +195,9 @@ TEST(CheckRightOfWay, CloseQuartersOnNearlyParallelCourses) {
   for (const Quarters& c : cases) {
     SCOPED_TRACE(c.name);
     Meeting m;
-    m.st().playMode = c.playMode;
-    BoatState& one = m.st().boats[1];
-    BoatState& two = m.st().boats[2];
+    m.st.playMode = c.playMode;
+    BoatState& one = m.st.boats[1];
+    BoatState& two = m.st.boats[2];
     one.posX = 100;
     one.posY = 200;
     one.heading = c.h1;
@@ -220,14 +208,16 @@ TEST(CheckRightOfWay, CloseQuartersOnNearlyParallelCourses) {
     two.heading = c.h2;
     two.speed = 5;
     two.rudderAngle = c.rudder2;
-    CheckRightOfWay(m.game);
-    EXPECT_EQ(m.st().avoidCommand, c.avoid);
+    CheckRightOfWay(m.race);
+    EXPECT_EQ(m.st.avoidCommand, c.avoid);
     EXPECT_NEAR(one.rudderAngle, c.rudder1After, 1e-6f);
     EXPECT_EQ(two.rudderAngle, c.rudder2);
-    EXPECT_EQ(m.backend.pauses > 0, c.paused);
+    EXPECT_EQ(m.Paused(), c.paused);
     if (c.paused) {  // a pause and the markers line again, but no call
-      EXPECT_EQ(m.backend.rowAtPause, std::string(80, ' '));
-      EXPECT_NE(m.pc.TextRow(1).find("MARKERS"), std::string::npos);
+      EXPECT_EQ(m.Call(), std::string(62, ' '));
+      EXPECT_EQ(m.seam.Names(), std::vector<std::string>{"PauseThenShowMarkersLine"});
+    } else {
+      EXPECT_TRUE(m.seam.calls.empty());
     }
   }
 }
@@ -236,25 +226,25 @@ TEST(CheckRightOfWay, StoppedYachtGetsNoCrossingVerdict) {
   Meeting m;
   m.Approach(1, 0, 30, 3);
   m.Approach(2, kPi * 0.5f, 30, 3);
-  m.st().boats[2].speed = 0;
-  m.st().avoidCommand = 0;
-  CheckRightOfWay(m.game);
-  EXPECT_EQ(m.st().avoidCommand, 10);
-  EXPECT_EQ(m.backend.pauses, 0);
+  m.st.boats[2].speed = 0;
+  m.st.avoidCommand = 0;
+  CheckRightOfWay(m.race);
+  EXPECT_EQ(m.st.avoidCommand, 10);
+  EXPECT_FALSE(m.Paused());
 }
 
 TEST(CheckRightOfWay, EqualHeadingsSkipTheCrossing) {
   // Same heading, one behind the other well apart: no crossing point, no call.
   Meeting m;
-  m.st().boats[1].posX = 100;
-  m.st().boats[1].posY = 200;
-  m.st().boats[2].posX = 100;
-  m.st().boats[2].posY = 230;
-  m.st().boats[1].heading = m.st().boats[2].heading = kPi * 0.25f;
-  m.st().boats[1].speed = m.st().boats[2].speed = 5;
-  CheckRightOfWay(m.game);
-  EXPECT_EQ(m.st().avoidCommand, 10);
-  EXPECT_EQ(m.backend.pauses, 0);
+  m.st.boats[1].posX = 100;
+  m.st.boats[1].posY = 200;
+  m.st.boats[2].posX = 100;
+  m.st.boats[2].posY = 230;
+  m.st.boats[1].heading = m.st.boats[2].heading = kPi * 0.25f;
+  m.st.boats[1].speed = m.st.boats[2].speed = 5;
+  CheckRightOfWay(m.race);
+  EXPECT_EQ(m.st.avoidCommand, 10);
+  EXPECT_FALSE(m.Paused());
 }
 
 }  // namespace

@@ -6,22 +6,25 @@
 #include <cmath>
 #include <ostream>
 #include <string>
+#include <vector>
 
-#include "screen/game.h"
 #include "model/angles.h"
-#include "tests/test_support.h"
+#include "tests/recording_seam.h"
 
 namespace kelvane {
 namespace {
 
-using testing::Rig;
+using testing::kFirstRandoms;
+using testing::RecordedRace;
 
 constexpr float kStep = kPi * 0.0625f;  // one rudder step
 
 // Yacht 1 served, free to steer, the wind blowing down the course; yacht 2 far away and still.
-BoatState& Prepare(Rig& rig) {
-  ResetRaceState(rig.game);
-  RaceState& st = rig.st();
+BoatState& Prepare(RecordedRace& rig) {
+  rig.seam.randoms = {kFirstRandoms[0], kFirstRandoms[1]};
+  ResetRaceState(rig.race);
+  rig.seam.calls.clear();
+  RaceState& st = rig.st;
   st.boat = 1;
   st.loopBoat = 1;
   st.playMode = 1;
@@ -57,13 +60,13 @@ class SteerTest : public ::testing::TestWithParam<SteerCase> {};
 
 TEST_P(SteerTest, OneStepAPass) {
   const SteerCase& c = GetParam();
-  Rig rig;
+  RecordedRace rig;
   BoatState& yacht = Prepare(rig);
   yacht.rudderAngle = c.rudder;
   if (c.downwind) {
-    SteerDownwind(rig.game, c.t);
+    SteerDownwind(rig.st, c.t);
   } else {
-    SteerForWaypoint(rig.game, c.t);
+    SteerForWaypoint(rig.st, c.t);
   }
   EXPECT_NEAR(yacht.rudderAngle, c.rudderAfter, 1e-6f);
 }
@@ -100,14 +103,14 @@ class StepRudderTest : public ::testing::TestWithParam<StepCase> {};
 
 TEST_P(StepRudderTest, ObeysTheRightOfWay) {
   const StepCase& c = GetParam();
-  Rig rig;
+  RecordedRace rig;
   BoatState& yacht = Prepare(rig);
-  rig.st().avoidCommand = c.avoid;
+  rig.st.avoidCommand = c.avoid;
   yacht.rudderAngle = c.rudder;
   if (c.left) {
-    StepRudderLeft(rig.game);
+    StepRudderLeft(rig.st);
   } else {
-    StepRudderRight(rig.game);
+    StepRudderRight(rig.st);
   }
   EXPECT_NEAR(yacht.rudderAngle, c.rudderAfter, 1e-6f);
 }
@@ -140,15 +143,15 @@ class SailBeatTest : public ::testing::TestWithParam<BeatCase> {};
 
 TEST_P(SailBeatTest, TacksAndHolds) {
   const BeatCase& c = GetParam();
-  Rig rig;
+  RecordedRace rig;
   BoatState& yacht = Prepare(rig);
   yacht.posX = c.x;
   yacht.posY = c.y;
   yacht.heading = c.heading;
   yacht.turnSense = c.turnSense;
   yacht.rudderAngle = c.rudder;
-  rig.st().passesToWaypoint = c.passes;
-  SailBeat(rig.game, c.d, c.t, NormaliseAngle(c.d - c.t));
+  rig.st.passesToWaypoint = c.passes;
+  SailBeat(rig.st, c.d, c.t, NormaliseAngle(c.d - c.t));
   EXPECT_EQ(yacht.turnSense, c.turnSenseAfter);
   EXPECT_NEAR(yacht.rudderAngle, c.rudderAfter, 1e-6f);
 }
@@ -206,11 +209,11 @@ void PrintTo(const TrimCase& c, std::ostream* os) {
 class TrimSailsTest : public ::testing::TestWithParam<TrimCase> {};
 
 TEST_P(TrimSailsTest, HalfTheWindAngle) {
-  Rig rig;
+  RecordedRace rig;
   BoatState& yacht = Prepare(rig);
   yacht.heading = GetParam().heading;
   yacht.boomAngle = GetParam().boom;
-  TrimSailsToWind(rig.game);
+  TrimSailsToWind(rig.st);
   EXPECT_NEAR(yacht.sailTension, GetParam().tension, 1e-5f);
 }
 
@@ -233,7 +236,7 @@ TEST(RunComputerSkipper, StartsABeatOnlyWhenTheWaypointIsFar) {
   };
   // At speed 5 the waypoint is about 37 passes away, at speed 25 about 7.
   for (const Case& c : {Case{5, 1, 0}, Case{25, 0, -2 * kStep}}) {
-    Rig rig;
+    RecordedRace rig;
     BoatState& yacht = Prepare(rig);
     yacht.posX = 300;
     yacht.posY = 300;
@@ -241,12 +244,12 @@ TEST(RunComputerSkipper, StartsABeatOnlyWhenTheWaypointIsFar) {
     yacht.speed = c.speed;
     yacht.rudderAngle = -kStep;
     yacht.sailPlan = 0;
-    RunComputerSkipper(rig.game);
+    RunComputerSkipper(rig.race);
     EXPECT_EQ(yacht.turnSense, c.turnSense) << c.speed;
     EXPECT_NEAR(yacht.rudderAngle, c.rudder, 1e-6f) << c.speed;
     EXPECT_EQ(yacht.sailPlan, 1);  // upwind: mainsail and jib
     EXPECT_NEAR(yacht.sailTension, 0.5f * (kPi * 0.5f - 0.7f), 1e-5f);
-    EXPECT_NEAR(rig.st().workValue, kPi * 0.5f - 0.7f, 1e-5f);
+    EXPECT_NEAR(rig.st.workValue, kPi * 0.5f - 0.7f, 1e-5f);
   }
 }
 
@@ -259,14 +262,14 @@ TEST(RunComputerSkipper, WindDeadAheadStartsTheBeatTowardTheWaypointsSide) {
     float turnSense, rudder;
   };
   for (const Case& c : {Case{340, -1, -kStep}, Case{380, 1, kStep}}) {
-    Rig rig;
+    RecordedRace rig;
     BoatState& yacht = Prepare(rig);
     yacht.posX = c.x;
     yacht.posY = 300;
     yacht.heading = kPi * 0.5f;
     yacht.speed = 5;
-    RunComputerSkipper(rig.game);
-    EXPECT_EQ(rig.st().workValue, 0) << c.x;
+    RunComputerSkipper(rig.race);
+    EXPECT_EQ(rig.st.workValue, 0) << c.x;
     EXPECT_EQ(yacht.turnSense, c.turnSense) << c.x;
     EXPECT_NEAR(yacht.rudderAngle, c.rudder, 1e-6f) << c.x;
   }
@@ -285,7 +288,7 @@ class SkipperSailPlanTest : public ::testing::TestWithParam<PlanCase> {};
 
 TEST_P(SkipperSailPlanTest, SpinnakerWithTheWindWellAft) {
   const PlanCase& c = GetParam();
-  Rig rig;
+  RecordedRace rig;
   BoatState& yacht = Prepare(rig);
   yacht.posX = 300;
   yacht.posY = 100;
@@ -293,8 +296,8 @@ TEST_P(SkipperSailPlanTest, SpinnakerWithTheWindWellAft) {
   yacht.speed = c.speed;
   yacht.legStatus = c.legStatus;
   yacht.turnSense = 1;
-  rig.st().raceClock = c.raceClock;
-  RunComputerSkipper(rig.game);
+  rig.st.raceClock = c.raceClock;
+  RunComputerSkipper(rig.race);
   EXPECT_EQ(yacht.sailPlan, c.plan);
   EXPECT_EQ(yacht.turnSense, 0);  // no beat downwind
 }
@@ -311,7 +314,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RunComputerSkipper, KeepsTurningLeftRoundTheMark) {
-  Rig rig;
+  RecordedRace rig;
   BoatState& yacht = Prepare(rig);
   yacht.posX = 355;  // bow at (365, 115), the waypoint (360, 110) just behind on the left
   yacht.posY = 115;
@@ -319,8 +322,8 @@ TEST(RunComputerSkipper, KeepsTurningLeftRoundTheMark) {
   yacht.speed = 10;
   yacht.rudderAngle = 2 * kStep;
   yacht.sailPlan = 2;
-  RunComputerSkipper(rig.game);
-  EXPECT_LE(rig.st().passesToWaypoint, 1);
+  RunComputerSkipper(rig.race);
+  EXPECT_LE(rig.st.passesToWaypoint, 1);
   EXPECT_NEAR(yacht.rudderAngle, -kStep, 1e-6f);
   EXPECT_EQ(yacht.sailPlan, 2);  // the sail plan is left alone
 }
@@ -328,7 +331,7 @@ TEST(RunComputerSkipper, KeepsTurningLeftRoundTheMark) {
 TEST(RunComputerSkipper, HoldingCourseForTheOtherYachtOnlyTrims) {
   // Yacht 2 a few units dead ahead on the same heading: the right-of-way check tells the
   // skipper not to steer, so the waypoint is not looked at and the sail plan stays.
-  Rig rig;
+  RecordedRace rig;
   BoatState& yacht = Prepare(rig);
   yacht.posX = 200;
   yacht.posY = 200;
@@ -336,26 +339,30 @@ TEST(RunComputerSkipper, HoldingCourseForTheOtherYachtOnlyTrims) {
   yacht.speed = 5;
   yacht.sailPlan = 2;
   yacht.turnSense = 1;
-  BoatState& other = rig.st().boats[2];
+  BoatState& other = rig.st.boats[2];
   other.posX = 210;
   other.posY = 200;
   other.heading = 0;
-  rig.st().passesToWaypoint = 55;
-  RunComputerSkipper(rig.game);
-  ASSERT_EQ(rig.st().avoidCommand, 0);
+  rig.st.passesToWaypoint = 55;
+  RunComputerSkipper(rig.race);
+  ASSERT_EQ(rig.st.avoidCommand, 0);
+  // Close quarters shows nothing but the pause before the markers line.
+  EXPECT_EQ(rig.seam.Names(), std::vector<std::string>{"PauseThenShowMarkersLine"});
   EXPECT_EQ(yacht.sailPlan, 2);
   EXPECT_EQ(yacht.turnSense, 1);
-  EXPECT_EQ(rig.st().passesToWaypoint, 55);
+  EXPECT_EQ(rig.st.passesToWaypoint, 55);
   EXPECT_NEAR(yacht.sailTension, kPi * 0.25f, 1e-5f);  // the wind on the beam
 }
 
 TEST(RunComputerSkipper, FinishedYachtIsStoppedAndNotTrimmed) {
-  Rig rig;
+  RecordedRace rig;
   BoatState& yacht = Prepare(rig);
   yacht.legStatus = 17;
   yacht.speed = 6;
-  RunComputerSkipper(rig.game);
+  RunComputerSkipper(rig.race);
   EXPECT_EQ(yacht.legStatus, 27);
+  ASSERT_EQ(rig.seam.Count("LegStatusChanged"), 1);  // the trace hears of it
+  EXPECT_EQ(rig.seam.Of("LegStatusChanged")[0].to, 27);
   EXPECT_NEAR(yacht.sailTension, kPi * 0.125f, 1e-7f);
   EXPECT_EQ(yacht.speed, 0);
 }
@@ -368,15 +375,15 @@ TEST(RunComputerSkipper, BeforeTheGunBeatsOnlyAwayFromTheMiddle) {
     float turnSense, rudder;
   };
   for (const Case& c : {Case{300, 1, 0}, Case{400, 0, -kStep}}) {
-    Rig rig;
+    RecordedRace rig;
     BoatState& yacht = Prepare(rig);
     yacht.legStatus = 0;
     yacht.posX = c.x;
     yacht.posY = 360;
     yacht.heading = 0.7f;
     yacht.speed = 5;
-    rig.st().raceClock = -5;
-    RunComputerSkipper(rig.game);
+    rig.st.raceClock = -5;
+    RunComputerSkipper(rig.race);
     EXPECT_EQ(yacht.turnSense, c.turnSense) << c.x;
     EXPECT_NEAR(yacht.rudderAngle, c.rudder, 1e-6f) << c.x;
   }

@@ -25,7 +25,7 @@ void Text(Rig& rig, const std::string& text, const std::string& colour, int x, i
 // Glyph k moves the pen k pixels right without drawing, so the pen's end tells which glyphs
 // were drawn.
 void NumberedGlyphs(Rig& rig) {
-  for (int k = 1; k <= 95; ++k) rig.st().fontGlyph[k] = "BR" + std::to_string(k);
+  for (int k = 1; k <= 95; ++k) rig.game.fontGlyph[k] = "BR" + std::to_string(k);
 }
 
 struct ColourCase {
@@ -43,7 +43,7 @@ TEST_P(TextColourTest, LeadingNumberPicksBlackOrWhite) {
   const ColourCase& c = GetParam();
   for (const int background : {0, 1}) {
     Rig rig;
-    rig.st().fontGlyph['X' - 31] = "R4";
+    rig.game.fontGlyph['X' - 31] = "R4";
     rig.pc.FilledBox(0, 0, 639, 199, background);
     Text(rig, "X", c.textColour, 100, 50);
     // The stroke runs from 7 pixels right of the pen position.
@@ -91,7 +91,7 @@ TEST(DrawText, EachCharacterDrawsTheGlyphOfItsCode) {
 
 TEST(DrawText, GlyphsFollowOnFromThePenTheLastOneLeft) {
   Rig rig;
-  rig.st().fontGlyph['I' - 31] = "U3BD3BR2";  // a stroke up, then on to the next cell
+  rig.game.fontGlyph['I' - 31] = "U3BD3BR2";  // a stroke up, then on to the next cell
   Text(rig, "III", "1", 200, 100);
   for (const int x : {207, 209, 211}) {
     EXPECT_EQ(CountLit(rig.pc, x, 97, x, 100), 4) << x;
@@ -102,7 +102,7 @@ TEST(DrawText, GlyphsFollowOnFromThePenTheLastOneLeft) {
 TEST(DrawText, ResetsScaleAndRotationLeftByEarlierDrawing) {
   Rig rig;
   rig.pc.Draw("S8A1C0");  // double size, turned a quarter, black
-  rig.st().fontGlyph['X' - 31] = "R4";
+  rig.game.fontGlyph['X' - 31] = "R4";
   Text(rig, "X", "1", 300, 60);
   // One unit a pixel, unturned, white: the pen went 7 right and the stroke 4 more.
   EXPECT_EQ(CountLit(rig.pc, 307, 60, 311, 60), 5);

@@ -7,14 +7,13 @@
 #include <ostream>
 #include <string>
 
-#include "screen/game.h"
 #include "model/angles.h"
-#include "tests/test_support.h"
+#include "tests/recording_seam.h"
 
 namespace kelvane {
 namespace {
 
-using testing::Rig;
+using testing::RecordedRace;
 
 struct Point {
   float x;
@@ -23,16 +22,16 @@ struct Point {
 
 // Runs UpdateWaypoint for yacht 1 and reads back the waypoint from the vector it left (bow to
 // waypoint, y up).
-Point WaypointOf(Rig& rig) {
-  UpdateWaypoint(rig.game);
-  const RaceState& st = rig.st();
+Point WaypointOf(RecordedRace& rig) {
+  UpdateWaypoint(rig.race);
+  const RaceState& st = rig.st;
   const BoatState& yacht = st.boats[1];
   return {st.pointBX + yacht.posX + 10 * std::cos(yacht.heading),
           yacht.posY - st.pointBY - 10 * std::sin(yacht.heading)};
 }
 
-Rig& Prepare(Rig& rig, float x, float y, float speed, float legStatus) {
-  RaceState& st = rig.st();
+RecordedRace& Prepare(RecordedRace& rig, float x, float y, float speed, float legStatus) {
+  RaceState& st = rig.st;
   st.boat = 1;
   st.loopBoat = 1;
   st.timeScale = 2;
@@ -48,11 +47,11 @@ Rig& Prepare(Rig& rig, float x, float y, float speed, float legStatus) {
 }
 
 TEST(UpdateWaypoint, MeasuresFromTheBow) {
-  Rig rig;
-  Prepare(rig, 300, 200, 4, 1);            // sailing for (360, 110)
-  rig.st().boats[1].heading = kPi * 0.5f;  // bow at (300, 190)
-  UpdateWaypoint(rig.game);
-  const RaceState& st = rig.st();
+  RecordedRace rig;
+  Prepare(rig, 300, 200, 4, 1);          // sailing for (360, 110)
+  rig.st.boats[1].heading = kPi * 0.5f;  // bow at (300, 190)
+  UpdateWaypoint(rig.race);
+  const RaceState& st = rig.st;
   EXPECT_NEAR(st.pointBX, 60, 1e-4f);
   EXPECT_NEAR(st.pointBY, 80, 1e-4f);
   EXPECT_NEAR(st.polarRadius, 100, 1e-4f);
@@ -62,14 +61,14 @@ TEST(UpdateWaypoint, MeasuresFromTheBow) {
 }
 
 TEST(UpdateWaypoint, PassesToWaypoint) {
-  Rig rig;
+  RecordedRace rig;
   Prepare(rig, 300, 200, 0, 1);
-  UpdateWaypoint(rig.game);
-  EXPECT_EQ(rig.st().passesToWaypoint, 100);  // at rest
-  rig.st().boats[1].speed = -2;
-  UpdateWaypoint(rig.game);
-  EXPECT_LT(rig.st().passesToWaypoint, 0);  // astern
-  EXPECT_NEAR(rig.st().passesToWaypoint, -1.944012f * rig.st().polarRadius / 4, 1e-4f);
+  UpdateWaypoint(rig.race);
+  EXPECT_EQ(rig.st.passesToWaypoint, 100);  // at rest
+  rig.st.boats[1].speed = -2;
+  UpdateWaypoint(rig.race);
+  EXPECT_LT(rig.st.passesToWaypoint, 0);  // astern
+  EXPECT_NEAR(rig.st.passesToWaypoint, -1.944012f * rig.st.polarRadius / 4, 1e-4f);
 }
 
 struct LegCase {
@@ -83,7 +82,7 @@ void PrintTo(const LegCase& c, std::ostream* os) {
 class LegWaypointTest : public ::testing::TestWithParam<LegCase> {};
 
 TEST_P(LegWaypointTest, LeavesTheMarkOnTheLeft) {
-  Rig rig;
+  RecordedRace rig;
   Prepare(rig, 250, 200, 3, GetParam().legStatus);
   const Point p = WaypointOf(rig);
   EXPECT_NEAR(p.x, GetParam().waypoint.x, 1e-3f);
@@ -102,16 +101,16 @@ INSTANTIATE_TEST_SUITE_P(
                       LegCase{-1, {250, 380}}));
 
 TEST(UpdateWaypoint, FinishedYachtIsStopped) {
-  Rig rig;
+  RecordedRace rig;
   Prepare(rig, 400, 40, 6, 17);
-  RaceState& st = rig.st();
+  RaceState& st = rig.st;
   BoatState& yacht = st.boats[1];
   yacht.sailPlan = 3;
   yacht.rudderAngle = kPi * 0.125f;
   yacht.heelAngle = -0.4f;
   st.passesToWaypoint = 42;
   st.pointBX = -7;
-  UpdateWaypoint(rig.game);
+  UpdateWaypoint(rig.race);
   EXPECT_EQ(yacht.legStatus, 27);
   EXPECT_EQ(yacht.speed, 0);
   EXPECT_EQ(yacht.sailPlan, 0);
@@ -120,6 +119,28 @@ TEST(UpdateWaypoint, FinishedYachtIsStopped) {
   EXPECT_EQ(yacht.heelAngle, 0);
   EXPECT_EQ(st.passesToWaypoint, 42);  // nothing measured
   EXPECT_EQ(st.pointBX, -7);
+  // The trace hears of the change; nothing is shown.
+  ASSERT_EQ(rig.seam.calls.size(), 1u);
+  const testing::SeamCall& change = rig.seam.calls[0];
+  EXPECT_EQ(change.name, "LegStatusChanged");
+  EXPECT_EQ(change.number, 1);
+  EXPECT_EQ(change.from, 17);
+  EXPECT_EQ(change.to, 27);
+}
+
+TEST(UpdateWaypoint, StatusesWithoutAWaypointOfTheirOwnFollowThePlanBeforeTheGun) {
+  // Early in the count-down left of the middle the plan keeps clear at (200, 340): so do a
+  // yacht parked after the finish, and codes the rounding table never gives.
+  for (float legStatus : {0.0f, 27.0f, 26.0f, 8.0f, 30.0f, 1.5f}) {
+    SCOPED_TRACE(legStatus);
+    RecordedRace rig;
+    Prepare(rig, 320, 360, 5, legStatus);
+    rig.st.raceClock = -15;
+    const Point p = WaypointOf(rig);
+    EXPECT_NEAR(p.x, 200, 1e-3f);
+    EXPECT_NEAR(p.y, 340, 1e-3f);
+    EXPECT_EQ(rig.st.boats[1].legStatus, legStatus);
+  }
 }
 
 struct PreStartCase {
@@ -135,9 +156,9 @@ class PreStartTest : public ::testing::TestWithParam<PreStartCase> {};
 
 TEST_P(PreStartTest, ChoosesTheWaypoint) {
   const PreStartCase& c = GetParam();
-  Rig rig;
+  RecordedRace rig;
   Prepare(rig, c.x, c.y, c.speed, 0);
-  rig.st().raceClock = c.raceClock;  // the count-down began at -29
+  rig.st.raceClock = c.raceClock;  // the count-down began at -29
   const Point p = WaypointOf(rig);
   EXPECT_NEAR(p.x, c.waypoint.x, 1e-3f);
   EXPECT_NEAR(p.y, c.waypoint.y, 1e-3f);
@@ -166,9 +187,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(UpdateWaypoint, AfterTheGunTheFirstMark) {
-  Rig rig;
+  RecordedRace rig;
   Prepare(rig, 320, 360, 5, 0);
-  rig.st().raceClock = 0;
+  rig.st.raceClock = 0;
   const Point p = WaypointOf(rig);
   EXPECT_NEAR(p.x, 360, 1e-3f);
   EXPECT_NEAR(p.y, 110, 1e-3f);

@@ -16,8 +16,8 @@ cmake --build "$build" -j"$jobs"
 (cd "$build" && ctest --output-on-failure -j"$jobs")
 
 failures=0
-for lib in kelvane_game kelvane_platform kelvane_key_legend kelvane_input kelvane_headless \
-  kelvane_controls; do
+for lib in kelvane_race kelvane_game kelvane_numbers kelvane_platform kelvane_key_legend \
+  kelvane_input kelvane_headless kelvane_controls; do
   archive="$build/lib$lib.a"
   if [ ! -f "$archive" ]; then
     echo "FAIL $archive was not built"
