@@ -4,10 +4,10 @@
 #include "flow/options.h"
 #include "flow/race_end.h"
 #include "flow/race_loop.h"
-#include "flow/race_watcher.h"
 #include "flow/start_up.h"
+#include "flow/tell_shown.h"
+#include "flow/tell_watchers.h"
 #include "flow/trace.h"
-#include "flow/turn_watcher.h"
 #include "screen/course_map.h"
 #include "screen/instructions.h"
 #include "platform/numbers.h"
@@ -24,9 +24,8 @@ bool SailRace(Game& g) {
   } catch (const RaceOver& over) {
     if (g.trace != nullptr) g.trace->Turn(g, static_cast<int>(g.st.loopBoat));
     g.pc.SetKeyPolling(false);
-    if (g.watcher != nullptr) g.watcher->RaceEnded();
-    if (g.turns != nullptr) g.turns->RaceEnded(g);
-    g.pc.Shown(Showing::kRaceEnd, RoundToInt(g.st.playMode));
+    TellWatchers(g, [&](RaceWatcher& w) { w.RaceEnded(g); });
+    TellShown(g, {Showing::kRaceEnd, RoundToInt(g.st.playMode)});
     return over.finished;
   }
 }
@@ -39,10 +38,10 @@ void RunProgram(Game& g) {
     g.st = RaceState{};
     StartProgram(g);
     ResetRaceState(g);
-    g.pc.Shown(Showing::kCourseMap);
+    TellShown(g, {Showing::kCourseMap});
     ShowCourseMap(g);
     if (AskForInstructions(g)) {
-      g.pc.Shown(Showing::kInstructions);
+      TellShown(g, {Showing::kInstructions});
       ShowInstructions(g);
     }
     ChooseOptions(g);

@@ -4,10 +4,10 @@
 
 #include "screen/game.h"
 #include "flow/options.h"
-#include "flow/race_watcher.h"
 #include "flow/start_up.h"
+#include "flow/tell_shown.h"
+#include "flow/tell_watchers.h"
 #include "flow/trace.h"
-#include "flow/turn_watcher.h"
 #include "rules/course.h"
 #include "rules/incidents.h"
 #include "rules/mark_rounding.h"
@@ -43,17 +43,17 @@ bool IsComputerSteered(const RaceState& st, int b) {
   return (mode == 0 && b == 2) || mode == 1 || Leg(st.boats[b]) == 7;
 }
 
-void ShowRace(Game& g) {
-  g.pc.Shown(Showing::kRace, RoundToInt(g.st.playMode),
-             static_cast<int>(RoundNearest(g.st.raceClock)));
+void ShowRace(Game& g, bool passBegun) {
+  TellShown(g, {Showing::kRace, RoundToInt(g.st.playMode),
+                static_cast<int>(RoundNearest(g.st.raceClock)), passBegun});
 }
 
 void BeginRacePass(Game& g) {
   // Each pass waits a moment at any difficulty, so that the race can be watched.
   g.pc.Pause(0.2);
   const int raceClock = static_cast<int>(RoundNearest(g.st.raceClock));
-  ShowRace(g);
-  if (g.watcher != nullptr) g.watcher->RacePassBegun(raceClock);
+  ShowRace(g, true);
+  TellWatchers(g, [&](RaceWatcher& w) { w.RacePassBegun(raceClock); });
   if (g.maxPasses && *g.maxPasses == raceClock) throw ProgramExit{3, ExitReason::kMaxPasses};
 }
 
@@ -84,7 +84,7 @@ void SetUpRaceScreen(Game& g) {
   pc.PrintText("-    h    m    s");
   FlushKeys(g);
   pc.Tone(1000, 10);
-  if (g.turns != nullptr) g.turns->RaceScreenReady(g);
+  TellWatchers(g, [&](RaceWatcher& w) { w.RaceScreenReady(g); });
   s.windShift = 0;
   ShowMarkersLine(g);
 }
@@ -131,7 +131,7 @@ void RacePass(Game& g) {
     const bool parked = s.boats[b].legStatus == 27;
     BoatTurn(g);
     if (!parked && g.trace != nullptr) g.trace->Turn(g, b);
-    if (g.turns != nullptr) g.turns->TurnEnded(g, b);
+    TellWatchers(g, [&](RaceWatcher& w) { w.TurnEnded(g, b); });
     PollKeyboard(g);
   }
 }

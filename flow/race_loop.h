@@ -6,10 +6,11 @@ namespace kelvane {
 struct Game;
 struct RaceState;
 
-// Tells the backend the race shows, with its way of play and race clock.
-void ShowRace(Game& g);
-// A pass has advanced the race clock: the pass's pause, then the backend and the watcher are
-// told; ends the program (status 3) at the pass limit.
+// Tells the front end the race shows, with its way of play and race clock; `passBegun` at the
+// beginning of a race pass.
+void ShowRace(Game& g, bool passBegun = false);
+// A pass has advanced the race clock: the pass's pause, then the front end and the watchers
+// are told; ends the program (status 3) at the pass limit.
 void BeginRacePass(Game& g);
 void SetUpRaceScreen(Game& g);
 // One pass of the race loop. Throws RaceOver when the race ends.

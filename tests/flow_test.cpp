@@ -12,6 +12,7 @@
 #include "flow/options.h"
 #include "flow/race_end.h"
 #include "flow/race_loop.h"
+#include "flow/showing.h"
 #include "flow/start_up.h"
 #include "tests/test_support.h"
 
