@@ -150,9 +150,9 @@ int Play(const CommandLine& cl, Backend& backend, std::vector<KeySegment> script
   game.maxPasses = cl.maxPasses;
   // The guide's facts are worked out only while the backend shows it or a dump asks for it.
   const bool guideDumped = cl.guideDumpPath.has_value();
-  GuideLog guide([&] { return guideDumped || input.WantsGuide(); });
-  game.turns = &guide;
-  pc.SetGuide(&guide.Shown());
+  GuideLog guide([&] { return guideDumped || ShowsGuide(input); });
+  game.guide = &guide;
+  game.guideText = &guide.Shown();
 
   int status = 0;
   ExitReason reason = ExitReason::kGameOver;

@@ -24,7 +24,6 @@ using kelvane::VirtualPC;
 class PassCounter : public kelvane::RaceWatcher {
  public:
   void RacePassBegun(int) override { ++passes; }
-  void RaceEnded() override {}
   int64_t passes = 0;
 };
 

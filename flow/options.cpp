@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "screen/tell_shown.h"
 #include "flow/trace.h"
 #include "platform/numbers.h"
 #include "screen/game.h"
@@ -73,7 +74,7 @@ bool AskForInstructions(Game& g) {
   s.textY = 200;
   s.textString = "Y/N";
   FlushKeys(g);
-  pc.Shown(Showing::kInstructionsQuestion);
+  TellShown(g, {Showing::kInstructionsQuestion});
   for (;;) {
     BlinkYesNo(g);
     pc.MoveCursor(1, 1, false);
@@ -100,7 +101,7 @@ void ChooseOptions(Game& g) {
   const std::string& name2 = s.boats[2].boatName;
 
   s.playMode = 0;
-  pc.Shown(Showing::kPlayModeQuestion);
+  TellShown(g, {Showing::kPlayModeQuestion});
   pc.Tone(200, 5);
   pc.ClearScreen();
   pc.Box(0, 0, 639, 191, 1);
@@ -121,14 +122,14 @@ void ChooseOptions(Game& g) {
   pc.PrintNumber(s.playMode + 1);
   pc.Tone(200, 5);
 
-  pc.Shown(Showing::kLengthQuestion, RoundToInt(s.playMode));
+  TellShown(g, {Showing::kLengthQuestion, RoundToInt(s.playMode)});
   PrintAt(pc, 17, 5, "Game Length : ENTER from 0 for SHORT to 9 for LONG  = ", false);
   const int length = static_cast<int>(NumericValue(ReadChoice(g, '0', '9', g.answers.length)));
   s.timeScale = static_cast<float>(2.5 - length / 9.0);
   pc.PrintNumber(static_cast<float>(length));
   pc.Tone(200, 5);
 
-  pc.Shown(Showing::kDifficultyQuestion, RoundToInt(s.playMode));
+  TellShown(g, {Showing::kDifficultyQuestion, RoundToInt(s.playMode)});
   PrintAt(pc, 19, 5, "Difficulty : ENTER from 0 for EASY to 9 for HARD  = ", false);
   s.workX = static_cast<float>(NumericValue(ReadChoice(g, '0', '9', g.answers.difficulty)));
   pc.PrintNumber(s.workX);

@@ -3,11 +3,12 @@
 #include "flow/options.h"
 #include "flow/race_end.h"
 #include "flow/race_loop.h"
-#include "flow/race_watcher.h"
 #include "flow/start_up.h"
+#include "screen/tell_shown.h"
+#include "flow/tell_watchers.h"
 #include "flow/trace.h"
-#include "flow/turn_watcher.h"
 #include "model/race_over.h"
+#include "screen/tell_shown.h"
 #include "platform/numbers.h"
 #include "screen/course_map.h"
 #include "screen/game.h"
@@ -25,9 +26,8 @@ bool SailRace(Game& g) {
   } catch (const RaceOver& over) {
     if (g.trace != nullptr) g.trace->Turn(g, static_cast<int>(g.st.loopBoat));
     g.pc.SetKeyPolling(false);
-    if (g.watcher != nullptr) g.watcher->RaceEnded();
-    if (g.turns != nullptr) g.turns->RaceEnded(g);
-    g.pc.Shown(Showing::kRaceEnd, RoundToInt(g.st.playMode));
+    TellWatchers(g, [&](RaceWatcher& w) { w.RaceEnded(g); });
+    TellShown(g, {Showing::kRaceEnd, RoundToInt(g.st.playMode)});
     return over.finished;
   }
 }
@@ -40,10 +40,10 @@ void RunProgram(Game& g) {
     g.st = RaceState{};
     StartProgram(g);
     ResetRaceState(g.race);
-    g.pc.Shown(Showing::kCourseMap);
+    TellShown(g, {Showing::kCourseMap});
     ShowCourseMap(g);
     if (AskForInstructions(g)) {
-      g.pc.Shown(Showing::kInstructions);
+      TellShown(g, {Showing::kInstructions});
       ShowInstructions(g);
     }
     ChooseOptions(g);

@@ -6,6 +6,7 @@
 
 #include "model/leg_status.h"
 #include "model/outcome_code.h"
+#include "screen/tell_shown.h"
 #include "platform/numbers.h"
 #include "screen/game.h"
 #include "screen/keyboard_commands.h"
@@ -145,7 +146,7 @@ bool EndMatch(Game& g) {
   pc.SetColours(7, 1);
   pc.ShowCursor(true);
   PrintAt(pc, 20, 1, " DO YOU WANT TO RACE AGAIN   Y/N  ");
-  pc.Shown(Showing::kRaceAgainQuestion, RoundToInt(s.playMode));
+  TellShown(g, {Showing::kRaceAgainQuestion, RoundToInt(s.playMode)});
   // The question takes only a key pressed once it has shown for a second: a key typed while
   // the match ended, or just after (in two-player mode "y" and "n" steer), never answers it.
   pc.Pause(kRaceAgainGuardSeconds);

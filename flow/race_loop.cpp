@@ -4,7 +4,7 @@
 
 #include "flow/race_watcher.h"
 #include "flow/trace.h"
-#include "flow/turn_watcher.h"
+#include "flow/tell_watchers.h"
 #include "model/leg_status.h"
 #include "model/play_mode.h"
 #include "model/race_over.h"
@@ -32,8 +32,8 @@ void BeginRacePass(Game& g) {
   // Each pass waits a moment at any difficulty, so that the race can be watched.
   g.pc.Pause(0.2);
   const int raceClock = static_cast<int>(RoundNearest(g.st.raceClock));
-  ShowRace(g);
-  if (g.watcher != nullptr) g.watcher->RacePassBegun(raceClock);
+  ShowRace(g, true);
+  TellWatchers(g, [&](RaceWatcher& w) { w.RacePassBegun(raceClock); });
   if (g.maxPasses && *g.maxPasses == raceClock) throw ProgramExit{3, ExitReason::kMaxPasses};
 }
 
@@ -64,7 +64,7 @@ void SetUpRaceScreen(Game& g) {
   pc.PrintText("-    h    m    s");
   FlushKeys(g);
   pc.Tone(1000, 10);
-  if (g.turns != nullptr) g.turns->RaceScreenReady(g);
+  TellWatchers(g, [&](RaceWatcher& w) { w.RaceScreenReady(g); });
   s.windShift = 0;
   ShowMarkersLine(g);
 }
@@ -111,7 +111,7 @@ void RacePass(Game& g) {
     const bool parked = IsParked(s.boats[b].legStatus);
     BoatTurn(g);
     if (!parked && g.trace != nullptr) g.trace->Turn(g, b);
-    if (g.turns != nullptr) g.turns->TurnEnded(g, b);
+    TellWatchers(g, [&](RaceWatcher& w) { w.TurnEnded(g, b); });
     PollKeyboard(g);
   }
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "screen/tell_shown.h"
 #include "platform/numbers.h"
 #include "screen/game.h"
 #include "screen/keyboard_commands.h"
@@ -57,7 +58,7 @@ void StartProgram(Game& g) {
   pc.SetGraphicsMode();
   pc.HideKeyLegend();
   pc.ClearScreen();
-  pc.Shown(Showing::kTitle);
+  TellShown(g, {Showing::kTitle});
 
   PrintCentred(pc, 5, "KELVANE");
   PrintCentred(pc, 7, "By ");
@@ -74,7 +75,7 @@ void StartProgram(Game& g) {
   pc.PrintText(kSeedQuestion);
   // Keys typed during the last match or the title never answer the question.
   FlushKeys(g);
-  pc.Shown(Showing::kSeedQuestion);
+  TellShown(g, {Showing::kSeedQuestion});
 
   bool seedTyped = false;
   if (g.answers.seed) {
@@ -93,7 +94,7 @@ void StartProgram(Game& g) {
 
   if (seedTyped) {
     pc.Tone(200, 5);
-    pc.Shown(Showing::kSeedInput);
+    TellShown(g, {Showing::kSeedInput});
     pc.MoveCursor(20, 1);
     if (g.answers.seed) {
       // Answered on the command line: shown as if typed.

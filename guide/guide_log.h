@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "flow/turn_watcher.h"
+#include "flow/race_watcher.h"
+#include "screen/showing.h"
 #include "guide/guide_facts.h"
-#include "platform/backend.h"
 
 namespace kelvane {
 
 struct RaceState;
 
-class GuideLog : public TurnWatcher {
+class GuideLog : public RaceWatcher {
  public:
   // The most events the guide keeps; older ones drop off.
   static constexpr std::size_t kEventsKept = 8;

@@ -70,7 +70,7 @@ void GameRecorder::NoKeyFound() {
   ++skips_;
 }
 
-void GameRecorder::RaceKeyRead(const std::string& key, int raceClock, int poll) {
+void GameRecorder::PolledKeyRead(const std::string& key, int raceClock, long poll) {
   // Skips cannot come between race keys: looks without a key are counted outside a race.
   const bool follows = inRace_ && raceClock == lastPass_ && poll == lastPoll_ + 1;
   if (!follows) {

@@ -8,13 +8,13 @@
 
 #include <string>
 
-#include "input/game_key_observer.h"
 #include "input/game_place.h"
+#include "platform/key_observer.h"
 #include "platform/platform_error.h"
 
 namespace kelvane {
 
-class GameRecorder : public GameKeyObserver {
+class GameRecorder : public KeyObserver {
  public:
   // With a `version`, the recording begins by naming the version of the game that made it.
   explicit GameRecorder(const std::string& version = "");
@@ -22,7 +22,8 @@ class GameRecorder : public GameKeyObserver {
   void ClockRead(long secondsOfDay) override;
   void KeyRead(const std::string& key) override;
   void NoKeyFound() override;
-  void RaceKeyRead(const std::string& key, int raceClock, int poll) override;
+  // A race key, at its race pass (by the race clock) and look of that pass.
+  void PolledKeyRead(const std::string& key, int raceClock, long poll) override;
 
   // The game ended, at `place`, for `reason` with `status`: the recording ends with an
   // {end} directive that says so. Nothing is recorded after it.
@@ -39,7 +40,7 @@ class GameRecorder : public GameKeyObserver {
   std::string text_;
   bool inRace_ = false;  // the last thing written was a race key
   int lastPass_ = 0;
-  int lastPoll_ = 0;
+  long lastPoll_ = 0;
   long skips_ = 0;  // looks without a key not yet written
   bool ended_ = false;
 };

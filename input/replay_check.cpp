@@ -127,7 +127,7 @@ std::vector<RecordedKey> CheckRecording(std::string_view text) {
   return keys;
 }
 
-ReplayCheck::ReplayCheck(std::vector<RecordedKey> keys, GameKeyObserver* next)
+ReplayCheck::ReplayCheck(std::vector<RecordedKey> keys, KeyObserver* next)
     : keys_(std::move(keys)), next_(next) {}
 
 void ReplayCheck::Read(const std::string& key) {
@@ -153,9 +153,9 @@ void ReplayCheck::NoKeyFound() {
   if (next_ != nullptr) next_->NoKeyFound();
 }
 
-void ReplayCheck::RaceKeyRead(const std::string& key, int raceClock, int poll) {
+void ReplayCheck::PolledKeyRead(const std::string& key, int raceClock, long poll) {
   Read(key);
-  if (next_ != nullptr) next_->RaceKeyRead(key, raceClock, poll);
+  if (next_ != nullptr) next_->PolledKeyRead(key, raceClock, poll);
 }
 
 std::optional<std::string> ReplayCheck::Unread() const {

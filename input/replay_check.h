@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "input/game_key_observer.h"
+#include "platform/key_observer.h"
 
 namespace kelvane {
 
@@ -37,14 +37,14 @@ std::vector<RecordedKey> CheckRecording(std::string_view text);
 
 // Follows what the game reads during a replay against the keys of the recording, and passes
 // everything on to `next` (a recorder, or nothing).
-class ReplayCheck : public GameKeyObserver {
+class ReplayCheck : public KeyObserver {
  public:
-  explicit ReplayCheck(std::vector<RecordedKey> keys, GameKeyObserver* next = nullptr);
+  explicit ReplayCheck(std::vector<RecordedKey> keys, KeyObserver* next = nullptr);
 
   void ClockRead(long secondsOfDay) override;
   void KeyRead(const std::string& key) override;
   void NoKeyFound() override;
-  void RaceKeyRead(const std::string& key, int raceClock, int poll) override;
+  void PolledKeyRead(const std::string& key, int raceClock, long poll) override;
 
   // Nothing when the game read every key of the recording, in order; else one line naming
   // the first key it did not read and where it stands.
@@ -54,7 +54,7 @@ class ReplayCheck : public GameKeyObserver {
   void Read(const std::string& key);
 
   std::vector<RecordedKey> keys_;
-  GameKeyObserver* next_;
+  KeyObserver* next_;
   std::size_t read_ = 0;   // keys of the recording read in order
   bool wandered_ = false;  // the game read a key that was not the next one
   std::string strayKey_;   // that key

@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/showing_names.h"
+#include "screen/showing_names.h"
 #include "platform/stop_signal.h"
 #include "platform/virtual_pc.h"
 
@@ -162,7 +162,8 @@ void ScriptedInput::RacePassBegun(int raceClock) {
   Reach(script_.PassBegun(raceClock, pc_->Keys()));
 }
 
-void ScriptedInput::RaceEnded() {
+void ScriptedInput::RaceEnded(const Game& g) {
+  (void)g;
   if (const std::optional<RecordingEnd> end = script_.RaceEnded()) Reach(*end);
 }
 
@@ -175,9 +176,10 @@ void ScriptedInput::BeforePolledLook(long look, KeyBuffer& keys) {
   if (replay_ && !end_ && !heldEnd_ && keys.Empty() && script_.UsedUp()) CutShort();
 }
 
-void ScriptedInput::PolledKeyRead(const std::string& key, long look) {
+void ScriptedInput::PolledKeyRead(const std::string& key, int pass, long look) {
+  (void)pass;  // the PC's, who knows no passes
   (void)look;  // always the look the feed was told of last
-  if (observer_ != nullptr) observer_->RaceKeyRead(key, place_.raceClock, place_.look);
+  if (observer_ != nullptr) observer_->PolledKeyRead(key, place_.raceClock, place_.look);
   Taken();
   place_.afterRaceKey = true;
   if (heldEnd_ && --keysBeforeEnd_ <= 0) {

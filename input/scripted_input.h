@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "flow/race_watcher.h"
-#include "input/game_key_observer.h"
+#include "screen/showing.h"
 #include "input/game_place.h"
 #include "input/key_script.h"
 #include "platform/backend.h"
@@ -30,8 +30,9 @@ class ScriptedInput : public Backend, public KeyFeed, public KeyObserver, public
   // how its game ended, the replay ends there as cut short.
   explicit ScriptedInput(Backend& behind, std::vector<KeySegment> script = {}, bool replay = false);
 
-  // Follows every key the game takes (nullptr: nothing does).
-  void SetObserver(GameKeyObserver* observer) { observer_ = observer; }
+  // Follows every key the game takes, race keys at their pass and look (nullptr: nothing
+  // does).
+  void SetObserver(KeyObserver* observer) { observer_ = observer; }
   // Where the game stands now (or stood when the program ended).
   const GamePlace& Place() const { return place_; }
   // The program ended where its recording said (or where a replay's recording was cut).
@@ -49,18 +50,18 @@ class ScriptedInput : public Backend, public KeyFeed, public KeyObserver, public
   // The script's next key typed on request, or its {skip}; the backend's when it has none.
   void KeyWanted(bool blocking) override;
   void Shown(const ShowingInfo& info) override;
-  bool WantsGuide() override { return behind_.WantsGuide(); }
+  void ShowsBeside(ShownBeside& beside) override { behind_.ShowsBeside(beside); }
 
   // The race loop's side.
   void RacePassBegun(int raceClock) override;
-  void RaceEnded() override;
+  void RaceEnded(const Game& g) override;
 
   // The PC's side: keys typed ahead for a look, and the keys the game takes.
   void BeforePolledLook(long look, KeyBuffer& keys) override;
   void ClockRead(long secondsOfDay) override;
   void KeyRead(const std::string& key) override;
   void NoKeyFound() override;
-  void PolledKeyRead(const std::string& key, long look) override;
+  void PolledKeyRead(const std::string& key, int pass, long look) override;
 
  private:
   // One call of the game to wait, take events or ask for a key.
@@ -90,7 +91,7 @@ class ScriptedInput : public Backend, public KeyFeed, public KeyObserver, public
   VirtualPC* pc_ = nullptr;
   KeyScript script_;
   bool replay_;
-  GameKeyObserver* observer_ = nullptr;
+  KeyObserver* observer_ = nullptr;
   std::optional<double> dayAt_;  // the script's time of day when the backend's clock was 0
   long passStartLook_ = 0;       // the PC's looks while polling, before this pass
   long lastLook_ = 0;            // the PC's looks while polling, so far

@@ -90,7 +90,7 @@ std::string VirtualPC::PolledKey() {
     if (keys_.Empty()) return {};  // the usual look: no key is waiting
   }
   std::string key = keys_.Pop();
-  if (observer_ != nullptr && !key.empty()) observer_->PolledKeyRead(key, polledLooks_);
+  if (observer_ != nullptr && !key.empty()) observer_->PolledKeyRead(key, 0, polledLooks_);
   return key;
 }
 

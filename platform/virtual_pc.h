@@ -126,13 +126,8 @@ class VirtualPC {
   void Randomize(double seed);  // -32768..32767
   float Random();               // next value in [0, 1)
   std::string TimeText();       // "hh:mm:ss", the backend's time of day
-  // The game tells the backend what it shows now (a screen or question, the way of play, the
-  // race clock).
-  void Shown(Showing screen, int playMode = -1, int raceClock = 0) {
-    backend_.Shown(ShowingInfo{screen, playMode, raceClock, guide_});
-  }
-  // The skipper's guide that every Shown hands over (nullptr: none).
-  void SetGuide(const GuideText* guide) { guide_ = guide; }
+  // The game tells the backend what it shows now, handed on unread.
+  void Shown(const ShowingInfo& info) { backend_.Shown(info); }
 
   // --- Pace ---
   void BusyWait(long counts);  // a counted empty loop of `counts` passes
@@ -200,7 +195,6 @@ class VirtualPC {
   KeyBuffer keys_;
   KeyObserver* observer_ = nullptr;
   KeyFeed* feed_ = nullptr;
-  const GuideText* guide_ = nullptr;
   long polledLooks_ = 0;  // looks at the key buffer while polling, so far
   // Takes the oldest key for a read outside a race and tells the observer.
   std::string TakeKey();

@@ -13,9 +13,9 @@
 
 namespace kelvane {
 
+struct GuideText;
 class RaceLog;
 class RaceWatcher;
-class TurnWatcher;
 
 // Answers to the start-up and option questions given in advance on the command line; a
 // question without an answer is asked.
@@ -41,8 +41,11 @@ struct Game {
   GameAnswers answers;
   RaceLog* trace;                  // the trace; may be null
   long randomSeed = 0;             // the value given to Randomize at start-up
-  RaceWatcher* watcher = nullptr;  // told of every race pass and race end (may be null)
-  TurnWatcher* turns = nullptr;    // told of every yacht's turn (may be null)
+  // Told of the race as it goes on, the watcher first (either may be null, and a race without
+  // them costs nothing more).
+  RaceWatcher* watcher = nullptr;        // such as the keys typed ahead for a pass
+  RaceWatcher* guide = nullptr;          // such as the skipper's guide
+  const GuideText* guideText = nullptr;  // handed over with what the game shows (may be null)
   // The program ends (status 3) as soon as a race pass has advanced the race clock to this.
   std::optional<int> maxPasses;
 

@@ -2,12 +2,13 @@
 
 #include "platform/numbers.h"
 #include "screen/game.h"
+#include "screen/tell_shown.h"
 
 namespace kelvane {
 
-void ShowRace(Game& g) {
-  g.pc.Shown(Showing::kRace, RoundToInt(g.st.playMode),
-             static_cast<int>(RoundNearest(g.st.raceClock)));
+void ShowRace(Game& g, bool passBegun) {
+  TellShown(g, {Showing::kRace, RoundToInt(g.st.playMode),
+                static_cast<int>(RoundNearest(g.st.raceClock)), passBegun});
 }
 
 }  // namespace kelvane

@@ -5,7 +5,8 @@ namespace kelvane {
 
 struct Game;
 
-// Tells the backend the race shows, with its way of play and race clock.
-void ShowRace(Game& g);
+// Tells the backend the race shows, with its way of play and race clock; `passBegun` at the
+// beginning of a race pass.
+void ShowRace(Game& g, bool passBegun = false);
 
 }  // namespace kelvane

@@ -309,7 +309,7 @@ TEST(HeadlessKeysTest, RaceEndDropsSectionsWhosePassNeverCame) {
   h.pc.SetKeyPolling(true);
   h.input.RacePassBegun(1);
   h.pc.SetKeyPolling(false);
-  h.input.RaceEnded();
+  h.input.RaceEnded(Game(h.pc));
   EXPECT_EQ(h.Buffered(), "");
   EXPECT_EQ(h.pc.WaitKeys(1), "Y");
 }

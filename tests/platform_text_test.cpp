@@ -8,6 +8,7 @@
 
 #include "screen/game.h"
 #include "flow/race_loop.h"
+#include "screen/showing.h"
 #include "platform/bitmap_font.h"
 #include "platform/virtual_pc.h"
 #include "tests/test_support.h"

@@ -73,9 +73,9 @@ class PlayerBackend : public Backend {
 };
 
 // Records the keys in the order the game took them.
-class ReadLog : public GameKeyObserver {
+class ReadLog : public KeyObserver {
  public:
-  explicit ReadLog(GameKeyObserver& next) : next_(next) {}
+  explicit ReadLog(KeyObserver& next) : next_(next) {}
   void ClockRead(long t) override {
     log += "clock " + std::to_string(t) + ";";
     next_.ClockRead(t);
@@ -88,14 +88,14 @@ class ReadLog : public GameKeyObserver {
     log += "-;";
     next_.NoKeyFound();
   }
-  void RaceKeyRead(const std::string& key, int raceClock, int poll) override {
+  void PolledKeyRead(const std::string& key, int raceClock, long poll) override {
     log += key + "@" + std::to_string(raceClock) + "/" + std::to_string(poll) + ";";
-    next_.RaceKeyRead(key, raceClock, poll);
+    next_.PolledKeyRead(key, raceClock, poll);
   }
   std::string log;
 
  private:
-  GameKeyObserver& next_;
+  KeyObserver& next_;
 };
 
 struct Played {
@@ -220,10 +220,10 @@ TEST(GameRecorder, WritesStampsAndDirectivesInTheScriptFormat) {
   recorder.NoKeyFound();
   recorder.NoKeyFound();
   recorder.KeyRead("n");
-  recorder.RaceKeyRead("T", -20, 3);
-  recorder.RaceKeyRead("\x04", -20, 4);  // the next look: one stamp for both
-  recorder.RaceKeyRead("<", -20, 9);
-  recorder.RaceKeyRead("\x1b", -19, 1);
+  recorder.PolledKeyRead("T", -20, 3);
+  recorder.PolledKeyRead("\x04", -20, 4);  // the next look: one stamp for both
+  recorder.PolledKeyRead("<", -20, 9);
+  recorder.PolledKeyRead("\x1b", -19, 1);
   recorder.NoKeyFound();
   recorder.KeyRead("x");
   recorder.ClockRead(61);

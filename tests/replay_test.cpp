@@ -142,7 +142,7 @@ TEST(ReplayCheckTest, SaysWhichKeyTheGameNeverRead) {
     ReplayCheck check(keys);
     for (const std::string& key : c.read) {
       if (key[0] == '@') {
-        check.RaceKeyRead(key.substr(1), 3, 1);
+        check.PolledKeyRead(key.substr(1), 3, 1);
       } else {
         check.KeyRead(key);
       }
@@ -157,12 +157,12 @@ TEST(ReplayCheckTest, SaysWhichKeyTheGameNeverRead) {
   }
 }
 
-class CountingObserver : public GameKeyObserver {
+class CountingObserver : public KeyObserver {
  public:
   void ClockRead(long) override { text += "c"; }
   void KeyRead(const std::string& key) override { text += key; }
   void NoKeyFound() override { text += "-"; }
-  void RaceKeyRead(const std::string& key, int, int) override { text += "@" + key; }
+  void PolledKeyRead(const std::string& key, int, long) override { text += "@" + key; }
   std::string text;
 };
 
@@ -172,7 +172,7 @@ TEST(ReplayCheckTest, PassesEverythingOnToARecorder) {
   check.ClockRead(5);
   check.KeyRead("y");
   check.NoKeyFound();
-  check.RaceKeyRead("a", 1, 1);
+  check.PolledKeyRead("a", 1, 1);
   EXPECT_EQ(next.text, "cy-@a");
   EXPECT_FALSE(check.Unread());
 }

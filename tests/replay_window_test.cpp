@@ -20,6 +20,7 @@
 #include "backends/sdl/status_strip.h"
 #include "backends/sdl/status_text.h"
 #include "backends/sdl/window_layout.h"
+#include "screen/showing.h"
 #include "input/key_script.h"
 #include "input/scripted_input.h"
 #include "platform/virtual_pc.h"
@@ -268,7 +269,7 @@ TEST_F(ReplayWindowTest, HoldsOnTheBreakdownBeforeTheAnswerThatEndedTheRecordedG
     VirtualPC pc(input);
     EXPECT_EQ(pc.WaitKeys(1), "x");
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-    pc.Shown(c.atQuestion ? Showing::kRaceAgainQuestion : Showing::kRaceEnd, 2);
+    pc.Shown(ShowingInfo{c.atQuestion ? Showing::kRaceAgainQuestion : Showing::kRaceEnd, 2});
     Push(KeyDown(SDLK_z));  // lets a hold go
     const std::string answer = c.recording + 1;
     EXPECT_EQ(pc.WaitKeys(1), answer.substr(0, 1));

@@ -23,6 +23,7 @@
 #include "backends/sdl/sdl_window.h"
 #include "backends/sdl/window_layout.h"
 #include "backends/sdl/window_settings.h"
+#include "screen/showing.h"
 #include "input/scripted_input.h"
 #include "platform/keyboard.h"
 #include "platform/virtual_pc.h"
@@ -180,7 +181,7 @@ TEST_F(WindowTest, RepeatsOfAKeyHeldDownNeverAnswerTheRaceAgainQuestion) {
   for (const Case& c : cases) {
     SdlBackend backend(1.0);
     VirtualPC pc(backend);
-    pc.Shown(c.screen, 2);
+    pc.Shown(ShowingInfo{c.screen, 2});
     SDL_Event down = KeyDown(SDLK_n);
     down.key.repeat = c.repeat ? 1 : 0;
     SDL_Event enter = KeyDown(SDLK_RETURN);
@@ -443,14 +444,14 @@ TEST_F(WindowTest, F2ShowsAndHidesTheGuideAndItIsRemembered) {
   {
     SdlBackend backend(1.0);
     VirtualPC pc(backend);
-    EXPECT_TRUE(backend.WantsGuide());
+    EXPECT_TRUE(ShowsGuide(backend));
     SDL_Window* window = backend.Window();
     int h = 0;
     SDL_GetWindowSize(window, &shownWidth, &h);
     SDL_Event f2 = KeyDown(SDLK_F2);
     SDL_PushEvent(&f2);
     backend.Poll();
-    EXPECT_FALSE(backend.WantsGuide());
+    EXPECT_FALSE(ShowsGuide(backend));
     EXPECT_TRUE(pc.Keys().Empty());
     int hiddenWidth = 0;
     SDL_GetWindowSize(window, &hiddenWidth, &h);
@@ -463,19 +464,19 @@ TEST_F(WindowTest, F2ShowsAndHidesTheGuideAndItIsRemembered) {
   EXPECT_FALSE(stored->guide);
   {
     SdlBackend again(1.0);
-    EXPECT_FALSE(again.WantsGuide());
+    EXPECT_FALSE(ShowsGuide(again));
   }
   {
     SdlBackend replay(1.0, true);
     VirtualPC pc(replay);
-    EXPECT_TRUE(replay.WantsGuide());
+    EXPECT_TRUE(ShowsGuide(replay));
     SDL_Event f2 = KeyDown(SDLK_F2);
     SDL_PushEvent(&f2);
     replay.Poll();
-    EXPECT_FALSE(replay.WantsGuide());
+    EXPECT_FALSE(ShowsGuide(replay));
     SDL_PushEvent(&f2);
     replay.Poll();
-    EXPECT_TRUE(replay.WantsGuide());
+    EXPECT_TRUE(ShowsGuide(replay));
   }
   // A replay leaves the player's choice as it was.
   EXPECT_FALSE(ParseWindowSettings(ReadAll(config_ + "/kelvane/window.conf"))->guide);

@@ -10,7 +10,7 @@
 #include "backends/sdl/canvas.h"
 #include "backends/sdl/guide_font.h"
 #include "backends/sdl/guide_rows.h"
-#include "platform/backend.h"
+#include "screen/showing.h"
 
 namespace kelvane {
 

@@ -34,8 +34,7 @@ bool SameBox(const ScreenBox& a, const ScreenBox& b) {
 }  // namespace
 
 SdlBackend::SdlBackend(double speed, bool replay, std::string settingsPath)
-    : settingsPath_(std::move(settingsPath)), controls_(speed) {
-  if (replay) replay_.emplace(controls_.Rate());
+    : FrontEnd(speed, replay), settingsPath_(std::move(settingsPath)) {
   loaded_ = LoadWindowSettings(settingsPath_);
   settings_ = loaded_;
   // A replay shows the guide to follow both yachts, whatever the player's own games do.
@@ -45,7 +44,6 @@ SdlBackend::SdlBackend(double speed, bool replay, std::string settingsPath)
   parts_ = OpenWindow(opening);
   sound_ = std::make_unique<SdlSound>();
   sound_->SetMuted(settings_.muted);
-  clock_.SetRate(controls_.Rate(), 0);
   SDL_StartTextInput();
   startCounter_ = SDL_GetPerformanceCounter();
   RememberWindowPlace();
@@ -82,12 +80,10 @@ long SdlBackend::SecondsOfDay() {
 
 void SdlBackend::Shown(const ShowingInfo& info) {
   if (info == showing_) return;
-  const bool passBegun = info.screen == Showing::kRace && showing_.screen == Showing::kRace &&
-                         info.raceClock != showing_.raceClock;
   const bool helpChanged = info.screen != showing_.screen || info.playMode != showing_.playMode;
   showing_ = info;
   if (helpChanged && controls_.HelpShown()) forcePresent_ = true;
-  if (passBegun) RacePassBegun();
+  if (info.passBegun) RacePassBegun();
 }
 
 WindowStatus SdlBackend::Status() {
@@ -99,65 +95,22 @@ WindowStatus SdlBackend::Status() {
   return status;
 }
 
-void SdlBackend::Sleep(double seconds) {
-  keyBlocking_ = false;
-  const double until = Now() + (seconds > 0 ? seconds : 0.0);
-  for (;;) {
-    DrainEvents();
-    Service();
-    const double left = clock_.RealSecondsUntil(until, RealNow());
-    if (left <= 0) return;
-    WaitForEvent(std::min(left, 1.0));
-  }
-}
-
 void SdlBackend::Poll() {
   keyBlocking_ = false;
   keyAskedAt_ = -1e9;
-  DrainEvents();
+  TakeEvents();
   Service();
   HoldWhileStopped();
 }
 
-void SdlBackend::HoldWhileStopped() {
-  while (controls_.Stopped()) {
-    WaitForEvent(1.0);
-    DrainEvents();
-    Service();
-  }
-}
-
-void SdlBackend::KeyWanted(bool blocking) {
-  HoldWhileStopped();
-  // A replay's recording types every key: a key it does not hold is the end of it.
-  if (replay_) ReplayEnded();
+void SdlBackend::KeyAsked(bool blocking) {
   keyBlocking_ = blocking;
   keyAskedAt_ = Now();
-  DrainEvents();
-  Service();
-  while (blocking && pc_->Keys().Empty()) {
-    WaitForEvent(1.0);
-    DrainEvents();
-    Service();
-  }
+}
+
+void SdlBackend::KeyAskEnded(bool blocking) {
+  (void)blocking;
   keyBlocking_ = false;
-}
-
-void SdlBackend::RacePassBegun() {
-  if (replay_ && replay_->StepEnds() && !controls_.PausedByPlayer()) {
-    controls_.TogglePause();
-    ControlsChanged();
-  }
-}
-
-void SdlBackend::ReplayEnded() {
-  replay_->End();
-  forcePresent_ = true;
-  for (;;) {
-    DrainEvents();
-    Service();
-    WaitForEvent(1.0);
-  }
 }
 
 void SdlBackend::HandleReplayKey(const SDL_KeyboardEvent& key) {
@@ -178,7 +131,7 @@ bool SdlBackend::RepeatRefused(bool repeat) const {
   return repeat && showing_.screen == Showing::kRaceAgainQuestion;
 }
 
-void SdlBackend::DrainEvents() {
+void SdlBackend::TakeEvents() {
   EndIfStopSignalled();
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) HandleEvent(event);
@@ -445,7 +398,7 @@ void SdlBackend::Present() {
   forcePresent_ = false;
 }
 
-void SdlBackend::WaitForEvent(double seconds) {
+void SdlBackend::Wait(double seconds) {
   const double now = RealNow();
   double timeout = pacer_.WaitLimit(*pc_, now, seconds, forcePresent_);
   if (presentedCorner_ && !controls_.Stopped()) {

@@ -14,9 +14,8 @@
 
 #include "backends/controls/frame.h"
 #include "backends/controls/frame_pacer.h"
-#include "backends/controls/game_clock.h"
+#include "backends/controls/front_end.h"
 #include "backends/controls/play_controls.h"
-#include "backends/controls/replay_controls.h"
 #include "backends/sdl/guide_panel.h"
 #include "backends/sdl/picture_scaler.h"
 #include "backends/sdl/sdl_sound.h"
@@ -24,11 +23,11 @@
 #include "backends/sdl/status_text.h"
 #include "backends/sdl/window_layout.h"
 #include "backends/sdl/window_settings.h"
-#include "platform/backend.h"
+#include "screen/showing.h"
 
 namespace kelvane {
 
-class SdlBackend : public Backend {
+class SdlBackend : public FrontEnd {
  public:
   // `speed` scales the pace (2 = twice as fast). With `replay` the game plays a recording
   // that supplies every key, and the keyboard drives the replay (see replay_controls.h). The
@@ -39,15 +38,11 @@ class SdlBackend : public Backend {
   SdlBackend(const SdlBackend&) = delete;
   SdlBackend& operator=(const SdlBackend&) = delete;
 
-  void Attach(VirtualPC& pc) override { pc_ = &pc; }
-  double Now() override { return clock_.Now(RealNow()); }
   long SecondsOfDay() override;  // the host's local time
   void Shown(const ShowingInfo& info) override;
-  void Sleep(double seconds) override;
   void Poll() override;
-  void KeyWanted(bool blocking) override;
-  // While the guide's panel shows (F2; on in a replay and at the first start).
-  bool WantsGuide() override { return guideShown_; }
+  // The guide while its panel shows (F2; on in a replay and at the first start).
+  void ShowsBeside(ShownBeside& beside) override { beside.guide = guideShown_; }
 
   // What the strip shows now.
   WindowStatus Status();
@@ -57,9 +52,9 @@ class SdlBackend : public Backend {
   bool ReplayHasEnded() const { return replay_ && replay_->Ended(); }
 
  private:
-  double RealNow() const;
+  double RealNow() const override;
   // Takes every pending event; throws ProgramExit when the window is closed.
-  void DrainEvents();
+  void TakeEvents() override;
   void HandleEvent(const SDL_Event& event);
   void HandleKeyDown(const SDL_KeyboardEvent& key);
   void HandleWindowEvent(const SDL_WindowEvent& event);
@@ -68,39 +63,31 @@ class SdlBackend : public Backend {
   bool RepeatRefused(bool repeat) const;
   // The player ends the program: the window closed, or a replay quit.
   [[noreturn]] void Leave();
-  // A race pass has begun: a step of a replay ends here.
-  void RacePassBegun();
-  // The replay has ended (its recording is used up, or holds only the answer that ended its
-  // game): the window stays until a key or a close ends it.
-  [[noreturn]] void ReplayEnded();
   // The clock and the sound follow a change of the controls.
-  void ControlsChanged();
-  // Returns only when the game may go on (not paused, no help showing).
-  void HoldWhileStopped();
+  void ControlsChanged() override;
+  // The strip says "press a key" while the game waits for one.
+  void KeyAsked(bool blocking) override;
+  void KeyAskEnded(bool blocking) override;
   // Presents the screen if it changed and a frame is due; feeds the sound card.
-  void Service();
+  void Service() override;
   void Present();
   bool CursorShownNow() const { return FramePacer::CursorShown(*pc_, RealNow()); }
   bool CornerStripShown(double real) const;
   // Waits for an event for at most `seconds` (and no later than the next frame or sound
   // feed that is due), handling what arrives.
-  void WaitForEvent(double seconds);
+  void Wait(double seconds) override;
   void SetFullScreen(bool on);
   // F2: shows or hides the guide; a window (not full screen) grows or shrinks by its panel.
   void ToggleGuide();
   void RememberWindowPlace();
   void SaveSettings();
 
-  VirtualPC* pc_ = nullptr;
   std::string settingsPath_;
   WindowSettings loaded_;
   WindowSettings settings_;
   WindowParts parts_;
   std::unique_ptr<SdlSound> sound_;
   uint64_t startCounter_ = 0;
-  PlayControls controls_;
-  std::optional<ReplayControls> replay_;
-  GameClock clock_;
   ShowingInfo showing_;
   bool fullScreen_ = false;
   bool guideShown_ = true;

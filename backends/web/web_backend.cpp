@@ -11,7 +11,7 @@
 #include "backends/controls/frame.h"
 #include "backends/controls/help_lines.h"
 #include "backends/web/web_keys.h"
-#include "platform/showing_names.h"
+#include "screen/showing_names.h"
 #include "platform/virtual_pc.h"
 
 // The page's side of the backend lives in page.js as `KelvanePage`.
@@ -64,7 +64,6 @@ namespace {
 
 constexpr double kSoundAheadSeconds = 0.5;  // tones are handed to the page this far ahead
 constexpr double kYieldSeconds = 0.016;     // the page gets a turn at least this often
-constexpr double kLongestWait = 1.0;        // a wait yields at least this often
 
 // Lines joined by line ends, the last one without.
 std::string Joined(const std::vector<std::string>& lines) {
@@ -83,19 +82,14 @@ std::string HelpText(const std::vector<std::string>& lines) {
 
 }  // namespace
 
-WebBackend::WebBackend(bool replay) {
-  if (replay) replay_.emplace(controls_.Rate());
+WebBackend::WebBackend(bool replay) : FrontEnd(1.0, replay) {
   // A new game: nothing of the last one's controls is on.
   kv_controls(0, 0, "");
   kv_replay_state(replay ? 1 : 0, 0, controls_.Rate(), 0);
 }
 
-double WebBackend::RealNow() {
+double WebBackend::RealNow() const {
   return kv_now();
-}
-
-double WebBackend::Now() {
-  return clock_.Now(RealNow());
 }
 
 long WebBackend::SecondsOfDay() {
@@ -103,8 +97,6 @@ long WebBackend::SecondsOfDay() {
 }
 
 void WebBackend::Shown(const ShowingInfo& info) {
-  const bool passBegun = info.screen == Showing::kRace && showing_.screen == Showing::kRace &&
-                         info.raceClock != showing_.raceClock;
   showing_ = info;
   playMode_ = info.playMode;
   kv_shown(std::string(WordsFor(info.screen).name).c_str(), info.playMode, info.raceClock);
@@ -114,66 +106,22 @@ void WebBackend::Shown(const ShowingInfo& info) {
     kv_guide(Joined(info.guide->lines).c_str(), Joined(info.guide->events).c_str(),
              static_cast<double>(info.guide->eventCount));
   }
-  if (passBegun) RacePassBegun();
-}
-
-void WebBackend::RacePassBegun() {
-  if (replay_ && replay_->StepEnds() && !controls_.PausedByPlayer()) {
-    controls_.TogglePause();
-    ControlsChanged();
-  }
-}
-
-void WebBackend::Sleep(double seconds) {
-  const double until = Now() + std::max(seconds, 0.0);
-  for (;;) {
-    TakeKeys();
-    Service();
-    const double left = clock_.RealSecondsUntil(until, RealNow());
-    if (left <= 0) return;
-    Wait(left);
-  }
+  if (info.passBegun) RacePassBegun();
 }
 
 void WebBackend::Poll() {
-  TakeKeys();
+  TakeEvents();
   Service();
   if (RealNow() - yieldedAt_ >= kYieldSeconds) Wait(0);
   HoldWhileStopped();
 }
 
-void WebBackend::HoldWhileStopped() {
-  while (controls_.Stopped()) {
-    Wait(kLongestWait);
-    TakeKeys();
-    Service();
-  }
+void WebBackend::KeyAsked(bool blocking) {
+  if (blocking) kv_waiting(1);
 }
 
-void WebBackend::KeyWanted(bool blocking) {
-  HoldWhileStopped();
-  // A replay's recording types every key: a key it does not hold is the end of it.
-  if (replay_) ReplayEnded();
-  TakeKeys();
-  Service();
-  if (!blocking || !pc_->Keys().Empty()) return;
-  kv_waiting(1);
-  while (pc_->Keys().Empty()) {
-    Wait(1.0);
-    TakeKeys();
-    Service();
-  }
-  kv_waiting(0);
-}
-
-void WebBackend::ReplayEnded() {
-  replay_->End();
-  ControlsChanged();
-  for (;;) {
-    Wait(kLongestWait);
-    TakeKeys();
-    Service();
-  }
+void WebBackend::KeyAskEnded(bool blocking) {
+  if (blocking) kv_waiting(0);
 }
 
 void WebBackend::AwaitNextGame() {
@@ -181,11 +129,11 @@ void WebBackend::AwaitNextGame() {
   finished_ = true;
   for (;;) {
     kv_wait(kLongestWait * 1000);
-    TakeKeys();
+    TakeEvents();
   }
 }
 
-void WebBackend::TakeKeys() {
+void WebBackend::TakeEvents() {
   // Each key comes as "ctrl alt key": two flag digits, a blank, then the key's name; each of
   // the page's controls as "!" and its name.
   while (char* raw = kv_take_key()) {

@@ -19,12 +19,10 @@
 
 #include "backends/controls/area_scaler.h"
 #include "backends/controls/frame_pacer.h"
-#include "backends/controls/game_clock.h"
-#include "backends/controls/play_controls.h"
-#include "backends/controls/replay_controls.h"
+#include "backends/controls/front_end.h"
 #include "backends/controls/row_changes.h"
 #include "backends/web/web_replay.h"
-#include "platform/backend.h"
+#include "screen/showing.h"
 
 namespace kelvane {
 
@@ -34,7 +32,7 @@ struct PageRestart {
   std::optional<PageReplay> replay;
 };
 
-class WebBackend : public Backend {
+class WebBackend : public FrontEnd {
  public:
   // With `replay` the game plays a recording that supplies every key.
   explicit WebBackend(bool replay = false);
@@ -45,40 +43,35 @@ class WebBackend : public Backend {
   // for another game.
   [[noreturn]] void AwaitNextGame();
 
-  void Attach(VirtualPC& pc) override { pc_ = &pc; }
   // The virtual PC is gone (the game stopped on an error).
   void Detach() { pc_ = nullptr; }
-  double Now() override;         // the game's time: the page's, less pauses, fast while held
   long SecondsOfDay() override;  // the host's local time
   void Shown(const ShowingInfo& info) override;
-  void Sleep(double seconds) override;
   void Poll() override;
-  void KeyWanted(bool blocking) override;
-  bool WantsGuide() override { return guideWanted_; }
+  // The guide while the page shows it.
+  void ShowsBeside(ShownBeside& beside) override { beside.guide = guideWanted_; }
 
  private:
-  // Seconds the page has been shown (hidden time left out).
-  static double RealNow();
+  // Seconds the page has been shown (hidden time left out): the game's time is the page's,
+  // less pauses, fast while held.
+  double RealNow() const override;
   // Moves the keys the page has taken into the key buffer, and carries out its controls (a
   // paused game takes no keys).
-  void TakeKeys();
+  void TakeEvents() override;
   // One of the page's controls: "pause", "help", "fast 1" (held) or "fast 0" (let go), "guide 1"
   // (the page shows the guide) or "guide 0".
   void HandleControl(const std::string& control);
   // The clock and the sound follow the controls; the page is told what is on.
-  void ControlsChanged();
-  // Waits while the game is paused or the help shows.
-  void HoldWhileStopped();
+  void ControlsChanged() override;
+  // The page says the game waits for a key while it does.
+  void KeyAsked(bool blocking) override;
+  void KeyAskEnded(bool blocking) override;
   // A key of the player while a recording plays.
   void HandleReplayKey(const std::string& browserKey);
   // The file the page has opened: refused on the page, or a PageRestart that plays it.
   void OpenReplay();
-  // The replay has shown its recorded game: its last screen stays until a key.
-  [[noreturn]] void ReplayEnded();
-  // A race pass has begun: a step of a replay ends here.
-  void RacePassBegun();
   // Hands due tones to the page.
-  void Service();
+  void Service() override;
   // Presents the screen if it changed and a frame is due (all of it when the canvas was
   // resized). Called only before a wait: what the game draws between two waits is one present.
   void Show();
@@ -88,14 +81,10 @@ class WebBackend : public Backend {
   void Put(const std::vector<uint8_t>& rgb, const std::vector<int>& rows, bool all);
   // Yields to the browser for at most `seconds` (less when a frame, blink or tone is due);
   // returns early on a key, and not before the tab is shown again when it is hidden.
-  void Wait(double seconds);
+  void Wait(double seconds) override;
 
-  VirtualPC* pc_ = nullptr;
-  PlayControls controls_;
-  std::optional<ReplayControls> replay_;
   bool finished_ = false;  // the game has ended
   ShowingInfo showing_;
-  GameClock clock_;
   int playMode_ = -1;
   RowChanges changes_;
   AreaScaler scaler_;

@@ -120,7 +120,7 @@ std::optional<PageReplay> PlayOne(std::optional<PageReplay> replay, const GameAn
   // A replay records what it plays: its recording again, with the version it names.
   GameRecorder recorder(replaying ? replay->version.value_or("") : GameVersion());
   ReplayCheck check(replaying ? std::move(replay->keys) : std::vector<RecordedKey>{}, &recorder);
-  input.SetObserver(replaying ? static_cast<GameKeyObserver*>(&check) : &recorder);
+  input.SetObserver(replaying ? static_cast<KeyObserver*>(&check) : &recorder);
   // The game so far, as if it were saved here: it ends in the wait under way.
   backend.recording = [&] {
     GameRecorder saved = recorder;
@@ -152,9 +152,9 @@ std::optional<PageReplay> PlayOne(std::optional<PageReplay> replay, const GameAn
     Game game(pc, replaying ? GameAnswers{} : answers, &trace);
     game.watcher = &input;
     // The guide's facts are worked out only while the page shows it.
-    GuideLog guide([&] { return input.WantsGuide(); });
-    game.turns = &guide;
-    pc.SetGuide(&guide.Shown());
+    GuideLog guide([&] { return ShowsGuide(input); });
+    game.guide = &guide;
+    game.guideText = &guide.Shown();
     try {
       RunProgram(game);
     } catch (const ProgramExit& end) {

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "platform/backend.h"
+#include "screen/showing.h"
 
 namespace kelvane {
 

@@ -1,0 +1,71 @@
+// What the window and the page do alike as the game's backend: the game's time runs on a clock
+// that the player stops, speeds up and slows down (pause, the help, fast forward, a replay's
+// pace); a game that is stopped is held; a key the game asks for is waited for; a replay's step
+// ends at the next race pass; and a replay that has ended keeps its last screen until the
+// player lets it go. Each front end says how it takes its events, keeps its picture and sound
+// going, and waits.
+#pragma once
+
+#include <optional>
+
+#include "backends/controls/game_clock.h"
+#include "backends/controls/play_controls.h"
+#include "backends/controls/replay_controls.h"
+#include "platform/backend.h"
+
+namespace kelvane {
+
+class FrontEnd : public Backend {
+ public:
+  void Attach(VirtualPC& pc) override { pc_ = &pc; }
+  // The game's time: the real time less the stops, at the pace of the controls.
+  double Now() override { return clock_.Now(RealNow()); }
+  // Takes events and keeps the picture and the sound going until the game's time has passed.
+  void Sleep(double seconds) override;
+  // Holds while the game is stopped, then takes the events that have come; when `blocking`,
+  // waits until a key is in the buffer. A replay's recording types every key: a key it does not
+  // hold is the end of the replay.
+  void KeyWanted(bool blocking) override;
+
+ protected:
+  // The longest a wait lasts before the events are taken again.
+  static constexpr double kLongestWait = 1.0;
+
+  // `speed` is the chosen pace (2 = twice as fast); with `replay` the game plays a recording
+  // that supplies every key.
+  FrontEnd(double speed, bool replay);
+
+  // Seconds on the front end's real clock.
+  virtual double RealNow() const = 0;
+  // Takes the events that have come: the player's keys into the key buffer, the player's
+  // controls carried out. Throws ProgramExit when the player ends the program.
+  virtual void TakeEvents() = 0;
+  // Keeps the picture and the sound going: presents a frame that is due, hands on the tones.
+  virtual void Service() = 0;
+  // Waits at most `seconds` (less when a frame, a blink or a tone is due), or until an event.
+  virtual void Wait(double seconds) = 0;
+  // The clock and the sound follow a change of the controls, and the front end shows it.
+  virtual void ControlsChanged() = 0;
+  // The game asks for a key, waiting for one when `blocking`; and has done asking.
+  virtual void KeyAsked(bool blocking) { (void)blocking; }
+  virtual void KeyAskEnded(bool blocking) { (void)blocking; }
+
+  // Returns only when the game may go on (not paused, no help showing).
+  void HoldWhileStopped();
+  // A race pass has begun (the game says so): a step of a replay ends here.
+  void RacePassBegun();
+
+  VirtualPC* pc_ = nullptr;
+  PlayControls controls_;
+  std::optional<ReplayControls> replay_;
+  GameClock clock_;
+
+ private:
+  // One wait, then the events that came and what is due.
+  void WaitAWhile();
+  // The replay has ended (its recording is used up, or holds only the answer that ended its
+  // game): its last screen stays until a key or the end of the program.
+  [[noreturn]] void ReplayEnded();
+};
+
+}  // namespace kelvane

@@ -1,0 +1,15 @@
+// The game tells the front end what it shows now, through the virtual PC.
+#pragma once
+
+#include "screen/showing.h"
+#include "screen/game.h"
+
+namespace kelvane {
+
+// Hands `info` over with the skipper's guide the game keeps.
+inline void TellShown(Game& g, ShowingInfo info) {
+  info.guide = g.guideText;
+  g.pc.Shown(info);
+}
+
+}  // namespace kelvane
