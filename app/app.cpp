@@ -17,20 +17,18 @@
 #include "app/chart_runner.h"
 #include "app/command_line.h"
 #include "app/data_dir.h"
-#include "session/game_version.h"
-#include "host/printable_text.h"
 #include "app/stop_signals.h"
 #include "backends/headless/dumps.h"
 #include "backends/headless/headless_backend.h"
-#include "screen/game.h"
-#include "flow/program.h"
-#include "flow/trace.h"
-#include "guide/guide_log.h"
+#include "host/printable_text.h"
 #include "input/game_recorder.h"
 #include "input/key_script.h"
 #include "input/replay_check.h"
 #include "input/scripted_input.h"
+#include "platform/platform_error.h"
 #include "platform/virtual_pc.h"
+#include "session/game_version.h"
+#include "session/session.h"
 #ifdef KELVANE_HAVE_WINDOW
 #include "app/window_loader.h"
 #endif
@@ -122,60 +120,49 @@ class TemporaryTrace {
 int Play(const CommandLine& cl, Backend& backend, std::vector<KeySegment> script,
          std::vector<RecordedKey> recorded, std::ostream* traceOut, const std::string& tracePath) {
   const DataLocation data = FindDataDir(cl.dataDir);
-  PlatformOptions options;
-  options.dataDir = data.dir;
-  options.keepAllSound = cl.wavPath.has_value();
-  ScriptedInput input(backend, std::move(script), cl.replayPath.has_value());
-  VirtualPC pc(input, options);
+  SessionOptions options;
+  options.platform.dataDir = data.dir;
+  options.platform.keepAllSound = cl.wavPath.has_value();
+  options.answers = cl.answers;
+  options.maxPasses = cl.maxPasses;
+  options.script = std::move(script);
+  if (cl.replayPath) options.replay = std::move(recorded);
   // A replay records what it plays: the recording again, with the version it names.
-  GameRecorder recorder(cl.replayPath ? RecordingVersion(cl.keyScript).value_or("")
-                                      : GameVersion());
-  if (cl.recordPath) input.SetObserver(&recorder);
-  ReplayCheck replay(std::move(recorded), cl.recordPath ? &recorder : nullptr);
-  if (cl.replayPath) input.SetObserver(&replay);
-  std::optional<TraceWriter> trace;
-  if (traceOut != nullptr) trace.emplace(*traceOut);
+  options.record = cl.recordPath.has_value();
+  if (cl.replayPath) options.recordingVersion = RecordingVersion(cl.keyScript).value_or("");
+  options.trace = traceOut;
   bool chartsDrawn = true;
   int matches = 0;
-  if (trace && cl.chartPath) {
-    trace->afterMatchEnd = [&] {
+  if (traceOut != nullptr && cl.chartPath) {
+    options.afterMatchEnd = [&] {
       ++matches;
       if (!DrawChart(ChartPathOfMatch(*cl.chartPath, matches), tracePath, matches)) {
         chartsDrawn = false;
       }
     };
   }
-  Game game(pc, cl.answers, trace ? &*trace : nullptr);
-  game.watcher = &input;
-  game.maxPasses = cl.maxPasses;
   // The guide's facts are worked out only while the backend shows it or a dump asks for it.
   const bool guideDumped = cl.guideDumpPath.has_value();
-  GuideLog guide([&] { return guideDumped || ShowsGuide(input); });
-  game.guide = &guide;
-  game.guideText = &guide.Shown();
+  options.guide = guideDumped ? GuideWanted::kAlways : GuideWanted::kWhenShown;
+  Session session(backend, std::move(options));
 
-  int status = 0;
-  ExitReason reason = ExitReason::kGameOver;
+  SessionEnd end;
   try {
-    RunProgram(game);
-  } catch (const ProgramExit& end) {
-    status = end.status;
-    reason = end.reason;
+    end = session.Run();
   } catch (const PlatformError& error) {
     // Most often the data files are not where the program looked: say where that was.
     std::string message = error.what();
     if (!data.found) message += "; " + data.lookedIn + "; name the data folder with --data DIR";
     Report(message);
-    status = 1;
-    reason = ExitReason::kFailed;
+    end = session.Failed();
   } catch (const std::exception& error) {
     // A fault of the program itself: still leave the dumps that show where it was.
     Report(std::string("internal error: ") + error.what());
-    status = 1;
-    reason = ExitReason::kFailed;
+    end = session.Failed();
   }
-  // The recording says how and where the game ended, with the game's own status.
-  recorder.End(reason, status, input.Place());
+  int status = end.status;
+  const ExitReason reason = end.reason;
+  const ScriptedInput& input = session.Input();
   if (reason == ExitReason::kCutShort) {
     Report("--replay " + *cl.replayPath + ": the recording was cut short " + input.CutPlace() +
            " (it does not say how its game ended)");
@@ -186,7 +173,7 @@ int Play(const CommandLine& cl, Backend& backend, std::vector<KeySegment> script
                                     ? reason != ExitReason::kCutShort
                                     : status == 0 && reason != ExitReason::kWindowClosed;
   if (cl.replayPath && replayedToItsEnd) {
-    if (const std::optional<std::string> unread = replay.Unread()) {
+    if (const std::optional<std::string> unread = session.UnreadKeys()) {
       Report("--replay " + *cl.replayPath + ": " + *unread);
       status = 1;
     }
@@ -198,9 +185,9 @@ int Play(const CommandLine& cl, Backend& backend, std::vector<KeySegment> script
       status = 1;
     }
   }
-  if (!WriteDumps(cl, pc)) status = 1;
-  if (guideDumped && !WriteGuideDump(*cl.guideDumpPath, guide.Text(game.st))) status = 1;
-  if (cl.recordPath && !WriteRecording(*cl.recordPath, recorder)) {
+  if (!WriteDumps(cl, session.Pc())) status = 1;
+  if (guideDumped && !WriteGuideDump(*cl.guideDumpPath, session.GuideNow())) status = 1;
+  if (cl.recordPath && !WriteRecording(*cl.recordPath, session.Recorder())) {
     Report(CannotWrite(*cl.recordPath));
     status = 1;
   }

@@ -3,28 +3,41 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <optional>
+#include <ostream>
 #include <streambuf>
+#include <string>
+#include <utility>
 
 #include "backends/headless/headless_backend.h"
+#include "platform/backend.h"
 #include "screen/game.h"
-#include "flow/program.h"
-#include "flow/race_watcher.h"
-#include "flow/trace.h"
-#include "platform/virtual_pc.h"
+#include "session/session.h"
 
 namespace {
 
-using kelvane::Game;
 using kelvane::GameAnswers;
+using kelvane::GuideWanted;
 using kelvane::HeadlessBackend;
-using kelvane::PlatformOptions;
-using kelvane::VirtualPC;
+using kelvane::Showing;
+using kelvane::ShowingInfo;
 
-// Counts the race passes a headless run sails.
-class PassCounter : public kelvane::RaceWatcher {
+// Counts the race passes a headless run sails: each pass tells the race clock again, one more
+// than the last (the race screen's setting up tells it first).
+class PassCounter : public HeadlessBackend {
  public:
-  void RacePassBegun(int) override { ++passes; }
+  void Shown(const ShowingInfo& info) override {
+    if (info.screen != Showing::kRace) {
+      raceClock_.reset();
+      return;
+    }
+    if (raceClock_ && *raceClock_ != info.raceClock) ++passes;
+    raceClock_ = info.raceClock;
+  }
   int64_t passes = 0;
+
+ private:
+  std::optional<int> raceClock_;  // last told, while the race shows
 };
 
 // Takes what is written and keeps nothing, as a trace to /dev/null does.
@@ -35,36 +48,28 @@ class Discard : public std::streambuf {
 };
 
 // One watch race from the title to the question whether to race again (which ends the run),
-// or to race pass `maxPasses`, with its trace thrown away when `traced`. Returns the passes
-// sailed.
-int64_t WatchRace(int length, std::optional<int> maxPasses, bool traced = false) {
-  HeadlessBackend backend;
-  PassCounter counter;
-  PlatformOptions options;
-  options.dataDir = KELVANE_DATA_DIR;
-  VirtualPC pc(backend, options);
-  GameAnswers answers;
-  answers.seed = "1";
-  answers.mode = 2;
-  answers.length = length;
-  answers.difficulty = 5;
-  answers.noInstructions = true;
+// or to race pass `maxPasses`, with its trace thrown away when `traced` and the guide's facts
+// worked out at every turn when `guided`. Returns the passes sailed.
+int64_t WatchRace(int length, std::optional<int> maxPasses, bool traced = false,
+                  bool guided = false) {
+  PassCounter backend;
+  kelvane::SessionOptions options;
+  options.platform.dataDir = KELVANE_DATA_DIR;
+  options.answers = GameAnswers{std::string("1"), 2, length, 5, true};
+  options.maxPasses = maxPasses;
   Discard discard;
   std::ostream traceOut(&discard);
-  kelvane::TraceWriter trace(traceOut);
-  Game game(pc, answers, traced ? &trace : nullptr);
-  game.watcher = &counter;
-  game.maxPasses = maxPasses;
-  try {
-    kelvane::RunProgram(game);
-  } catch (const kelvane::ProgramExit&) {
-  }
-  return counter.passes;
+  if (traced) options.trace = &traceOut;
+  if (guided) options.guide = GuideWanted::kAlways;
+  kelvane::Session session(backend, std::move(options));
+  session.Run();
+  return backend.passes;
 }
 
-void Race(benchmark::State& state, int length, std::optional<int> maxPasses, bool traced = false) {
+void Race(benchmark::State& state, int length, std::optional<int> maxPasses, bool traced = false,
+          bool guided = false) {
   int64_t passes = 0;
-  for (auto _ : state) passes += WatchRace(length, maxPasses, traced);
+  for (auto _ : state) passes += WatchRace(length, maxPasses, traced, guided);
   state.counters["passes"] =
       benchmark::Counter(static_cast<double>(passes) / static_cast<double>(state.iterations()));
   state.counters["passes_per_second"] =
@@ -84,5 +89,12 @@ void BM_WatchRaceWholeTraced(benchmark::State& state) {
   Race(state, 0, std::nullopt, true);
 }
 BENCHMARK(BM_WatchRaceWholeTraced)->Unit(benchmark::kMicrosecond);
+
+// The same with the guide's facts worked out at every turn, as while a window shows the guide:
+// the guide's share of a pass.
+void BM_WatchRaceWholeGuided(benchmark::State& state) {
+  Race(state, 0, std::nullopt, false, true);
+}
+BENCHMARK(BM_WatchRaceWholeGuided)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

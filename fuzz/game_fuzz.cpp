@@ -6,15 +6,13 @@
 #include <cstdint>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "backends/headless/headless_backend.h"
-#include "screen/game.h"
-#include "flow/program.h"
-#include "flow/trace.h"
 #include "fuzz/fuzz_support.h"
 #include "input/key_script.h"
-#include "input/scripted_input.h"
+#include "session/session.h"
 
 namespace {
 
@@ -66,18 +64,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   answers.noInstructions = (given & 16) != 0;
 
   kelvane::HeadlessBackend backend;
-  kelvane::ScriptedInput input(backend, Script(in));
-  kelvane::PlatformOptions options;
-  options.dataDir = KELVANE_DATA_DIR;
-  kelvane::VirtualPC pc(input, options);
+  kelvane::SessionOptions options;
+  options.script = Script(in);
+  options.platform.dataDir = KELVANE_DATA_DIR;
+  options.answers = answers;
+  options.maxPasses = kPassLimit;
+  // The guide follows every turn, as while a window shows it.
+  options.guide = kelvane::GuideWanted::kAlways;
   std::ostringstream traceText;
-  kelvane::TraceWriter trace(traceText);
-  kelvane::Game game(pc, answers, &trace);
-  game.watcher = &input;
-  game.maxPasses = kPassLimit;
+  options.trace = &traceText;
+  kelvane::Session session(backend, std::move(options));
   try {
-    kelvane::RunProgram(game);
-  } catch (const kelvane::ProgramExit& end) {
+    const kelvane::SessionEnd end = session.Run();
     KELVANE_FUZZ_CHECK(end.status == 0 || end.status == 3, "exit status");
   } catch (const kelvane::PlatformError& error) {
     KELVANE_FUZZ_CHECK(false, std::string("a service failed: ") + error.what());

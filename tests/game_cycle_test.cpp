@@ -7,15 +7,14 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "backends/headless/headless_backend.h"
-#include "screen/game.h"
-#include "flow/program.h"
-#include "flow/trace.h"
 #include "input/key_script.h"
-#include "input/scripted_input.h"
-#include "platform/virtual_pc.h"
+#include "platform/backend.h"
+#include "screen/game.h"
+#include "session/session.h"
 
 namespace kelvane {
 
@@ -50,26 +49,20 @@ struct Outcome {
 // Runs the program on `script` with the answers given, ending as a headless run ends.
 Outcome Play(const std::string& script, GameAnswers answers, std::optional<int> maxPasses = {}) {
   RecordingBackend backend;
-  ScriptedInput input(backend, ParseKeyScript(script));
-  PlatformOptions options;
-  options.dataDir = KELVANE_DATA_DIR;
-  VirtualPC pc(input, options);
+  SessionOptions options;
+  options.platform.dataDir = KELVANE_DATA_DIR;
+  options.script = ParseKeyScript(script);
+  options.answers = std::move(answers);
+  options.maxPasses = maxPasses;
   std::ostringstream traceText;
-  TraceWriter trace(traceText);
-  Game game(pc, std::move(answers), &trace);
-  game.watcher = &input;
-  game.maxPasses = maxPasses;
+  options.trace = &traceText;
+  Session session(backend, std::move(options));
   Outcome run;
-  try {
-    RunProgram(game);
-    run.status = 0;
-  } catch (const ProgramExit& end) {
-    run.status = end.status;
-  }
+  run.status = session.Run().status;
   run.seen = backend.seen;
   run.raceClocks = backend.raceClocks;
   run.trace = traceText.str();
-  run.row15 = pc.TextRow(15);
+  run.row15 = session.Pc().TextRow(15);
   return run;
 }
 

@@ -11,13 +11,14 @@
 #include <vector>
 
 #include "backends/headless/headless_backend.h"
-#include "screen/game.h"
-#include "flow/program.h"
-#include "flow/trace.h"
+#include "platform/key_observer.h"
+#include "input/game_place.h"
 #include "input/game_recorder.h"
 #include "input/key_script.h"
-#include "input/scripted_input.h"
+#include "platform/backend.h"
+#include "platform/platform_error.h"
 #include "platform/virtual_pc.h"
+#include "session/session.h"
 
 namespace kelvane {
 namespace {
@@ -75,27 +76,13 @@ class PlayerBackend : public Backend {
 // Records the keys in the order the game took them.
 class ReadLog : public KeyObserver {
  public:
-  explicit ReadLog(KeyObserver& next) : next_(next) {}
-  void ClockRead(long t) override {
-    log += "clock " + std::to_string(t) + ";";
-    next_.ClockRead(t);
-  }
-  void KeyRead(const std::string& key) override {
-    log += key + ";";
-    next_.KeyRead(key);
-  }
-  void NoKeyFound() override {
-    log += "-;";
-    next_.NoKeyFound();
-  }
+  void ClockRead(long t) override { log += "clock " + std::to_string(t) + ";"; }
+  void KeyRead(const std::string& key) override { log += key + ";"; }
+  void NoKeyFound() override { log += "-;"; }
   void PolledKeyRead(const std::string& key, int raceClock, long poll) override {
     log += key + "@" + std::to_string(raceClock) + "/" + std::to_string(poll) + ";";
-    next_.PolledKeyRead(key, raceClock, poll);
   }
   std::string log;
-
- private:
-  KeyObserver& next_;
 };
 
 struct Played {
@@ -106,28 +93,23 @@ struct Played {
 };
 
 Played Play(Backend& backend, std::vector<KeySegment> script = {}) {
-  PlatformOptions options;
-  options.dataDir = KELVANE_DATA_DIR;
-  ScriptedInput input(backend, std::move(script));
-  VirtualPC pc(input, options);
-  GameRecorder recorder;
-  ReadLog reads(recorder);
-  input.SetObserver(&reads);
+  SessionOptions options;
+  options.platform.dataDir = KELVANE_DATA_DIR;
+  options.script = std::move(script);
+  options.maxPasses = 400;  // a bound: every game here ends well before
+  options.record = true;
+  options.recordingVersion = "";  // the recording begins with the game's first reading
+  ReadLog reads;
+  options.keysTaken = &reads;
   std::ostringstream trace;
-  TraceWriter writer(trace);
-  Game game(pc, {}, &writer);
-  game.watcher = &input;
-  game.maxPasses = 400;  // a bound: every game here ends well before
+  options.trace = &trace;
+  Session session(backend, std::move(options));
   Played played;
-  try {
-    RunProgram(game);
-    played.status = 0;  // the player declined another race
-  } catch (const ProgramExit& end) {
-    played.status = end.status;
-  }
+  // Status 0: the player declined another race.
+  played.status = session.Run().status;
   played.trace = trace.str();
   played.reads = reads.log;
-  played.recording = recorder.Script();
+  played.recording = session.Recorder().Script();
   return played;
 }
 

@@ -6,16 +6,15 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "backends/headless/headless_backend.h"
-#include "screen/game.h"
-#include "flow/program.h"
-#include "flow/trace.h"
-#include "input/game_recorder.h"
 #include "input/key_script.h"
-#include "input/scripted_input.h"
-#include "platform/virtual_pc.h"
+#include "input/replay_check.h"
+#include "platform/platform_error.h"
+#include "screen/game.h"
+#include "session/session.h"
 
 namespace kelvane {
 namespace {
@@ -45,34 +44,31 @@ struct Played {
   std::string trace;
   std::vector<uint8_t> screen;
   std::string recording;
+  std::optional<std::string> unread;  // of a replay's recording
 };
 
 // Plays the game on `backend` with `script` in front of it, recording it.
 Played Play(Backend& backend, const std::string& script, bool replay, GameAnswers answers,
             std::optional<int> maxPasses) {
-  PlatformOptions options;
-  options.dataDir = KELVANE_DATA_DIR;
-  ScriptedInput input(backend, ParseKeyScript(script), replay);
-  VirtualPC pc(input, options);
-  GameRecorder recorder;
-  input.SetObserver(&recorder);
+  SessionOptions options;
+  options.platform.dataDir = KELVANE_DATA_DIR;
+  options.script = ParseKeyScript(script);
+  if (replay) options.replay = CheckRecording(script);
+  options.answers = std::move(answers);
+  options.maxPasses = maxPasses;
+  options.record = true;
+  options.recordingVersion = "";
   std::ostringstream trace;
-  TraceWriter writer(trace);
-  Game game(pc, std::move(answers), &writer);
-  game.watcher = &input;
-  game.maxPasses = maxPasses;
+  options.trace = &trace;
+  Session session(backend, std::move(options));
+  const SessionEnd end = session.Run();
   Played run;
-  run.status = 0;
-  try {
-    RunProgram(game);
-  } catch (const ProgramExit& end) {
-    run.status = end.status;
-    run.reason = end.reason;
-  }
-  recorder.End(run.reason, run.status, input.Place());
+  run.status = end.status;
+  run.reason = end.reason;
   run.trace = trace.str();
-  run.screen = pc.RenderRGB();
-  run.recording = recorder.Script();
+  run.screen = session.Pc().RenderRGB();
+  run.recording = session.Recorder().Script();
+  run.unread = session.UnreadKeys();
   return run;
 }
 
@@ -105,6 +101,7 @@ TEST_P(RecordingEndTest, TheReplayEndsWhereAndAsTheRecordedGameDid) {
   EXPECT_EQ(replay.trace, original.trace) << original.recording;
   EXPECT_TRUE(replay.screen == original.screen) << "the replay ends on another screen";
   EXPECT_EQ(replay.recording, original.recording);
+  EXPECT_EQ(replay.unread, std::nullopt) << original.recording;
 }
 
 const GameAnswers kSolo{std::string("3"), 1, 0, 5, true};

@@ -24,6 +24,13 @@ set(KELVANE_ASYNCIFY_REMOVE
   "kelvane::(anonymous namespace)::SkipText*"
   "kelvane::(anonymous namespace)::PlaceOf*"
   "kelvane::(anonymous namespace)::Quoted*"
+  # The game's session built, taken down and read from between waits (only its Run waits).
+  "kelvane::Session::Session*"
+  "kelvane::Session::~Session*"
+  "kelvane::Session::Parts::*"
+  "kelvane::SessionOptions::*"
+  "kelvane::Session::UnreadKeys*"
+  "kelvane::(anonymous namespace)::BothTold::*"
   # The skipper's guide, the trace and the picture's scaling: worked out between waits.
   "kelvane::GuideLog::*"
   "kelvane::FactsOfRace*"

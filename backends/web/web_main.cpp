@@ -12,20 +12,17 @@
 #include <utility>
 #include <vector>
 
-#include "session/game_version.h"
 #include "backends/web/page_chart.h"
 #include "backends/web/page_tables.h"
 #include "backends/web/web_answers.h"
 #include "backends/web/web_backend.h"
 #include "backends/web/web_replay.h"
-#include "screen/game.h"
-#include "flow/program.h"
-#include "flow/trace.h"
-#include "guide/guide_log.h"
+#include "input/game_place.h"
 #include "input/game_recorder.h"
-#include "input/replay_check.h"
-#include "input/scripted_input.h"
-#include "platform/virtual_pc.h"
+#include "platform/platform_error.h"
+#include "screen/game.h"
+#include "session/game_version.h"
+#include "session/session.h"
 
 // clang-format off
 EM_JS(char*, kv_address_params, (), {
@@ -115,63 +112,55 @@ std::optional<PageReplay> LinkReplay() {
 std::optional<PageReplay> PlayOne(std::optional<PageReplay> replay, const GameAnswers& answers) {
   const bool replaying = replay.has_value();
   WebBackend backend(replaying);
-  ScriptedInput input(backend, replaying ? std::move(replay->script) : std::vector<KeySegment>{},
-                      replaying);
-  // A replay records what it plays: its recording again, with the version it names.
-  GameRecorder recorder(replaying ? replay->version.value_or("") : GameVersion());
-  ReplayCheck check(replaying ? std::move(replay->keys) : std::vector<RecordedKey>{}, &recorder);
-  input.SetObserver(replaying ? static_cast<KeyObserver*>(&check) : &recorder);
-  // The game so far, as if it were saved here: it ends in the wait under way.
-  backend.recording = [&] {
-    GameRecorder saved = recorder;
-    GamePlace place = input.Place();
-    place.inWait = true;
-    saved.End(ExitReason::kSaved, 0, place);
-    return saved.Script();
-  };
+  SessionOptions options;
+  options.platform.dataDir = "/data";
+  options.record = true;
+  if (replaying) {
+    // A replay's recording holds the answers it was given and types every key; it records
+    // what it plays: its recording again, with the version it names.
+    options.script = std::move(replay->script);
+    options.replay = std::move(replay->keys);
+    options.recordingVersion = replay->version.value_or("");
+  } else {
+    options.answers = answers;
+  }
   // The game's trace is kept in memory a match at a time: when a match ends, its chart goes
   // to the page.
   PageTraceBuffer traceBuffer(kv_keeps_trace() != 0);
   std::ostream traceOut(&traceBuffer);
-  TraceWriter trace(traceOut);
-  trace.afterMatchEnd = [&traceBuffer] {
+  options.trace = &traceOut;
+  options.afterMatchEnd = [&traceBuffer] {
     const std::string svg = PageChartSvg(traceBuffer.match);
     traceBuffer.match.clear();
     if (!svg.empty()) kv_chart(svg.c_str());
   };
+  // The guide's facts are worked out only while the page shows it.
+  options.guide = GuideWanted::kWhenShown;
+  Session session(backend, std::move(options));
+  // The game so far, as if it were saved here: it ends in the wait under way.
+  backend.recording = [&session] {
+    GameRecorder saved = session.Recorder();
+    GamePlace place = session.Input().Place();
+    place.inWait = true;
+    saved.End(ExitReason::kSaved, 0, place);
+    return saved.Script();
+  };
 
-  PlatformOptions options;
-  options.dataDir = "/data";
-  int status = 0;
-  ExitReason reason = ExitReason::kGameOver;
   std::string message = "The game has ended. Reload the page to play again.";
   kv_begun(replaying ? 1 : 0);
   try {
-    VirtualPC pc(input, options);
-    // A replay's recording holds the answers it was given.
-    Game game(pc, replaying ? GameAnswers{} : answers, &trace);
-    game.watcher = &input;
-    // The guide's facts are worked out only while the page shows it.
-    GuideLog guide([&] { return ShowsGuide(input); });
-    game.guide = &guide;
-    game.guideText = &guide.Shown();
-    try {
-      RunProgram(game);
-    } catch (const ProgramExit& end) {
-      status = end.status;
-      reason = end.reason;
-    }
-    recorder.End(reason, status, input.Place());
+    const SessionEnd end = session.Run();
     if (replaying) {
       // On to a new game; the replay has shown its recorded game, or says where it went
       // another way.
-      const bool toItsEnd = input.EndedByRecording() && reason != ExitReason::kCutShort;
-      if (const std::optional<std::string> unread = check.Unread(); toItsEnd && unread) {
+      const bool toItsEnd =
+          session.Input().EndedByRecording() && end.reason != ExitReason::kCutShort;
+      if (const std::optional<std::string> unread = session.UnreadKeys(); toItsEnd && unread) {
         kv_problem(("The replay went another way than its recorded game: " + *unread).c_str());
       }
       return std::nullopt;
     }
-    kv_ended(status, message.c_str());
+    kv_ended(end.status, message.c_str());
     backend.AwaitNextGame();
   } catch (const PageRestart& restart) {
     return restart.replay;

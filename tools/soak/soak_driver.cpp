@@ -14,16 +14,14 @@
 #include <sstream>
 #include <streambuf>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/command_line.h"
 #include "backends/headless/headless_backend.h"
-#include "screen/game.h"
-#include "flow/program.h"
-#include "flow/trace.h"
 #include "input/key_script.h"
-#include "input/scripted_input.h"
 #include "platform/virtual_pc.h"
+#include "session/session.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define KELVANE_SOAK_ASAN 1
@@ -145,21 +143,18 @@ int main() {
     try {
       const CommandLine cl = ParseCommandLine(Split(line));
       SoakBackend backend;
-      ScriptedInput input(backend, ParseKeyScript(cl.keyScript));
-      PlatformOptions options;
-      options.dataDir = cl.dataDir ? *cl.dataDir : KELVANE_DATA_DIR;
+      SessionOptions options;
+      options.script = ParseKeyScript(cl.keyScript);
+      options.platform.dataDir = cl.dataDir ? *cl.dataDir : KELVANE_DATA_DIR;
+      options.answers = cl.answers;
+      options.maxPasses = cl.maxPasses;
+      // The guide works out its facts at every turn, as while a window shows it.
+      options.guide = GuideWanted::kAlways;
       {
-        VirtualPC pc(input, options);
         std::ostream traceOut(&scanner);
-        TraceWriter trace(traceOut);
-        Game game(pc, cl.answers, &trace);
-        game.watcher = &input;
-        game.maxPasses = cl.maxPasses;
-        try {
-          RunProgram(game);
-        } catch (const ProgramExit& end) {
-          status = end.status;
-        }
+        options.trace = &traceOut;
+        Session session(backend, std::move(options));
+        status = session.Run().status;
       }
       heap = backend.heap;
       games = backend.games;
