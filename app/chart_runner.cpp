@@ -2,6 +2,7 @@
 
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
@@ -11,10 +12,8 @@
 #include <system_error>
 #include <vector>
 
-#include "host/printable_text.h"
 #include "backends/headless/dumps.h"
-
-extern char** environ;
+#include "host/printable_text.h"
 
 namespace kelvane {
 

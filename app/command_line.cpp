@@ -7,12 +7,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "flow/answers.h"
-#include "session/game_version.h"
-#include "host/printable_text.h"
 #include "app/same_file.h"
+#include "flow/answers.h"
+#include "host/printable_text.h"
 #include "input/key_script.h"
 #include "platform/backend.h"
+#include "session/game_version.h"
 
 namespace kelvane {
 

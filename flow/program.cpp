@@ -4,15 +4,14 @@
 #include "flow/race_end.h"
 #include "flow/race_loop.h"
 #include "flow/start_up.h"
-#include "screen/tell_shown.h"
 #include "flow/tell_watchers.h"
 #include "flow/trace.h"
 #include "model/race_over.h"
-#include "screen/tell_shown.h"
 #include "platform/numbers.h"
 #include "screen/course_map.h"
 #include "screen/game.h"
 #include "screen/instructions.h"
+#include "screen/tell_shown.h"
 
 namespace kelvane {
 

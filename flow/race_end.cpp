@@ -6,12 +6,12 @@
 
 #include "model/leg_status.h"
 #include "model/outcome_code.h"
-#include "screen/tell_shown.h"
 #include "platform/numbers.h"
 #include "screen/game.h"
 #include "screen/keyboard_commands.h"
 #include "screen/message_line.h"
 #include "screen/race_tunes.h"
+#include "screen/tell_shown.h"
 
 namespace kelvane {
 

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "flow/race_watcher.h"
-#include "flow/trace.h"
 #include "flow/tell_watchers.h"
+#include "flow/trace.h"
 #include "model/leg_status.h"
 #include "model/play_mode.h"
 #include "model/race_over.h"

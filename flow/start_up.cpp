@@ -4,10 +4,10 @@
 #include <cmath>
 #include <string>
 
-#include "screen/tell_shown.h"
 #include "platform/numbers.h"
 #include "screen/game.h"
 #include "screen/keyboard_commands.h"
+#include "screen/tell_shown.h"
 #include "screen/vector_text.h"
 
 namespace kelvane {

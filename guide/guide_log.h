@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "flow/race_watcher.h"
-#include "screen/showing.h"
 #include "guide/guide_facts.h"
+#include "screen/showing.h"
 
 namespace kelvane {
 

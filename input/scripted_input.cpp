@@ -4,9 +4,9 @@
 #include <string>
 #include <utility>
 
-#include "screen/showing_names.h"
 #include "platform/stop_signal.h"
 #include "platform/virtual_pc.h"
+#include "screen/showing_names.h"
 
 namespace kelvane {
 

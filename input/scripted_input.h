@@ -14,12 +14,12 @@
 #include <vector>
 
 #include "flow/race_watcher.h"
-#include "screen/showing.h"
 #include "input/game_place.h"
 #include "input/key_script.h"
 #include "platform/backend.h"
 #include "platform/key_feed.h"
 #include "platform/key_observer.h"
+#include "screen/showing.h"
 
 namespace kelvane {
 

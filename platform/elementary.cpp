@@ -162,7 +162,8 @@ inline SineCosineDouble SineAndCosineOfReduced(Reduced a) {
 // |u| <= 1/16, to u^11 (left out: under 2^-51).
 inline double ArctanToOne(double t) {
   constexpr double a1 = -1.0 / 3, a2 = 1.0 / 5, a3 = -1.0 / 7, a4 = 1.0 / 9, a5 = -1.0 / 11;
-  const int k = static_cast<int>(t * 8 + 0.5);
+  // t is never negative, so adding a half and truncating rounds it to the nearest eighth.
+  const int k = static_cast<int>(t * 8 + 0.5);  // NOLINT(bugprone-incorrect-roundings)
   const double c = k * 0.125;
   const double u = (t - c) / (1.0 + t * c);
   const double z = u * u;

@@ -30,14 +30,10 @@ void SetBoomAngle(RaceState& st) {
   // Where the wind comes from, seen from the bow; positive over the left side.
   const float d = NormaliseAngle(st.windDirection - yacht.heading - kPi);
   if (std::fabs(d) < m) m = std::fabs(d);  // the sail never goes out beyond the wind
-  if (std::fabs(d) <= kPi * 0.5f) {
-    yacht.boomAngle = Sign(d) * m;
-  } else if (m + std::fabs(d) >= kPi && yacht.boomAngle != 0) {
-    // Nearly dead downwind the sail stays on the side it is on.
-    yacht.boomAngle = Sign(yacht.boomAngle) * m;
-  } else {
-    yacht.boomAngle = Sign(d) * m;
-  }
+  // Nearly dead downwind the sail stays on the side it is on.
+  const bool deadDownwind =
+      std::fabs(d) > kPi * 0.5f && m + std::fabs(d) >= kPi && yacht.boomAngle != 0;
+  yacht.boomAngle = deadDownwind ? Sign(yacht.boomAngle) * m : Sign(d) * m;
   st.workValue = yacht.boomAngle;
 }
 

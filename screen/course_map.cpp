@@ -3,10 +3,10 @@
 #include <cmath>
 #include <string>
 
-#include "screen/game.h"
 #include "model/angles.h"
 #include "platform/elementary.h"
 #include "platform/numbers.h"
+#include "screen/game.h"
 #include "screen/vector_text.h"
 
 namespace kelvane {

@@ -39,8 +39,8 @@ struct Game {
   // The vector font: fontGlyph[k] draws the character of code k + 31.
   std::array<std::string, 96> fontGlyph{};
   GameAnswers answers;
-  RaceLog* trace;                  // the trace; may be null
-  long randomSeed = 0;             // the value given to Randomize at start-up
+  RaceLog* trace;       // the trace; may be null
+  long randomSeed = 0;  // the value given to Randomize at start-up
   // Told of the race as it goes on, the watcher first (either may be null, and a race without
   // them costs nothing more).
   RaceWatcher* watcher = nullptr;        // such as the keys typed ahead for a pass

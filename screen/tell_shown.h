@@ -1,8 +1,8 @@
 // The game tells the front end what it shows now, through the virtual PC.
 #pragma once
 
-#include "screen/showing.h"
 #include "screen/game.h"
+#include "screen/showing.h"
 
 namespace kelvane {
 

@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/key_observer.h"
 #include "input/game_recorder.h"
 #include "input/key_script.h"
 #include "input/replay_check.h"
 #include "input/scripted_input.h"
 #include "platform/backend.h"
+#include "platform/key_observer.h"
 #include "platform/platform_error.h"
 #include "platform/virtual_pc.h"
 #include "screen/game.h"

@@ -12,10 +12,10 @@
 #include "flow/options.h"
 #include "flow/race_end.h"
 #include "flow/race_loop.h"
-#include "screen/showing.h"
 #include "flow/start_up.h"
 #include "model/race_over.h"
 #include "screen/message_line.h"
+#include "screen/showing.h"
 #include "tests/test_support.h"
 
 namespace kelvane {

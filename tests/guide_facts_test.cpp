@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "model/race_state.h"
 #include "guide/guide_log.h"
 #include "guide/guide_text.h"
 #include "model/angles.h"
+#include "model/race_state.h"
 #include "test_support.h"
 
 namespace kelvane {

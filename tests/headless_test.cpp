@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "backends/headless/headless_backend.h"
-#include "screen/game.h"
 #include "flow/race_loop.h"
 #include "input/key_script.h"
 #include "input/scripted_input.h"
 #include "platform/keyboard.h"
 #include "platform/virtual_pc.h"
+#include "screen/game.h"
 
 namespace kelvane {
 namespace {

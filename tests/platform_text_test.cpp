@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "screen/game.h"
 #include "flow/race_loop.h"
-#include "screen/showing.h"
 #include "platform/bitmap_font.h"
 #include "platform/virtual_pc.h"
+#include "screen/game.h"
+#include "screen/showing.h"
 #include "tests/test_support.h"
 
 namespace kelvane {

@@ -11,9 +11,9 @@
 #include "flow/program.h"
 #include "flow/race_loop.h"
 #include "flow/race_watcher.h"
-#include "screen/showing.h"
 #include "flow/start_up.h"
 #include "screen/game.h"
+#include "screen/showing.h"
 #include "tests/test_support.h"
 
 namespace kelvane {

@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "backends/headless/headless_backend.h"
-#include "platform/key_observer.h"
 #include "input/game_place.h"
 #include "input/game_recorder.h"
 #include "input/key_script.h"
 #include "platform/backend.h"
+#include "platform/key_observer.h"
 #include "platform/platform_error.h"
 #include "platform/virtual_pc.h"
 #include "session/session.h"

@@ -20,10 +20,10 @@
 #include "backends/sdl/status_strip.h"
 #include "backends/sdl/status_text.h"
 #include "backends/sdl/window_layout.h"
-#include "screen/showing.h"
 #include "input/key_script.h"
 #include "input/scripted_input.h"
 #include "platform/virtual_pc.h"
+#include "screen/showing.h"
 
 namespace kelvane {
 namespace {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "screen/game.h"
 #include "platform/backend.h"
 #include "platform/virtual_pc.h"
+#include "screen/game.h"
 
 namespace kelvane::testing {
 

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "app/command_line.h"
-#include "host/printable_text.h"
 #include "backends/web/page_tables.h"
 #include "backends/web/web_answers.h"
 #include "backends/web/web_keys.h"
 #include "backends/web/web_replay.h"
-#include "screen/key_legend.h"
+#include "host/printable_text.h"
 #include "platform/keyboard.h"
+#include "screen/key_legend.h"
 
 namespace kelvane {
 namespace {

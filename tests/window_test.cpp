@@ -23,10 +23,10 @@
 #include "backends/sdl/sdl_window.h"
 #include "backends/sdl/window_layout.h"
 #include "backends/sdl/window_settings.h"
-#include "screen/showing.h"
 #include "input/scripted_input.h"
 #include "platform/keyboard.h"
 #include "platform/virtual_pc.h"
+#include "screen/showing.h"
 #include "tests/temp_folder.h"
 
 namespace kelvane {

@@ -7,12 +7,12 @@
 #include <cstdlib>
 #include <string>
 
-#include "session/game_version.h"
 #include "backends/controls/frame.h"
 #include "backends/controls/help_lines.h"
 #include "backends/web/web_keys.h"
-#include "screen/showing_names.h"
 #include "platform/virtual_pc.h"
+#include "screen/showing_names.h"
+#include "session/game_version.h"
 
 // The page's side of the backend lives in page.js as `KelvanePage`.
 // clang-format off
