@@ -400,14 +400,26 @@ TEST_F(ChartProgram, ItsMessagesHoldNoControlCharacters) {
       {"race.png", "missing\x1b[31m\a.jsonl"},
       {"race\x1b[31m.jpg", "escaped.jsonl"},
       {"--match", "x\x1b[31m", "race.png", "raw.jsonl"},
+      // The control sequence of 8 bits, and a byte of no character of UTF-8.
+      {"race.png",
+       "missing\xc2\x9b"
+       "31m.jsonl"},
+      {"race.png",
+       "missing\x9b"
+       "2J.jsonl"},
+      {"race\xc2\x9b"
+       "31m.jpg",
+       "escaped.jsonl"},
   };
   for (const std::vector<std::string>& args : runs) {
     EXPECT_NE(RunChart(args), 0);
     const std::string err = Text("err.txt");
     ASSERT_FALSE(err.empty());
     EXPECT_EQ(err.find('\n'), err.size() - 1) << err;
+    // The names here are ASCII and controls: what is shown of them is ASCII alone.
     for (std::size_t i = 0; i + 1 < err.size(); ++i) {
       EXPECT_GE(static_cast<unsigned char>(err[i]), 0x20) << err;
+      EXPECT_LT(static_cast<unsigned char>(err[i]), 0x7f) << err;
     }
   }
   RunChart({"race.png", "escaped.jsonl"});
