@@ -10,6 +10,7 @@
 #include <variant>
 
 #include "chart/chart_layout.h"
+#include "chart/output_file.h"
 
 namespace kelvane::chart {
 
@@ -150,10 +151,17 @@ bool EndsWith(const std::string& s, const std::string& end) {
   return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
 }
 
-void Check(cairo_status_t status, const std::string& path) {
-  if (status != CAIRO_STATUS_SUCCESS) {
-    throw ChartError("cannot write " + path + ": " + cairo_status_to_string(status));
-  }
+// Where cairo writes the chart's bytes.
+cairo_status_t WriteTo(void* file, const unsigned char* data, unsigned int length) {
+  return static_cast<OutputFile*>(file)->Write(data, length) ? CAIRO_STATUS_SUCCESS
+                                                             : CAIRO_STATUS_WRITE_ERROR;
+}
+
+// A failure of cairo: why the file could not be written, if that was it.
+void Check(cairo_status_t status, const std::string& path, OutputFile& file) {
+  if (status == CAIRO_STATUS_SUCCESS) return;
+  if (file.WriteError() != 0) file.Fail(file.WriteError());
+  throw ChartError("cannot write " + path + ": " + cairo_status_to_string(status));
 }
 
 }  // namespace
@@ -162,30 +170,33 @@ void WriteChart(const RaceSummary& race, const std::string& path) {
   const double width = kChartWidth;
   const double height = kChartHeight;
   const bool png = EndsWith(path, ".png");
+  if (!png && !EndsWith(path, ".svg") && !EndsWith(path, ".pdf")) {
+    throw ChartError("a chart is written as .png, .svg or .pdf, not " + path);
+  }
+  OutputFile file(path);
   SurfacePtr surface(nullptr, cairo_surface_destroy);
   if (png) {
     surface.reset(cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(width),
                                              static_cast<int>(height)));
   } else if (EndsWith(path, ".svg")) {
-    surface.reset(cairo_svg_surface_create(path.c_str(), width, height));
-  } else if (EndsWith(path, ".pdf")) {
-    surface.reset(cairo_pdf_surface_create(path.c_str(), width, height));
+    surface.reset(cairo_svg_surface_create_for_stream(WriteTo, &file, width, height));
   } else {
-    throw ChartError("a chart is written as .png, .svg or .pdf, not " + path);
+    surface.reset(cairo_pdf_surface_create_for_stream(WriteTo, &file, width, height));
   }
-  Check(cairo_surface_status(surface.get()), path);
+  Check(cairo_surface_status(surface.get()), path, file);
   {
     const ChartLayout layout = LayOut(race, surface.get());
     ContextPtr cr(cairo_create(surface.get()), cairo_destroy);
     PaintLayout(cr.get(), layout, png ? kSegmentsPerPixelStroke : kSegmentsPerStroke);
-    Check(cairo_status(cr.get()), path);
+    Check(cairo_status(cr.get()), path, file);
   }
   if (png) {
-    Check(cairo_surface_write_to_png(surface.get(), path.c_str()), path);
+    Check(cairo_surface_write_to_png_stream(surface.get(), WriteTo, &file), path, file);
   } else {
     cairo_surface_finish(surface.get());
-    Check(cairo_surface_status(surface.get()), path);
+    Check(cairo_surface_status(surface.get()), path, file);
   }
+  file.Commit();
 }
 
 }  // namespace kelvane::chart
