@@ -135,8 +135,12 @@ class Page {
       return static_cast<std::size_t>(std::count(at.begin(), at.end(), std::nullopt));
     };
     if (unplaced() != 0) {
-      std::stable_partition(order.begin(), order.end(),
-                            [&](std::size_t i) { return !pending_[i].eventMark; });
+      order.clear();
+      for (const bool events : {false, true}) {
+        for (std::size_t i = 0; i < pending_.size(); ++i) {
+          if (pending_[i].eventMark.has_value() == events) order.push_back(i);
+        }
+      }
       LabelPlacer again = marksOnly;
       at = PlaceInOrder(again, order);
     }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
+#include <cstring>
 
 namespace kelvane::chart {
 
@@ -32,12 +32,14 @@ LabelPlacer::LabelPlacer(const TextMeasure& measure, Bounds bounds)
   coveredBits_.resize(static_cast<std::size_t>(wordsPerRow_ * rows_));
 }
 
-std::size_t LabelPlacer::UnplacedHash::operator()(const Unplaced& u) const {
-  std::size_t h = 0;
-  for (const double v : {u.x, u.y, u.w, u.h}) {
-    h = (h ^ std::hash<double>()(v)) * 0x100000001b3ull;
+std::size_t LabelPlacer::SlotOf(double x, double y, double w, double h) {
+  std::uint64_t mixed = 0;
+  for (const double v : {x, y, w, h}) {
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    mixed = (mixed ^ bits) * 0x100000001b3ull;
   }
-  return h;
+  return static_cast<std::size_t>(mixed >> 56) % kUnplacedKept;
 }
 
 void LabelPlacer::Cover(long column, long row) {
@@ -102,8 +104,10 @@ std::optional<Point> LabelPlacer::Place(double x, double y, const std::string& t
                                         bool bold) {
   const double w = Width(text, size, bold);
   const double h = size;
-  const Unplaced label{x, y, w, h};
-  if (unplaced_.count(label) != 0) return std::nullopt;
+  Unplaced& before = unplaced_[SlotOf(x, y, w, h)];
+  if (before.kept && before.x == x && before.y == y && before.w == w && before.h == h) {
+    return std::nullopt;
+  }
   const double dx[] = {1, 1, -1, -1, 0, 0, 1, -1};
   const double dy[] = {-1, 1, -1, 1, -1, 1, 0, 0};
   for (double reach = 7; reach < 60; reach += 7) {
@@ -120,7 +124,7 @@ std::optional<Point> LabelPlacer::Place(double x, double y, const std::string& t
       }
     }
   }
-  unplaced_.insert(label);
+  before = {x, y, w, h, true};
   return std::nullopt;
 }
 

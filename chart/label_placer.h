@@ -11,11 +11,11 @@
 // No chart of a race sailed to its end comes near that many boxes in a cell.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "chart/chart_layout.h"
@@ -67,16 +67,14 @@ class LabelPlacer {
   }
 
   // A label that found no place, by its point and size: it finds none again, since places
-  // are only ever taken.
+  // are only ever taken. The latest are kept, a few hundred, each in a slot chosen by its
+  // point and size (many labels of a crowded page are asked for at the same few points).
   struct Unplaced {
     double x, y, w, h;
-    bool operator==(const Unplaced& o) const {
-      return x == o.x && y == o.y && w == o.w && h == o.h;
-    }
+    bool kept;
   };
-  struct UnplacedHash {
-    std::size_t operator()(const Unplaced& u) const;
-  };
+  static constexpr std::size_t kUnplacedKept = 256;
+  static std::size_t SlotOf(double x, double y, double w, double h);
 
   const TextMeasure& measure_;
   Bounds bounds_;
@@ -88,7 +86,7 @@ class LabelPlacer {
   // tried on a crowded page are refused by a word or two of these.
   long wordsPerRow_ = 0;
   std::vector<std::uint64_t> coveredBits_;
-  std::unordered_set<Unplaced, UnplacedHash> unplaced_;
+  std::array<Unplaced, kUnplacedKept> unplaced_{};
 };
 
 }  // namespace kelvane::chart
