@@ -61,7 +61,12 @@ OutputFile::OutputFile(const std::string& path) : path_(path), target_(path) {
   }
   const fs::path target(target_);
   const fs::path folder = target.parent_path();
-  temporary_ = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+  // The name is put together by appending: GCC 12 takes "." + a temporary string for an
+  // overlapping copy (-Wrestrict) in optimised builds.
+  std::string name = ".";
+  name += target.filename().string();
+  name += ".XXXXXX";
+  temporary_ = (folder / name).string();
   fd_ = mkostemp(temporary_.data(), O_CLOEXEC);
   if (fd_ < 0) {
     const int error = errno;
