@@ -27,6 +27,7 @@ enum class ExitReason {
   kWindowClosed,  // the player closed the window, or quit a replay
   kSignal,        // SIGINT, SIGTERM or SIGHUP
   kMaxPasses,     // the race reached the pass limit of the run
+  kClockLimit,    // the race could go no further: its clock counts no further, or nothing moves
   kSaved,         // the game so far was saved to be replayed
   kFailed,        // a service failed (a file missing or malformed...)
   kCutShort,      // a replay's recording ended without saying how its game ended
