@@ -1,7 +1,6 @@
 #include "flow/race_limit.h"
 
 #include <optional>
-#include <utility>
 
 #include "screen/game.h"
 
@@ -24,7 +23,7 @@ bool RaceGoesNoFurther(Game& g) {
   std::optional<StillYachts> still = YachtsLyingStill(g.st);
   if (still && !(g.noKeyToCome && g.noKeyToCome())) still.reset();
   const bool asBefore = still && still == g.stillAtLastPass;
-  g.stillAtLastPass = std::move(still);
+  g.stillAtLastPass = still;
   return asBefore;
 }
 
