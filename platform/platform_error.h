@@ -30,7 +30,8 @@ enum class ExitReason {
   kClockLimit,    // the race could go no further: its clock counts no further, or nothing moves
   kSaved,         // the game so far was saved to be replayed
   kFailed,        // a service failed (a file missing or malformed...)
-  kCutShort,      // a replay's recording ended without saying how its game ended
+  kCutShort,      // a replay's recording ended without saying how its game ended, or its next
+                  // key was found unstamped where a race looked
 };
 
 // Ends the program cleanly from any depth. Caught only in main.
