@@ -20,6 +20,7 @@
 #include "app/stop_signals.h"
 #include "backends/headless/dumps.h"
 #include "backends/headless/headless_backend.h"
+#include "flow/race_limit.h"
 #include "host/printable_text.h"
 #include "input/game_recorder.h"
 #include "input/key_script.h"
@@ -117,8 +118,8 @@ class TemporaryTrace {
 };
 
 // Plays until the program ends; the status of that ending.
-int Play(const CommandLine& cl, Backend& backend, std::vector<KeySegment> script,
-         std::vector<RecordedKey> recorded, std::ostream* traceOut, const std::string& tracePath) {
+int Play(const CommandLine& cl, Backend& backend, KeySegments script, RecordedKeys recorded,
+         std::ostream* traceOut, const std::string& tracePath) {
   const DataLocation data = FindDataDir(cl.dataDir);
   SessionOptions options;
   options.platform.dataDir = data.dir;
@@ -163,9 +164,25 @@ int Play(const CommandLine& cl, Backend& backend, std::vector<KeySegment> script
   int status = end.status;
   const ExitReason reason = end.reason;
   const ScriptedInput& input = session.Input();
-  if (reason == ExitReason::kCutShort) {
+  if (reason == ExitReason::kCutShort && input.FoundUnstamped()) {
+    Report("--replay " + *cl.replayPath + ": " + input.CutPlace() +
+           ", the recording's next key is one typed on request, without the stamp of a race " +
+           "pass and look that every key a race takes has, and keys of the same race follow it: " +
+           session.UnreadKeys().value_or("it holds no key"));
+  } else if (reason == ExitReason::kCutShort) {
     Report("--replay " + *cl.replayPath + ": the recording was cut short " + input.CutPlace() +
            " (it does not say how its game ended)");
+  }
+  if (reason == ExitReason::kClockLimit) {
+    const std::string why = RaceLimitText(input.Place().raceClock);
+    if (cl.replayPath && !input.EndedByRecording()) {
+      // Where the recorded game went on, the replay cannot follow.
+      Report("--replay " + *cl.replayPath + ": the end of the recording can no longer be " +
+             "reached: " + why + "; " + session.UnreadKeys().value_or("its {end} was not reached"));
+      status = 1;
+    } else {
+      Report(why);
+    }
   }
   // A replay that ran to its end must have shown the recorded game: every key read.
   // (unless the player left it early, or it was cut short)
@@ -199,8 +216,8 @@ int Play(const CommandLine& cl, Backend& backend, std::vector<KeySegment> script
 
 int RunKelvane(int argc, char** argv) {
   CommandLine cl;
-  std::vector<KeySegment> script;
-  std::vector<RecordedKey> recorded;
+  KeySegments script;
+  RecordedKeys recorded;
   try {
     cl = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (cl.help) {

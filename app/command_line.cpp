@@ -221,7 +221,9 @@ asks its questions; the options below answer those of the first game in advance 
   --length 0..9         game length
   --difficulty 0..9     difficulty
   --no-instructions     answer "no" to the instructions question
-  --max-passes N        end (status 3) as soon as a race pass brings the race clock to N
+  --max-passes N        end (status 3) as soon as a race pass brings the race clock to N;
+                        without it a run ends (status 3) where its race can go no further
+                        (see Exit status)
   --trace FILE          write the race trace to FILE (JSON Lines)
   --screenshot FILE     write the screen as it is at the end to FILE (PNG, 640x200)
   --text-dump FILE      write the 25 text rows at the end to FILE
@@ -269,11 +271,14 @@ A headless run ends (status 0) when the game asks for a key and the script has n
 A recording (--record) is such a script: a {clock} wherever the game read the time of day,
 then every key the game took, where it took it; keys a flush threw away are not in it. It ends
 with {end HOW STATUS W}: how the game ended (answered-no, window-closed, signal, max-passes,
-saved, keys-used-up, failed), its exit status, and where: after the last thing it took (a key,
-a look without one; in a race its pass and look, stamped before it), during its W+1-th wait
-after that ({end HOW STATUS} without W: right there). A replay (and --keys with a recording)
-ends exactly there, with that status; a --replay whose recording has no {end} plays it, then
-ends where its last key was read, saying it was cut short (status 1).
+clock-limit, saved, keys-used-up, failed), its exit status, and where: after the last thing
+it took (a key, a look without one; in a race its pass and look, stamped before it), during
+its W+1-th wait after that ({end HOW STATUS} without W: right there). A replay (and --keys
+with a recording) ends exactly there, with that status; a --replay whose recording has no
+{end} plays it, then ends where its last key was read, saying it was cut short (status 1),
+and one whose end can no longer be reached (a key typed on request before keys held for the
+race under way, or a race that can go no further) ends there, naming the first key of the
+recording not read (status 1).
 
 Keys of the window (never passed to the game): F1 help (F1 again closes it), F2 the
 skipper's guide beside the picture (shown and hidden), Pause or F9 pause and go on, F10 held
@@ -283,9 +288,14 @@ kept in $XDG_CONFIG_HOME/kelvane/window.conf (or ~/.config/kelvane/window.conf).
 Closing the window ends the program.
 
 Exit status: 0 normal end, 1 a failing service (a missing or malformed file, no display) or a
-replay cut short, 2 bad command line, 3 --max-passes reached, 128 + N ended by signal N
-(SIGINT 130, SIGTERM 143, SIGHUP 129) with every output written whole. A replay ends with the
-status its recorded game ended with.
+replay cut short, 2 bad command line, 3 --max-passes reached or a race that can go no further,
+128 + N ended by signal N (SIGINT 130, SIGTERM 143, SIGHUP 129) with every output written
+whole. A replay ends with the status its recorded game ended with.
+A race can go no further where its clock counts no further (race pass 16777216), and, in a run
+without --max-passes where nobody types (headless, or a replay), at the second pass in a row
+at which no key is left for the race and both yachts lie still for good (each parked after its
+finish, or a player's with every sail down, no way on and no heel): the run ends there as at
+--max-passes, saying so in one line, its recording ending {end clock-limit 3}.
 )";
   const std::string shown = "12:00:00";
   text.replace(text.find(shown), shown.size(), ClockText(kDefaultStartOfDay));

@@ -12,6 +12,13 @@ void SoundQueue::Add(double now, double frequency, double seconds) {
   const double start = std::max(now, end_);
   notes_.push_back({start, seconds, frequency});
   end_ = start + seconds;
+  if (keepAll_ && !FitsInWav()) {
+    // No WAV file can hold the sound any more (WriteWav refuses it): keeping it would only
+    // grow with the game.
+    first_ += notes_.size();
+    notes_.clear();
+    notes_.shrink_to_fit();
+  }
 }
 
 void SoundQueue::DropBefore(std::size_t index) {

@@ -2,8 +2,10 @@
 // notes both feed it; a window plays it, a headless run writes it to a WAV file.
 //
 // Notes are numbered from 0 in the order they were queued. A queue that keeps every note (for a
-// WAV file of the whole program) never lets one go; otherwise the backend that plays it lets go
-// of the notes it has played, so that a long session holds only what is still to be heard.
+// WAV file of the whole program) lets none go until the sound is longer than a WAV file holds,
+// when no file can be written of it and it lets them all go; otherwise the backend that plays it
+// lets go of the notes it has played, so that a long session holds only what is still to be
+// heard (a headless run, which plays nothing, lets them go at once).
 #pragma once
 
 #include <cstddef>
@@ -20,7 +22,9 @@ struct SoundNote {
 
 class SoundQueue {
  public:
-  // Appends a note that starts when the queue is done or at `now`, whichever is later.
+  // Appends a note that starts when the queue is done or at `now`, whichever is later. Where
+  // every note is kept and the sound has grown too long for a WAV file (FitsInWav), they are
+  // let go.
   void Add(double now, double frequency, double seconds);
   // When the last queued note ends (0 when nothing was ever queued).
   double EndTime() const { return end_; }
@@ -33,7 +37,7 @@ class SoundQueue {
   // Note number `index`, from First() up to End().
   const SoundNote& At(std::size_t index) const { return notes_[index - first_]; }
 
-  // Whether every note is kept (the default) or DropBefore lets them go.
+  // Whether every note is kept for a WAV file (the default) or DropBefore lets them go.
   void SetKeepAll(bool keep) { keepAll_ = keep; }
   bool KeepsAll() const { return keepAll_; }
   // Lets go of the notes numbered below `index` (the player is done with them), unless every

@@ -72,6 +72,7 @@ struct Session::Parts {
     game.guide = &guide;
     game.guideText = &guide.Shown();
     game.maxPasses = options.maxPasses;
+    game.noKeyToCome = [this] { return input.NoRaceKeyToCome(); };
   }
 
   ScriptedInput input;

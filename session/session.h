@@ -38,10 +38,10 @@ struct SessionOptions {
   GameAnswers answers;           // given in advance; a question without one is asked
   std::optional<int> maxPasses;  // the program ends (status 3) at this race clock
   // Typed ahead of the player's keys; with `replay`, the recording that types every key.
-  std::vector<KeySegment> script;
+  KeySegments script;
   // A recorded game played again: the keys of its recording (CheckRecording's), which the game
   // must read in order (UnreadKeys()).
-  std::optional<std::vector<RecordedKey>> replay;
+  std::optional<RecordedKeys> replay;
   // Record the game as a key script (Recorder()), beginning with `recordingVersion` ("": no
   // version named). A replay records what it plays, naming the version its recording names.
   bool record = false;

@@ -89,7 +89,7 @@ class SoakBackend : public HeadlessBackend {
   }
   long SecondsOfDay() override {
     if (++games > 1) {
-      // The sound queue keeps every note of the program for --wav; it is counted apart.
+      // The sound queue's notes are counted apart (headless lets them go as the game waits).
       const std::vector<SoundNote>& notes = pc_->Sound().Notes();
       const long sound = static_cast<long>(notes.capacity() * sizeof(SoundNote));
       soundBytes = sound;
