@@ -9,12 +9,9 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
-#include <memory>
-#include <optional>
 #include <system_error>
 #include <vector>
 
-#include "host/output_file.h"
 #include "host/printable_text.h"
 
 namespace kelvane {
@@ -52,22 +49,10 @@ std::string ChartPathOfMatch(const std::string& chartPath, int n) {
       .string();
 }
 
-std::string ChartPartEnding(const std::string& chartPath) {
-  return fs::path(chartPath).extension().string();
-}
-
 bool DrawChart(const std::string& chartPath, const std::string& tracePath, int match) {
   std::error_code ec;
   if (fs::is_directory(tracePath, ec)) {
     Report("cannot read the trace " + tracePath + ": it is a directory");
-    return false;
-  }
-  // The chart program writes the chart's NAME.part, put in place once it has drawn it whole.
-  std::unique_ptr<OutputFile> chart;
-  try {
-    chart = std::make_unique<OutputFile>(chartPath, ChartPartEnding(chartPath));
-  } catch (const OutputError& error) {
-    Report(error.what());
     return false;
   }
   fs::path program;
@@ -90,7 +75,7 @@ bool DrawChart(const std::string& chartPath, const std::string& tracePath, int m
     args.push_back("--match");
     args.push_back(std::to_string(match));
   }
-  args.push_back(chart->WritePath());
+  args.push_back(chartPath);
   args.push_back(tracePath);
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
@@ -122,12 +107,7 @@ bool DrawChart(const std::string& chartPath, const std::string& tracePath, int m
     }
   }
   // The chart program has said what went wrong itself.
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
-  if (const std::optional<std::string> failure = chart->Commit()) {
-    Report(*failure);
-    return false;
-  }
-  return true;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 }  // namespace kelvane

@@ -8,7 +8,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/chart_runner.h"
 #include "app/same_file.h"
 #include "flow/answers.h"
 #include "host/output_file.h"
@@ -89,7 +88,7 @@ bool IsChartName(const std::string& path) {
 std::vector<NamedFile> OutputsOf(const CommandLine& cl) {
   std::vector<NamedFile> outputs;
   auto add = [&](const char* option, const std::optional<std::string>& path) {
-    if (path) outputs.push_back(NamedFile{option, *path, false, ""});
+    if (path) outputs.push_back(NamedFile{option, *path, false, true});
   };
   add("--record", cl.recordPath);
   add("--trace", cl.tracePath);
@@ -99,8 +98,7 @@ std::vector<NamedFile> OutputsOf(const CommandLine& cl) {
   add("--wav", cl.wavPath);
   // A game may play several matches, each with its chart; a chart of a trace is one.
   if (cl.chartPath) {
-    outputs.push_back(
-        NamedFile{"--chart", *cl.chartPath, !cl.fromTracePath, ChartPartEnding(*cl.chartPath)});
+    outputs.push_back(NamedFile{"--chart", *cl.chartPath, !cl.fromTracePath, false});
   }
   return outputs;
 }
@@ -108,9 +106,11 @@ std::vector<NamedFile> OutputsOf(const CommandLine& cl) {
 // The files a run reads.
 std::vector<NamedFile> InputsOf(const CommandLine& cl, const std::vector<std::string>& keyFiles) {
   std::vector<NamedFile> inputs;
-  for (const std::string& path : keyFiles) inputs.push_back(NamedFile{"--keys", path, false, ""});
-  if (cl.replayPath) inputs.push_back(NamedFile{"--replay", *cl.replayPath, false, ""});
-  if (cl.fromTracePath) inputs.push_back(NamedFile{"--from-trace", *cl.fromTracePath, false, ""});
+  for (const std::string& path : keyFiles)
+    inputs.push_back(NamedFile{"--keys", path, false, false});
+  if (cl.replayPath) inputs.push_back(NamedFile{"--replay", *cl.replayPath, false, false});
+  if (cl.fromTracePath)
+    inputs.push_back(NamedFile{"--from-trace", *cl.fromTracePath, false, false});
   return inputs;
 }
 
@@ -273,8 +273,8 @@ run (--keys, --replay) hold at most 16 MiB.
 
 Outputs are made before the game starts: one that cannot be (no such folder, permission
 denied, a directory, an empty name) is refused (status 2). A file is written as FILE.part
-beside it (a chart as FILE.part.png, .svg or .pdf) and renamed to FILE only once it is whole,
-so a run that fails at its start, or an output that cannot be written whole (a full disk,
+beside it and renamed to FILE only once it is whole (a chart by kelvane-chart, whole or not at
+all), so a run that fails at its start, or an output that cannot be written whole (a full disk,
 status 1), leaves FILE as it was. The trace and the recording are written as the game goes: a
 run that crashes or is killed (SIGKILL) leaves them as FILE.part. A symbolic link is written
 through; devices, pipes and standard output (/dev/stdout) are written directly.

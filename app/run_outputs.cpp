@@ -1,6 +1,5 @@
 #include "app/run_outputs.h"
 
-#include "app/chart_runner.h"
 #include "host/printable_text.h"
 
 namespace kelvane {
@@ -26,7 +25,7 @@ std::unique_ptr<OutputFile> Opened(const char* option, const std::optional<std::
 }  // namespace
 
 void CheckChartOutput(const std::string& path) {
-  Made("--chart", [&] { OutputFile::Check(path, ChartPartEnding(path)); });
+  Made("--chart", [&] { OutputFile::Check(path); });
 }
 
 RunOutputs OpenOutputs(const CommandLine& cl) {

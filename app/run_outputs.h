@@ -23,8 +23,9 @@ struct RunOutputs {
 };
 
 // Opens every output of `cl`, and sees that the chart of each match can be made where it is
-// to go (it is opened as each match ends). Throws CommandLineError, naming the option, the
-// file and why, when one cannot be made; none is left made then.
+// to go (the chart program writes it as each match ends, whole or not at all). Throws
+// CommandLineError, naming the option, the file and why, when one cannot be made; none is left made
+// then.
 RunOutputs OpenOutputs(const CommandLine& cl);
 
 // Sees that the chart `path` can be made (for a chart drawn at once). Throws as OpenOutputs.

@@ -77,7 +77,7 @@ std::string PartPath(const NamedFile& file, const Identity& id) {
   std::error_code error;
   fs::path real = id.inode ? fs::canonical(file.path, error) : id.folder / id.name;
   if (error) real = id.folder / id.name;
-  return PartPathOf(real.string(), file.partEnding);
+  return PartPathOf(real.string());
 }
 
 // A file that an output may not write over: an input, an output, or the NAME.part of an output.
@@ -97,8 +97,8 @@ std::optional<std::string> OverwrittenFile(const std::vector<NamedFile>& outputs
   for (const NamedFile& output : outputs) {
     const Identity id = IdentityOf(output.path);
     if (!id.counts) continue;
-    const std::string partPath = PartPath(output, id);
-    const Identity part = IdentityOf(partPath);
+    const std::string partPath = output.asPart ? PartPath(output, id) : "";
+    const Identity part = output.asPart ? IdentityOf(partPath) : Identity{};
     for (const Seen& other : seen) {
       if (!other.id.counts) continue;
       const std::string what = other.input ? "an input" : "another output";
@@ -128,7 +128,7 @@ std::optional<std::string> OverwrittenFile(const std::vector<NamedFile>& outputs
       }
     }
     seen.push_back(Seen{&output, id});
-    seen.push_back(Seen{&output, part, false, true});
+    if (output.asPart) seen.push_back(Seen{&output, part, false, true});
   }
   return std::nullopt;
 }

@@ -15,9 +15,9 @@ struct NamedFile {
   // Also stands for the files NAME-2.ext, NAME-3.ext... beside it (the chart of each later
   // match of a run).
   bool numbered = false;
-  // An output that is a plain file is written as NAME.part + this until it is whole
-  // (host/output_file.h): that file counts as the output's too.
-  std::string partEnding;
+  // Written as NAME.part until it is whole (host/output_file.h): that file counts as the
+  // output's too.
+  bool asPart = false;
 };
 
 // One line naming the first output that is the same file as an earlier output or an input, or

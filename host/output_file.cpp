@@ -91,8 +91,8 @@ std::string CannotWrite(const std::string& path, int error) {
          (error == ENOENT ? "no such folder" : FileErrorReason(error));
 }
 
-std::string PartPathOf(const std::string& path, const std::string& partEnding) {
-  return path + ".part" + partEnding;
+std::string PartPathOf(const std::string& path) {
+  return path + ".part";
 }
 
 // What is written, held until it fills or is flushed, then handed to the file descriptor.
@@ -156,15 +156,13 @@ class OutputFile::Buffer : public std::streambuf {
   int error_ = 0;
 };
 
-OutputFile::OutputFile(const std::string& path, const std::string& partEnding)
-    : OutputFile(path, partEnding, false) {}
+OutputFile::OutputFile(const std::string& path) : OutputFile(path, false) {}
 
-void OutputFile::Check(const std::string& path, const std::string& partEnding) {
-  OutputFile(path, partEnding, true).Discard();
+void OutputFile::Check(const std::string& path) {
+  OutputFile(path, true).Discard();
 }
 
-OutputFile::OutputFile(const std::string& path, const std::string& partEnding, bool onlyCheck)
-    : path_(path) {
+OutputFile::OutputFile(const std::string& path, bool onlyCheck) : path_(path) {
   if (path.empty()) throw OutputError("cannot write a file with an empty name");
   auto fail = [&](int error) { throw OutputError(CannotWrite(path_, error)); };
   // Follows the links to the file they name, or to the name still to be made.
@@ -227,7 +225,7 @@ OutputFile::OutputFile(const std::string& path, const std::string& partEnding, b
     // The file a user protected from writing stays protected.
     if (exists && access(target.c_str(), W_OK) != 0) fail(errno);
     target_ = target;
-    writePath_ = PartPathOf(target, partEnding);
+    writePath_ = PartPathOf(target);
     // A NAME.part left by a run that was killed is the program's own: it is replaced.
     struct stat st {};
     if (lstat(writePath_.c_str(), &st) == 0) {

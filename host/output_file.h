@@ -34,15 +34,14 @@ std::string CannotWrite(const std::string& path, int error);
 
 class OutputFile {
  public:
-  // Opens the output `path`. A plain file is written as `path` + ".part" + `partEnding`
-  // (a writer that tells the kind of a file by its ending is given the ending again). Throws
+  // Opens the output `path`; a plain file is written as `path` + ".part". Throws
   // OutputError when the output cannot be made: an empty name, no such folder, a folder in
   // its place, no permission, a name left there as NAME.part that is not a plain file...
-  OutputFile(const std::string& path, const std::string& partEnding = "");
+  explicit OutputFile(const std::string& path);
   // Sees that the output `path` can be made, as the constructor does, and leaves nothing made:
   // for an output to be opened later (a pipe is not opened, since its reader would see its
   // end).
-  static void Check(const std::string& path, const std::string& partEnding = "");
+  static void Check(const std::string& path);
   // An output neither committed nor discarded is discarded.
   ~OutputFile();
   OutputFile(const OutputFile&) = delete;
@@ -74,7 +73,7 @@ class OutputFile {
  private:
   class Buffer;
 
-  OutputFile(const std::string& path, const std::string& partEnding, bool onlyCheck);
+  OutputFile(const std::string& path, bool onlyCheck);
 
   void Close();
 
@@ -90,6 +89,6 @@ class OutputFile {
 
 // The NAME.part that an output of `path` is written as (`path` taken as it is, its links not
 // followed): what the program may replace of its own beside the user's files.
-std::string PartPathOf(const std::string& path, const std::string& partEnding = "");
+std::string PartPathOf(const std::string& path);
 
 }  // namespace kelvane

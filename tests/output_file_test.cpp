@@ -274,10 +274,10 @@ TEST(OutputFileTest, CheckMakesNothing) {
   TempFolder folder("kelvane_output_check");
   const std::string fifo = folder.File("fifo");
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  OutputFile::Check(folder.File("c.png"), ".png");
+  OutputFile::Check(folder.File("c.png"));
   OutputFile::Check(fifo);  // with no reader, an opening would wait for ever
   EXPECT_EQ(Listing(folder.Path()), std::set<std::string>{"fifo"});
-  EXPECT_THROW(OutputFile::Check(folder.File("nodir/c.png"), ".png"), OutputError);
+  EXPECT_THROW(OutputFile::Check(folder.File("nodir/c.png")), OutputError);
 }
 
 // A full disk: the write that does not fit, or the commit, says so; the old file stays as it
