@@ -203,13 +203,16 @@ OutputFile::OutputFile(const std::string& path, bool onlyCheck) : path_(path) {
   if (stream >= 0) {
     direct_ = true;
     writePath_ = path;
+    if (fcntl(stream, F_GETFL) < 0) fail(errno);
     if (onlyCheck) {
-      if (fcntl(stream, F_GETFL) < 0) fail(errno);
-    } else {
-      fd_ = fcntl(stream, F_DUPFD_CLOEXEC, 3);
-      if (fd_ < 0) fail(errno);
+      ended_ = true;
+      return;
     }
-  } else if (direct_) {
+    // Where the system keeps the program's streams apart from its files (as under node), the
+    // name is opened as it stands.
+    fd_ = fcntl(stream, F_DUPFD_CLOEXEC, 3);
+  }
+  if (direct_ && fd_ < 0) {
     writePath_ = path;
     if (onlyCheck) {
       if (access(path.c_str(), W_OK) != 0) fail(errno);
@@ -221,7 +224,7 @@ OutputFile::OutputFile(const std::string& path, bool onlyCheck) : path_(path) {
       fd_ = open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
     } while (fd_ < 0 && errno == EINTR);
     if (fd_ < 0) fail(errno);
-  } else {
+  } else if (!direct_) {
     // The file a user protected from writing stays protected.
     if (exists && access(target.c_str(), W_OK) != 0) fail(errno);
     target_ = target;
