@@ -30,7 +30,7 @@ void SoundQueue::DropBefore(std::size_t index) {
 
 namespace {
 
-void PutLittleEndian(std::ofstream& out, uint32_t value, int bytes) {
+void PutLittleEndian(std::ostream& out, uint32_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) out.put(static_cast<char>((value >> (8 * i)) & 0xFF));
 }
 
@@ -56,7 +56,11 @@ bool SoundQueue::WriteWav(const std::string& path, int sampleRate) const {
   if (first_ > 0 || !FitsInWav(sampleRate)) return false;
   std::ofstream out(path, std::ios::binary);
   if (!out) return false;
+  return WriteWav(out, sampleRate);
+}
 
+bool SoundQueue::WriteWav(std::ostream& out, int sampleRate) const {
+  if (first_ > 0 || !FitsInWav(sampleRate)) return false;
   const uint64_t samples = static_cast<uint64_t>(std::ceil(end_ * sampleRate));
   const uint64_t dataBytes = samples * 2;
 

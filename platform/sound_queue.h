@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstddef>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,9 @@ class SoundQueue {
   // were let go and the whole could no longer be written; a sound too long for one WAV file
   // (see FitsInWav) is refused before any file is made.
   bool WriteWav(const std::string& path, int sampleRate = 44100) const;
+  // The same WAV file written to `out`; false when it failed or notes were let go (nothing is
+  // written then).
+  bool WriteWav(std::ostream& out, int sampleRate = 44100) const;
   // Whether everything queued fits in one WAV file at `sampleRate`: at most LongestWavSeconds.
   bool FitsInWav(int sampleRate = 44100) const;
   static double LongestWavSeconds(int sampleRate);

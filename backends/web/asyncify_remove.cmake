@@ -34,6 +34,7 @@ set(KELVANE_ASYNCIFY_REMOVE
   "kelvane::SessionOptions::*"
   "kelvane::Session::UnreadKeys*"
   "kelvane::(anonymous namespace)::BothTold::*"
+  "kelvane::RecordingOut::*"
   # The skipper's guide, the trace and the picture's scaling: worked out between waits.
   "kelvane::GuideLog::*"
   "kelvane::FactsOfRace*"
