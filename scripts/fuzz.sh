@@ -32,7 +32,7 @@ case "$seed" in
   ''|*[!0-9]*) echo "fuzz.sh: --seed takes a whole number, not $seed" >&2; exit 2 ;;
 esac
 [ ${#targets[@]} -gt 0 ] || targets=(key_script picture font draw music numbers input_line
-                                     command_line game recording chart_trace)
+                                     command_line game recording chart_trace net_message)
 seconds=$(awk -v m="$minutes" 'BEGIN { s = int(m * 60); print (s < 1 ? 1 : s) }')
 
 mkdir -p "$build"
