@@ -31,7 +31,9 @@ void MessageReader::CheckHello(const Hello& hello) const {
 }
 
 void MessageReader::CheckKeys(const Keys& keys) const {
-  if (lastPass_ && keys.pass != *lastPass_ + 1) {
+  // After a race the late keys of its last passes may still come, one after another, until the
+  // next race's begin at its own clock.
+  if (lastPass_ && keys.pass != *lastPass_ + 1 && !raceEnded_) {
     throw NetError("keys for pass " + std::to_string(keys.pass) + " after pass " +
                    std::to_string(*lastPass_));
   }
@@ -56,6 +58,7 @@ Message MessageReader::Read(std::string_view bytes) {
     peerHello_ = *hello;
   } else if (const auto* keys = std::get_if<Keys>(&message)) {
     CheckKeys(*keys);
+    if (lastPass_ && keys->pass != *lastPass_ + 1) raceEnded_ = false;
     lastPass_ = keys->pass;
   } else if (const auto* look = std::get_if<Look>(&message)) {
     if (peer_ != Seat::kHost) throw NetError("a look from the guest, which only the host sends");

@@ -24,8 +24,9 @@ class MessageReader {
 
   // The peer's hello, once read.
   const std::optional<Hello>& PeerHello() const { return peerHello_; }
-  // Passes of keys may begin anew: a race has ended, and the next begins at its own clock.
-  void RaceEnded() { lastPass_.reset(); }
+  // Passes of keys may begin anew: a race has ended, and the next begins at its own clock
+  // (keys for the passes after the end may still come first, one after another).
+  void RaceEnded() { raceEnded_ = true; }
 
  private:
   void CheckHello(const Hello& hello) const;
@@ -35,6 +36,7 @@ class MessageReader {
   Hello ours_;
   std::optional<Hello> peerHello_;
   std::optional<std::int32_t> lastPass_;
+  bool raceEnded_ = false;
   std::uint32_t lastRequest_ = 0;
 };
 

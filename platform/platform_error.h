@@ -30,6 +30,8 @@ enum class ExitReason {
   kSaved,         // the game so far was saved to be replayed
   kFailed,        // a service failed (a file missing or malformed...)
   kCutShort,      // a replay's recording ended without saying how its game ended
+  kDesync,        // a networked match: the two games were found to differ
+  kPeerLeft,      // a networked match: the other side left, went silent or was refused
 };
 
 // Ends the program cleanly from any depth. Caught only in main.
