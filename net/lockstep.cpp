@@ -25,6 +25,9 @@ std::vector<KeySegment> WithPlainFirst(std::vector<KeySegment> segments) {
   return segments;
 }
 
+// A wait shorter than this only read what had come already.
+constexpr double kNoticedWait = 0.001;
+
 double SecondsSince(std::chrono::steady_clock::time_point t) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
 }
@@ -50,12 +53,35 @@ void Lockstep::Attach(VirtualPC& pc) {
 
 void Lockstep::Sleep(double seconds) {
   if (lost_) PeerLeft(*lost_);
-  behind_.Sleep(seconds);
+  Behind([&] { behind_.Sleep(seconds); });
 }
 
 void Lockstep::Poll() {
   if (lost_) PeerLeft(*lost_);
-  behind_.Poll();
+  Behind([&] { behind_.Poll(); });
+}
+
+template <typename Call>
+void Lockstep::Behind(Call&& call) {
+  KeyBuffer& keys = pc_->Keys();
+  const std::size_t before = keys.Size();
+  call();
+  if (keys.Size() <= before) return;
+  // What the backend pushed is this skipper's own typing: in a race it waits for its pass,
+  // outside a race only the host's game takes it.
+  std::vector<std::string> all;
+  while (!keys.Empty()) all.push_back(keys.Pop());
+  for (std::size_t i = 0; i < before; ++i) keys.Push(all[i]);
+  for (std::size_t i = before; i < all.size(); ++i) Typed(all[i]);
+}
+
+void Lockstep::Typed(const std::string& key) {
+  if (inRace_) {
+    const std::optional<std::string> own = OwnYachtKey(seat_, key);
+    if (own && batch_.size() < kMaxKeysPerPass) batch_ += *own;
+  } else if (seat_ == Seat::kHost) {
+    pc_->Keys().Push(key);
+  }
 }
 
 void Lockstep::EndMatch(const std::string& line, int status, ExitReason reason, ByeReason bye,
@@ -107,6 +133,8 @@ void Lockstep::Take(Message message) {
 
 void Lockstep::Pump(double seconds) {
   EndIfStopSignalled();
+  // A window goes on showing and taking its events while it waits.
+  Behind([&] { behind_.Poll(); });
   try {
     if (std::optional<Message> message = peer_.Next(seconds)) Take(std::move(*message));
   } catch (const NetError& error) {
@@ -193,8 +221,8 @@ void Lockstep::RacePassBegun(int raceClock) {
     waited = true;
     Pump(1.0);
   }
-  if (waited) {
-    const double wait = SecondsSince(began);
+  const double wait = SecondsSince(began);
+  if (waited && wait > kNoticedWait) {
     ++waits_.waited;
     waits_.total += wait;
     if (wait > waits_.longest) waits_.longest = wait;

@@ -71,7 +71,7 @@ class Lockstep : public Backend, public KeyObserver, public RaceWatcher {
   void Finish(ByeReason reason);
 
   // Figures of the match so far: the passes that began, those whose beginning waited for the
-  // other side, and the longest and the whole wait, in seconds.
+  // other side (for more than a millisecond), and the longest and the whole wait, in seconds.
   struct Waits {
     int passes = 0;
     int waited = 0;
@@ -83,6 +83,10 @@ class Lockstep : public Backend, public KeyObserver, public RaceWatcher {
  private:
   // The result of one request outside a race: a look of the host's, or the guest's own check.
   void Requested(const std::string& key);
+  // Runs a call of the backend behind; the keys it pushed are this skipper's, typed now.
+  template <typename Call>
+  void Behind(Call&& call);
+  void Typed(const std::string& key);
   Look NextLook();
   // Takes one message from the other side into what waits to be used.
   void Take(Message message);

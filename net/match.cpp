@@ -8,6 +8,7 @@
 
 #include "net/net_error.h"
 #include "net/source_digest.h"
+#include "platform/stop_signal.h"
 #include "session/game_version.h"
 
 namespace kelvane::net {
@@ -61,7 +62,8 @@ Match::Match(const MatchOptions& options, Backend& behind, SessionOptions& game)
           std::cerr << "kelvane: waiting for a friend at " << AddressText(where)
                     << "; to join: kelvane --join " << AddressText(where) << std::endl;
         },
-        [] {});
+        // A signal stops the waiting.
+        [] { EndIfStopSignalled(); });
   } else {
     link = Link::Connect(options.address);
   }
