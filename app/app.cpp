@@ -33,6 +33,10 @@
 #include "platform/virtual_pc.h"
 #include "session/game_version.h"
 #include "session/session.h"
+#ifdef KELVANE_HAVE_NET
+#include "net/match.h"
+#include "net/net_error.h"
+#endif
 #ifdef KELVANE_HAVE_WINDOW
 #include "app/window_loader.h"
 #endif
@@ -145,7 +149,27 @@ int Play(const CommandLine& cl, Backend& backend, KeySegments script, RecordedKe
   // The guide's facts are worked out only while the backend shows it or a dump asks for it.
   const bool guideDumped = outputs.guideDump != nullptr;
   options.guide = guideDumped ? GuideWanted::kAlways : GuideWanted::kWhenShown;
+#ifdef KELVANE_HAVE_NET
+  // A networked match: the game runs on its lockstep stage, in front of the backend.
+  std::optional<net::Match> match;
+  if (cl.hostAt || cl.joinAt) {
+    try {
+      const net::MatchOptions side = net::MatchOptionsOf(cl.hostAt, cl.joinAt, cl.netDelay);
+      try {
+        match.emplace(side, backend, options);
+      } catch (const net::NetError& error) {
+        Report(error.what());
+        return net::kPeerLeftStatus;
+      }
+    } catch (const net::NetError& error) {
+      Report(error.what());
+      return 2;
+    }
+  }
+  Session session(match ? match->Stage() : backend, std::move(options));
+#else
   Session session(backend, std::move(options));
+#endif
 
   SessionEnd end;
   try {

@@ -114,6 +114,21 @@ std::vector<NamedFile> InputsOf(const CommandLine& cl, const std::vector<std::st
   return inputs;
 }
 
+// A networked match: one side, its address, and the host's answers alone.
+void CheckNetworked(const CommandLine& cl) {
+  if (cl.hostAt && cl.joinAt) Fail("--host and --join: a game is one side of a match, not both");
+  if (cl.netDelay && !cl.hostAt) Fail("--net-delay is the host's choice: it needs --host");
+  if (!cl.hostAt && !cl.joinAt) return;
+  if (cl.replayPath) Fail("--replay plays a recording alone, not with --host or --join");
+  const GameAnswers& a = cl.answers;
+  if (cl.joinAt && (a.seed || a.mode || a.length || a.difficulty || a.noInstructions)) {
+    Fail(
+        "--join takes the host's answers, not --seed, --mode, --length, --difficulty or "
+        "--no-instructions");
+  }
+  if (cl.hostAt && a.mode && *a.mode != 3) Fail("--host plays two players: --mode 3 or none");
+}
+
 }  // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
@@ -190,6 +205,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       const std::string text = value();
       cl.speed = RealNumber(option, text);
       if (!(cl.speed >= 0.01 && cl.speed <= 1000)) Fail("--speed must be 0.01..1000, not " + text);
+    } else if (option == "--host") {
+      cl.hostAt = value();
+    } else if (option == "--join") {
+      cl.joinAt = value();
+    } else if (option == "--net-delay") {
+      cl.netDelay = Checked([&] { return WholeNumberIn("net-delay", value(), 1, 8); });
     } else if (!option.empty() && option[0] == '-') {
       Fail("unknown option " + option);
     } else {
@@ -217,6 +238,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
           "--difficulty or --no-instructions");
     }
   }
+  CheckNetworked(cl);
   const std::optional<std::string> overwritten =
       OverwrittenFile(OutputsOf(cl), InputsOf(cl, keyFiles));
   if (overwritten) Fail(*overwritten);
@@ -263,6 +285,15 @@ asks its questions; the options below answer those of the first game in advance 
                         second match's chart is FILE-2.png and so on
   --from-trace TRACE    with --chart: draw the chart of the last match of a trace file and
                         play nothing
+  --host [ADDRESS:]PORT race a friend on another machine: wait for them at PORT (on
+                        127.0.0.1 unless ADDRESS is named, such as 0.0.0.0 for every
+                        interface); the host sails AUSTRALIA II and answers the questions
+  --join ADDRESS:PORT   race the friend hosting at ADDRESS:PORT, sailing LIBERTY; the
+                        host's answers hold, so --seed, --mode, --length, --difficulty and
+                        --no-instructions are refused (status 2), as is a host's --mode
+                        other than 3
+  --net-delay PASSES    the host's: a key acts PASSES race passes (1..8, default 1; a pass
+                        lasts about 1.1 s at difficulty 0) after it is typed
   --help                show this text
   --version             show the version
 
@@ -296,12 +327,12 @@ A headless run ends (status 0) when the game asks for a key and the script has n
 A recording (--record) is such a script: a {clock} wherever the game read the time of day,
 then every key the game took, where it took it; keys a flush threw away are not in it. It ends
 with {end HOW STATUS W}: how the game ended (answered-no, window-closed, signal, max-passes,
-clock-limit, saved, keys-used-up, failed), its exit status, and where: after the last thing
-it took (a key, a look without one; in a race its pass and look, stamped before it), during
-its W+1-th wait after that ({end HOW STATUS} without W: right there). A replay (and --keys
-with a recording) ends exactly there, with that status; a --replay whose recording has no
-{end} plays it, then ends where its last key was read, saying it was cut short (status 1),
-and one whose end can no longer be reached (a key typed on request before keys held for the
+clock-limit, saved, keys-used-up, failed, desync, peer-left), its exit status, and where:
+after the last thing it took (a key, a look without one; in a race its pass and look, stamped
+before it), during its W+1-th wait after that ({end HOW STATUS} without W: right there). A
+replay (and --keys with a recording) ends exactly there, with that status; a --replay whose
+recording has no {end} plays it, then ends where its last key was read, saying it was cut
+short (status 1), and one whose end can no longer be reached (a key typed on request before keys held for the
 race under way, or a race that can go no further) ends there, naming the first key of the
 recording not read (status 1).
 
@@ -316,7 +347,9 @@ Exit status: 0 normal end, 1 a failing service (a missing or malformed file, no 
 output that could not be written whole or a replay cut short, 2 bad command line (an output
 that cannot be made among them), 3 --max-passes reached or a race that can go no further,
 128 + N ended by signal N (SIGINT 130, SIGTERM 143, SIGHUP 129) with every output written
-whole. A replay ends with the status its recorded game ended with.
+whole, and in a networked match 4 when the other side left, went silent for 5 s or could not
+be met (its recording ends {end peer-left 4 W}) and 1 when the two games were found to differ
+({end desync 1 W}). A replay ends with the status its recorded game ended with.
 A race can go no further where its clock counts no further (race pass 16777216), and, in a run
 without --max-passes where nobody types (headless, or a replay), at the second pass in a row
 at which no key is left for the race and both yachts lie still for good (each parked after its

@@ -36,6 +36,11 @@ struct CommandLine {
   std::optional<std::string> chartPath;      // the race chart, .png, .svg or .pdf
   std::optional<std::string> fromTracePath;  // draw the chart of this trace instead of playing
   double speed = 1.0;
+  // A networked match: --host [ADDRESS:]PORT or --join ADDRESS:PORT, as given, and the
+  // host's --net-delay.
+  std::optional<std::string> hostAt;
+  std::optional<std::string> joinAt;
+  std::optional<int> netDelay;
 };
 
 // Reads argv[1..argc-1]. Throws CommandLineError.

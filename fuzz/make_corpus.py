@@ -149,8 +149,37 @@ def chart_trace():
     write("chart_trace", "not_json", options + '{"raceClock":1e400,"boat":1} x\n\x1b[2J\x07\n')
 
 
+def net_message():
+    def framed(message):
+        return struct.pack("<H", len(message)) + message
+
+    def hello(seat, seconds, delay):
+        return (bytes([1, 1, seat, 5]) + b"0.1.0" + struct.pack("<H", 1) + bytes(32) +
+                struct.pack("<IB", seconds, delay))
+
+    def keys(race_clock, keys_typed):
+        return bytes([2]) + struct.pack("<iQB", race_clock, 0x1234, len(keys_typed)) + keys_typed
+
+    def look(request, key):
+        return bytes([3]) + struct.pack("<I", request) + (bytes([1]) + key if key else bytes(2))
+
+    host = hello(1, 43200, 1)
+    guest = hello(2, 0, 0)
+    small = bytes([4, 1]) + bytes([4, 0]) + bytes([5, ord("Y")]) + bytes([6, 1, 0, 0, 0])
+    write("net_message", "host_match", bytes([1]) + framed(host) + framed(look(1, b"y")) +
+          framed(look(2, b"")) + framed(look(3, b"\r")) + framed(keys(-20, b"")) +
+          framed(keys(-19, b"ADG1Y\x1b")) + framed(bytes([4, 1])) + framed(bytes([5, ord("N")])) +
+          framed(bytes([7, 1, 0, 0, 0, 0])))
+    write("net_message", "guest_match", bytes([0]) + framed(guest) + framed(keys(3, b"K;`7]\b")) +
+          framed(keys(4, b"k:~&}" * 40)) + framed(bytes([6, 9, 0, 0, 0])))
+    write("net_message", "guest_small", bytes([0]) + framed(guest) +
+          b"".join(framed(small[i:i + n]) for i, n in ((0, 2), (2, 2), (4, 2), (6, 5))))
+    write("net_message", "other_yacht", bytes([0]) + framed(guest) + framed(keys(1, b"A")))
+    write("net_message", "before_hello", bytes([1]) + framed(keys(1, b"")) + framed(host))
+
+
 if __name__ == "__main__":
     for make in (key_script, picture, font, draw, music, numbers, input_line, command_line, game,
-                 recording, chart_trace):
+                 recording, chart_trace, net_message):
         make()
     sys.exit(0)

@@ -88,6 +88,8 @@ constexpr std::pair<ExitReason, const char*> kEndNames[] = {
     {ExitReason::kSaved, "saved"},
     {ExitReason::kFailed, "failed"},
     {ExitReason::kCutShort, "cut-short"},
+    {ExitReason::kDesync, "desync"},
+    {ExitReason::kPeerLeft, "peer-left"},
 };
 
 // "HOW STATUS" or "HOW STATUS W" of an end directive.

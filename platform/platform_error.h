@@ -32,6 +32,8 @@ enum class ExitReason {
   kFailed,        // a service failed (a file missing or malformed...)
   kCutShort,      // a replay's recording ended without saying how its game ended, or its next
                   // key was found unstamped where a race looked
+  kDesync,        // a networked match: the two games were found to differ
+  kPeerLeft,      // a networked match: the other side left, went silent or was refused
 };
 
 // Ends the program cleanly from any depth. Caught only in main.

@@ -125,7 +125,9 @@ class VirtualPC {
   // --- Random numbers and clock ---
   void Randomize(double seed);  // -32768..32767
   float Random();               // next value in [0, 1)
-  std::string TimeText();       // "hh:mm:ss", the backend's time of day
+  // Where the random generator stands (two games that agree so far draw the same next).
+  uint32_t RandomState() const { return random_.State(); }
+  std::string TimeText();  // "hh:mm:ss", the backend's time of day
   // The game tells the backend what it shows now, handed on unread.
   void Shown(const ShowingInfo& info) { backend_.Shown(info); }
 

@@ -30,12 +30,13 @@ for flag in "$@"; do
 done
 
 packages=()
-# Building and testing: the compiler and the window's libraries, GoogleTest, Google Benchmark,
-# and clang-format and clang-tidy for the checks of the code's layout and habits
+# Building and testing: the compiler and the window's libraries, Boost (header only: Beast's
+# WebSocket on Asio, for racing on two machines), GoogleTest, Google Benchmark, and
+# clang-format and clang-tidy for the checks of the code's layout and habits
 # (scripts/ci/format-check.sh, scripts/ci/tidy-check.sh).
 if [ "$base" -eq 1 ]; then
   packages+=(cmake g++ make pkg-config libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core libpng-dev
-             libgtest-dev libgmock-dev libbenchmark-dev clang-format clang-tidy)
+             libboost-dev libgtest-dev libgmock-dev libbenchmark-dev clang-format clang-tidy)
 fi
 if [ "$window" -eq 1 ]; then
   packages+=(xvfb xauth xdotool imagemagick)
@@ -50,9 +51,10 @@ if [ "$package" -eq 1 ]; then
              libcairo2-dev libsimdjson-dev fonts-dejavu-core fonts-dejavu-extra poppler-utils)
 fi
 # Playing: a compiler, CMake, the window's SDL2 (and SDL2_ttf with DejaVu Sans for the guide
-# beside the picture) and libpng for screenshots; nothing for tests.
+# beside the picture), libpng for screenshots and Boost for racing on two machines; nothing
+# for tests.
 if [ "$play" -eq 1 ]; then
-  packages+=(cmake g++ make libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core libpng-dev)
+  packages+=(cmake g++ make libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core libpng-dev libboost-dev)
 fi
 # The web build and its browser test: Debian's emscripten, node, a browser, a static server,
 # and RapidJSON (header only) for the page's reader of its trace.

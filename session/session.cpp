@@ -38,6 +38,32 @@ class BothTold : public KeyObserver {
   KeyObserver& second_;
 };
 
+// Tells the race to the input stage first, then to the caller's watcher.
+class BothWatch : public RaceWatcher {
+ public:
+  BothWatch(RaceWatcher& first, RaceWatcher& second) : first_(first), second_(second) {}
+  void RaceScreenReady(const Game& g) override {
+    first_.RaceScreenReady(g);
+    second_.RaceScreenReady(g);
+  }
+  void RacePassBegun(int raceClock) override {
+    first_.RacePassBegun(raceClock);
+    second_.RacePassBegun(raceClock);
+  }
+  void TurnEnded(const Game& g, int b) override {
+    first_.TurnEnded(g, b);
+    second_.TurnEnded(g, b);
+  }
+  void RaceEnded(const Game& g) override {
+    first_.RaceEnded(g);
+    second_.RaceEnded(g);
+  }
+
+ private:
+  RaceWatcher& first_;
+  RaceWatcher& second_;
+};
+
 std::unique_ptr<TraceWriter> TraceOn(std::ostream* out) {
   return out != nullptr ? std::make_unique<TraceWriter>(*out) : nullptr;
 }
@@ -74,6 +100,8 @@ struct Session::Parts {
     // The race loop's watchers: the input types keys ahead for each pass, the guide follows
     // every yacht's turn.
     game.watcher = &input;
+    if (options.raceWatcher != nullptr)
+      game.watcher = &watchers.emplace(input, *options.raceWatcher);
     game.guide = &guide;
     game.guideText = &guide.Shown();
     game.maxPasses = options.maxPasses;
@@ -86,6 +114,7 @@ struct Session::Parts {
   std::optional<RecordingOut> recordingOut;
   std::optional<BothTold> both;
   std::optional<ReplayCheck> check;
+  std::optional<BothWatch> watchers;
   std::unique_ptr<TraceWriter> trace;
   GuideLog guide;
   Game game;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "flow/race_watcher.h"
 #include "input/game_recorder.h"
 #include "input/key_script.h"
 #include "input/replay_check.h"
@@ -57,6 +58,8 @@ struct SessionOptions {
   // Also told of everything the game takes from the keyboard and the clock, after the recorder
   // (nullptr: nothing else is).
   KeyObserver* keysTaken = nullptr;
+  // Also told of the race as it goes on, after the input stage (nullptr: nothing else is).
+  RaceWatcher* raceWatcher = nullptr;
 };
 
 // How the program ended: the status it exits with, and why.

@@ -39,7 +39,7 @@ fail() {
 # --- play.sh: the packages for playing, and nothing else ---
 as_user "$work/repo/scripts/play.sh"
 [ "$status" -ne 0 ] || fail "play.sh without root went on without its packages"
-wanted="cmake g++ make libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core libpng-dev"
+wanted="cmake g++ make libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core libpng-dev libboost-dev"
 grep -qF "sudo apt-get install $wanted" "$work/out.txt" ||
   fail "play.sh without root gives no sudo command for: $wanted"
 grep -qF "su -c 'apt-get install $wanted'" "$work/out.txt" ||

@@ -16,6 +16,7 @@ floors=(
   "flow"                                        # the program's flow and the trace
   "input guide chart"                           # key scripts and recordings; the guide; charts
   "session"                                     # one game session
+  "net"                                         # two machines: messages, the link, lockstep
   "backends/controls backends/headless desktop" # what the front ends share
   "backends/sdl backends/web"                   # the window and the page
   "app"                                         # the program's library

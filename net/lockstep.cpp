@@ -1,0 +1,272 @@
+#include "net/lockstep.h"
+
+#include <chrono>
+#include <iostream>
+#include <thread>
+#include <utility>
+#include <variant>
+
+#include "host/printable_text.h"
+#include "net/net_error.h"
+#include "net/race_hash.h"
+#include "net/seat_keys.h"
+#include "platform/keyboard.h"
+#include "platform/numbers.h"
+#include "platform/stop_signal.h"
+#include "platform/virtual_pc.h"
+#include "screen/game.h"
+
+namespace kelvane::net {
+
+namespace {
+
+std::vector<KeySegment> WithPlainFirst(std::vector<KeySegment> segments) {
+  segments.insert(segments.begin(), KeySegment{});
+  return segments;
+}
+
+// A wait shorter than this only read what had come already.
+constexpr double kNoticedWait = 0.001;
+
+double SecondsSince(std::chrono::steady_clock::time_point t) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
+}
+
+}  // namespace
+
+Lockstep::Lockstep(Backend& behind, Peer& peer, Seat seat, int delay,
+                   std::vector<KeySegment> localKeys, std::optional<int> plantDesyncAt,
+                   double passPause)
+    : behind_(behind),
+      peer_(peer),
+      seat_(seat),
+      other_(seat == Seat::kHost ? Seat::kGuest : Seat::kHost),
+      delay_(delay),
+      local_(WithPlainFirst(std::move(localKeys))),
+      plantDesyncAt_(plantDesyncAt),
+      passPause_(passPause) {}
+
+void Lockstep::Attach(VirtualPC& pc) {
+  pc_ = &pc;
+  behind_.Attach(pc);
+}
+
+void Lockstep::Sleep(double seconds) {
+  if (lost_) PeerLeft(*lost_);
+  Behind([&] { behind_.Sleep(seconds); });
+}
+
+void Lockstep::Poll() {
+  if (lost_) PeerLeft(*lost_);
+  Behind([&] { behind_.Poll(); });
+}
+
+template <typename Call>
+void Lockstep::Behind(Call&& call) {
+  KeyBuffer& keys = pc_->Keys();
+  const std::size_t before = keys.Size();
+  call();
+  if (keys.Size() <= before) return;
+  // What the backend pushed is this skipper's own typing: in a race it waits for its pass,
+  // outside a race only the host's game takes it.
+  std::vector<std::string> all;
+  while (!keys.Empty()) all.push_back(keys.Pop());
+  for (std::size_t i = 0; i < before; ++i) keys.Push(all[i]);
+  for (std::size_t i = before; i < all.size(); ++i) Typed(all[i]);
+}
+
+void Lockstep::Typed(const std::string& key) {
+  if (inRace_) {
+    const std::optional<std::string> own = OwnYachtKey(seat_, key);
+    if (own && batch_.size() < kMaxKeysPerPass) batch_ += *own;
+  } else if (seat_ == Seat::kHost) {
+    pc_->Keys().Push(key);
+  }
+}
+
+void Lockstep::EndMatch(const std::string& line, int status, ExitReason reason, ByeReason bye,
+                        std::int32_t pass) {
+  std::cerr << "kelvane: " << PrintableText(line) << std::endl;
+  if (!left_) {
+    left_ = true;
+    peer_.Leave(Bye{bye, pass});
+  }
+  throw ProgramExit{status, reason};
+}
+
+void Lockstep::PeerLeft(const std::string& why) {
+  EndMatch(std::string(SeatName(other_)) + "'s skipper left the match (" + why + ")",
+           kPeerLeftStatus, ExitReason::kPeerLeft, ByeReason::kRefused);
+}
+
+void Lockstep::Desync(std::int32_t pass) {
+  EndMatch("the two games of the match differ after race pass " + std::to_string(pass),
+           kDesyncStatus, ExitReason::kDesync, ByeReason::kDesync, pass);
+}
+
+void Lockstep::Finish(ByeReason reason) {
+  if (left_) return;
+  left_ = true;
+  peer_.Leave(Bye{reason, 0});
+}
+
+void Lockstep::Take(Message message) {
+  if (auto* keys = std::get_if<Keys>(&message)) {
+    // The late keys of the race before, for passes it never reached.
+    if (newRun_ && lastRacePass_ && keys->pass > *lastRacePass_) return;
+    newRun_ = false;
+    const std::int32_t pass = keys->pass;
+    theirs_[pass] = std::move(*keys);
+  } else if (auto* look = std::get_if<Look>(&message)) {
+    looks_.push_back(std::move(*look));
+  } else if (const auto* bye = std::get_if<Bye>(&message)) {
+    if (bye->reason == ByeReason::kDesync) Desync(bye->pass);
+    const char* why = bye->reason == ByeReason::kDone           ? "its game has ended"
+                      : bye->reason == ByeReason::kWindowClosed ? "its window was closed"
+                      : bye->reason == ByeReason::kSignal       ? "it was stopped"
+                      : bye->reason == ByeReason::kRefused      ? "it refused this side"
+                                                                : "it failed";
+    PeerLeft(why);
+  }
+  // A pause or an answer at "race again" is not this stage's yet.
+}
+
+void Lockstep::Pump(double seconds) {
+  EndIfStopSignalled();
+  // A window goes on showing and taking its events while it waits.
+  Behind([&] { behind_.Poll(); });
+  try {
+    if (std::optional<Message> message = peer_.Next(seconds)) Take(std::move(*message));
+  } catch (const NetError& error) {
+    PeerLeft(error.what());
+  }
+}
+
+Look Lockstep::NextLook() {
+  while (looks_.empty()) Pump(1.0);
+  Look look = std::move(looks_.front());
+  looks_.pop_front();
+  return look;
+}
+
+void Lockstep::KeyWanted(bool blocking) {
+  if (seat_ == Seat::kHost) {
+    behind_.KeyWanted(blocking);
+    return;
+  }
+  // The guest's game asks as the host's did: it takes what the host's found.
+  const Look look = NextLook();
+  served_ = look.request;
+  if (look.key.empty()) {
+    if (blocking) {
+      PeerLeft("it found no key where this game waits for one, at request " +
+               std::to_string(look.request));
+    }
+    return;
+  }
+  pc_->Keys().Push(look.key);
+}
+
+void Lockstep::Requested(const std::string& key) {
+  ++requests_;
+  if (seat_ == Seat::kHost) {
+    try {
+      peer_.Send(Look{requests_, key});
+    } catch (const NetError& error) {
+      PeerLeft(error.what());
+    }
+    return;
+  }
+  // A key the guest's game took from its buffer without asking the backend: the host's look
+  // at the same request must have found the same.
+  if (requests_ > served_) {
+    const Look look = NextLook();
+    served_ = look.request;
+    if (look.key != key) Desync(pass_);
+  }
+}
+
+void Lockstep::PolledKeyRead(const std::string& key, int pass, long look) {
+  (void)key;
+  (void)pass;
+  (void)look;
+}
+
+void Lockstep::RaceScreenReady(const Game& g) {
+  game_ = &g;
+  inRace_ = true;
+  firstPass_.reset();
+  batch_.clear();
+  mine_.clear();
+  hashes_.clear();
+}
+
+void Lockstep::RacePassBegun(int raceClock) {
+  pass_ = raceClock;
+  if (!firstPass_) firstPass_ = raceClock;
+  // This skipper's keys typed at the beginning of the pass, as its own yacht's.
+  KeyBuffer typed;
+  local_.PassBegun(raceClock, typed);
+  while (!typed.Empty()) {
+    const std::optional<std::string> own = OwnYachtKey(seat_, typed.Pop());
+    if (own && batch_.size() < kMaxKeysPerPass) batch_ += *own;
+  }
+  if (passPause_ > 0) std::this_thread::sleep_for(std::chrono::duration<double>(passPause_));
+  if (raceClock < *firstPass_ + delay_) return;  // nothing typed in the race is due yet
+
+  ++waits_.passes;
+  const auto began = std::chrono::steady_clock::now();
+  bool waited = false;
+  while (theirs_.find(raceClock) == theirs_.end()) {
+    waited = true;
+    Pump(1.0);
+  }
+  const double wait = SecondsSince(began);
+  if (waited && wait > kNoticedWait) {
+    ++waits_.waited;
+    waits_.total += wait;
+    if (wait > waits_.longest) waits_.longest = wait;
+  }
+  const Keys keys = std::move(theirs_[raceClock]);
+  theirs_.erase(raceClock);
+  const auto ours = hashes_.find(raceClock - delay_);
+  if (ours != hashes_.end() && ours->second != keys.stateHash) Desync(raceClock - delay_);
+  const std::string mine = std::move(mine_[raceClock]);
+  mine_.erase(raceClock);
+  const std::string& host = seat_ == Seat::kHost ? mine : keys.keys;
+  const std::string& guest = seat_ == Seat::kHost ? keys.keys : mine;
+  for (char c : host) pc_->Keys().Push(std::string(1, c));
+  for (char c : guest) pc_->Keys().Push(std::string(1, c));
+}
+
+void Lockstep::TurnEnded(const Game& g, int b) {
+  if (b != 2) return;
+  // The pass is over: its keys leave at once, for pass + d, with the race as it stands.
+  const std::uint64_t hash = RaceHash(g.st, pc_->RandomState());
+  hashes_[pass_] = hash;
+  const std::uint64_t sent = plantDesyncAt_ && *plantDesyncAt_ == pass_ ? hash ^ 1 : hash;
+  const int due = pass_ + delay_;
+  try {
+    peer_.Send(Keys{due, sent, batch_});
+  } catch (const NetError& error) {
+    // The yacht's turn is traced already: the game stops at its next wait, where a replay of
+    // its recording stops too.
+    lost_ = error.what();
+  }
+  mine_[due] = std::move(batch_);
+  batch_.clear();
+}
+
+void Lockstep::RaceEnded(const Game& g) {
+  (void)g;
+  inRace_ = false;
+  lastRacePass_ = pass_;
+  // Keys for passes after the end are never used; those of the next race begin lower.
+  for (auto it = theirs_.begin(); it != theirs_.end();) {
+    it = it->first > pass_ ? theirs_.erase(it) : std::next(it);
+  }
+  newRun_ = theirs_.empty();
+  peer_.Reader().RaceEnded();
+}
+
+}  // namespace kelvane::net

@@ -1,0 +1,61 @@
+// One side of a networked match, as the program starts it: it meets the other side (the host
+// waits for its guest, the guest joins), the two say hello, and this side's game is set for
+// the match: the host's time of day as its clock, the way of play two players typed as the
+// host's answer, this skipper's race keys handed to the lockstep stage, and that stage in front
+// of the backend and beside the game's other watchers.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "net/address.h"
+#include "net/lockstep.h"
+#include "net/peer.h"
+#include "net/seat_keys.h"
+#include "platform/backend.h"
+#include "session/session.h"
+
+namespace kelvane::net {
+
+// The version of the recordings this game writes and reads, as a hello names it.
+inline constexpr int kRecordingFormat = 1;
+
+struct MatchOptions {
+  Seat seat = Seat::kHost;
+  Address address;
+  int delay = 1;  // the host's choice
+};
+
+// The side a command line asks for: hosting at `hostAt` ("[ADDRESS:]PORT") or joining at
+// `joinAt` ("ADDRESS:PORT"), with the host's delay. A NetError names a wrong address.
+MatchOptions MatchOptionsOf(const std::optional<std::string>& hostAt,
+                            const std::optional<std::string>& joinAt, std::optional<int> delay);
+
+class Match {
+ public:
+  // Meets the other side, exchanges hellos and sets this side's game for the match: `game`
+  // were made as for a game of its own. A NetError (its one line) when the two cannot meet.
+  Match(const MatchOptions& options, Backend& behind, SessionOptions& game);
+  ~Match();
+  Match(const Match&) = delete;
+  Match& operator=(const Match&) = delete;
+
+  // What the session's game runs on: the lockstep stage in front of the backend.
+  Backend& Stage() { return *stage_; }
+  // The match's figures: its passes and their waits, and the bytes each way.
+  std::string Figures() const;
+
+ private:
+  void Prepare(SessionOptions& options);
+
+  MatchOptions options_;
+  std::unique_ptr<Peer> peer_;
+  Hello theirs_;
+  long secondsOfDay_ = 0;
+  int delay_ = 1;
+  Backend& behind_;
+  std::unique_ptr<Lockstep> stage_;
+};
+
+}  // namespace kelvane::net
