@@ -103,7 +103,10 @@ Link::~Link() {
   if (parts_->acceptor) parts_->acceptor->close(ignored);
   // Handlers still pending run once more with their operations aborted.
   parts_->ioc.restart();
-  parts_->ioc.poll();
+  try {
+    parts_->ioc.poll();
+  } catch (...) {  // NOLINT(bugprone-empty-catch): a link being closed has no one left to tell
+  }
 }
 
 std::unique_ptr<Link> Link::Accept(const Address& where,

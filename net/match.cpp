@@ -112,7 +112,7 @@ void Match::Prepare(SessionOptions& options) {
   if (options_.seat == Seat::kGuest || plain.empty()) plain = {KeySegment{}};
   // Both games read the host's time of day from the start.
   plain.front().clock = secondsOfDay_;
-  options.script = std::move(plain);
+  options.script = plain;
   // Two players, typed as the host's answer.
   if (options_.seat == Seat::kHost) options.answers.mode = 3;
   std::optional<int> plant;
