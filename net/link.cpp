@@ -63,6 +63,11 @@ struct Link::Parts {
   bool reading = false;
   bool readDone = false;
   beast::error_code readError;
+  // What a handshake or a close left, kept here rather than in a caller's frame: a handler a
+  // timeout left pending may still run later, while the link goes.
+  bool shaken = false;
+  beast::error_code handshakeError;
+  bool closed = false;
   std::uint64_t sent = 0;
   std::uint64_t received = 0;
 
@@ -145,17 +150,18 @@ std::unique_ptr<Link> Link::Accept(const Address& where,
     }
     if (acceptError) continue;
     parts->SetUp(std::move(socket));
-    bool shaken = false;
-    beast::error_code handshakeError;
-    parts->ws->async_accept([&](const beast::error_code& e) {
-      handshakeError = e;
-      shaken = true;
+    Parts& p = *parts;
+    p.shaken = false;
+    p.handshakeError = {};
+    p.ws->async_accept([&p](const beast::error_code& e) {
+      p.handshakeError = e;
+      p.shaken = true;
     });
-    if (!RunUntil(parts->ioc, shaken, Clock::now() + Seconds(kHandshakeSeconds + 0.5))) {
-      beast::get_lowest_layer(*parts->ws).socket().close(ec);
-      RunUntil(parts->ioc, shaken, Clock::now() + std::chrono::seconds(1));
+    if (!RunUntil(p.ioc, p.shaken, Clock::now() + Seconds(kHandshakeSeconds + 0.5))) {
+      beast::get_lowest_layer(*p.ws).socket().close(ec);
+      RunUntil(p.ioc, p.shaken, Clock::now() + std::chrono::seconds(1));
     }
-    if (!handshakeError && shaken) break;
+    if (!p.handshakeError && p.shaken) break;
     // Not one of ours, or too slow: the next one.
     beast::get_lowest_layer(*parts->ws).socket().close(ec);
     parts->ws.reset();
@@ -235,10 +241,11 @@ std::optional<std::string> Link::Receive(double seconds) {
 
 void Link::Close() {
   Parts& p = *parts_;
-  bool done = false;
+  p.closed = false;
   beast::get_lowest_layer(*p.ws).expires_after(std::chrono::seconds(1));
-  p.ws->async_close(websocket::close_code::normal, [&](const beast::error_code&) { done = true; });
-  RunUntil(p.ioc, done, Clock::now() + std::chrono::seconds(1));
+  p.ws->async_close(websocket::close_code::normal,
+                    [&p](const beast::error_code&) { p.closed = true; });
+  RunUntil(p.ioc, p.closed, Clock::now() + std::chrono::seconds(1));
 }
 
 std::uint64_t Link::BytesSent() const {
