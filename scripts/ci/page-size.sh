@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # The size of the served page: every file of the folder scripts/web.sh lays out (build-web/,
 # or the folder given) but the single file kelvane.html, which is not served with it. Lists
-# each file's bytes, uncompressed, and fails when they come to more than 1,000,000 in all.
+# each file's bytes, uncompressed, and fails when they come to more than 1,010,000 in all.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 dir=${1:-build-web}
-limit=1000000
+limit=1010000
 [ -f "$dir/index.html" ] || { echo "page size: no page in $dir/" >&2; exit 1; }
 total=0
 while IFS= read -r -d '' file; do

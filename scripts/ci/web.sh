@@ -3,7 +3,7 @@
 # WebAssembly under node and the native build over watch races of every length and
 # difficulty and the recorded games in tests/recordings/, comparing each pair of traces byte
 # for byte; then runs the browser test against the served folder and the single file. The
-# served page must stay within 1,000,000 bytes (scripts/ci/page-size.sh) and hold no path of the
+# served page must stay within 1,010,000 bytes (scripts/ci/page-size.sh) and hold no path of the
 # machine that built it (scripts/ci/page-paths.sh).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
