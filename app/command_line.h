@@ -36,6 +36,7 @@ struct CommandLine {
   std::optional<std::string> chartPath;      // the race chart, .png, .svg or .pdf
   std::optional<std::string> fromTracePath;  // draw the chart of this trace instead of playing
   double speed = 1.0;
+  bool speedGiven = false;  // --speed was given: in a window it overrides the pace kept there
 };
 
 // Reads argv[1..argc-1]. Throws CommandLineError.
