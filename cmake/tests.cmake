@@ -118,7 +118,12 @@ if(KELVANE_WINDOW AND NOT KELVANE_SANITIZE AND XVFB_RUN AND XDOTOOL AND IMAGEMAG
   add_test(NAME window_replay_player
     COMMAND ${CMAKE_SOURCE_DIR}/tools/checks/window_replay_player_check.sh $<TARGET_FILE:kelvane>)
   set_tests_properties(window_replay_player PROPERTIES TIMEOUT 600)
-  # Games ended in the window by a close, SIGTERM and an N: each replays to that end.
+  # Keys typed while paused, read and recorded where the race goes on; the pace kept.
+  add_test(NAME window_pause_pace
+    COMMAND ${CMAKE_SOURCE_DIR}/tools/checks/window_pause_pace_check.sh $<TARGET_FILE:kelvane>)
+  set_tests_properties(window_pause_pace PROPERTIES TIMEOUT 300)
+  # Games ended in the window by a close, SIGTERM, an N, a lost display and a destroyed
+  # window: each replays to that end.
   add_test(NAME window_recorded_end
     COMMAND ${CMAKE_SOURCE_DIR}/tools/checks/window_recorded_end_check.sh $<TARGET_FILE:kelvane>)
   set_tests_properties(window_recorded_end PROPERTIES TIMEOUT 300)

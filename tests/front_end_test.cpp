@@ -285,19 +285,21 @@ TEST(KeptKeysTest, KeysTypedWhilePausedAtAQuestionAnswerIt) {
 
 // As many keys are kept as a yacht's command queue holds; the rest are lost.
 TEST(KeptKeysTest, AsManyAsAQueueHolds) {
-  KeptKeys kept;
-  for (int i = 0; i < 300; ++i) kept.Keep(std::string(1, static_cast<char>('a' + i % 26)));
-  EXPECT_EQ(kept.Count(), KeptKeys::kMost);
+  PlayerFrontEnd player;
+  VirtualPC pc(player);
+  pc.Keys().Push("M");  // typed before the pause, still in the buffer
+  player.atTaking[1] = [](PlayerFrontEnd& p) {
+    p.TogglePause();
+    for (int i = 0; i < 300; ++i) p.Type(std::string(1, static_cast<char>('a' + i % 26)));
+    EXPECT_EQ(p.KeysWaiting(), KeptKeys::kMost);
+  };
+  player.atTaking[2] = [](PlayerFrontEnd& p) { p.TogglePause(); };
+  pc.Pause(0.1);
   EXPECT_EQ(KeptKeys::kMost, 255u);
-  EXPECT_FALSE(kept.Keep("z"));
-  KeyBuffer buffer;
-  buffer.Push("M");
-  kept.HandOver(buffer);
-  EXPECT_TRUE(kept.Empty());
-  EXPECT_EQ(buffer.Size(), 256u);
-  EXPECT_EQ(buffer.Pop(), "M");  // after what the buffer held already
-  EXPECT_EQ(buffer.Pop(), "a");
-  EXPECT_EQ(buffer.Pop(), "b");
+  std::string read;
+  for (std::size_t i = 0; i < 4; ++i) read += pc.ReadKey();
+  EXPECT_EQ(read, "Mabc");  // after what the buffer held already
+  EXPECT_EQ(pc.Keys().Size(), KeptKeys::kMost - 3);
 }
 
 TEST(PaceStepsTest, FromAQuarterToFourTimes) {

@@ -43,9 +43,12 @@ void FrontEnd::HoldThenHandOverKeys() {
 }
 
 void FrontEnd::HandOverKeys() {
-  if (kept_.Empty() || controls_.Stopped()) return;
-  for (const std::string& key : kept_.Keys()) KeyBuffered(key);
-  kept_.HandOver(pc_->Keys());
+  if (controls_.Stopped()) return;
+  while (!kept_.Empty()) {
+    const std::string key = kept_.Take();
+    pc_->Keys().Push(key);
+    KeyBuffered(key);
+  }
 }
 
 void FrontEnd::KeyTyped(const std::string& key) {

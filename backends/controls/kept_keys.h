@@ -5,12 +5,11 @@
 #pragma once
 
 #include <cstddef>
-#include <deque>
 #include <string>
 
-namespace kelvane {
+#include "platform/keyboard.h"
 
-class KeyBuffer;
+namespace kelvane {
 
 class KeptKeys {
  public:
@@ -19,15 +18,14 @@ class KeptKeys {
 
   // Keeps `key` after those kept before; false when there is no room for it.
   bool Keep(const std::string& key);
-  // Moves every kept key, in order, to the end of `buffer`.
-  void HandOver(KeyBuffer& buffer);
+  // The key kept longest, no longer kept ("" when none is).
+  std::string Take() { return keys_.Pop(); }
 
-  std::size_t Count() const { return keys_.size(); }
-  bool Empty() const { return keys_.empty(); }
-  const std::deque<std::string>& Keys() const { return keys_; }
+  std::size_t Count() const { return keys_.Size(); }
+  bool Empty() const { return keys_.Empty(); }
 
  private:
-  std::deque<std::string> keys_;
+  KeyBuffer keys_;
 };
 
 }  // namespace kelvane
