@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
@@ -17,9 +18,12 @@
 #include "app/chart_runner.h"
 #include "app/command_line.h"
 #include "app/data_dir.h"
+#include "app/run_outputs.h"
 #include "app/stop_signals.h"
 #include "backends/headless/dumps.h"
 #include "backends/headless/headless_backend.h"
+#include "flow/race_limit.h"
+#include "host/output_file.h"
 #include "host/printable_text.h"
 #include "input/game_recorder.h"
 #include "input/key_script.h"
@@ -51,35 +55,25 @@ std::unique_ptr<Backend> MakeBackend(const CommandLine& cl) {
 #endif
 }
 
-// Writes the dumps asked for; false when one of them could not be written.
-bool WriteDumps(const CommandLine& cl, VirtualPC& pc) {
-  bool ok = true;
-  auto check = [&](const DumpFailure& failure) {
-    if (failure) {
-      Report(*failure);
-      ok = false;
-    }
-  };
-  if (cl.screenshotPath) check(WriteScreenshot(pc, *cl.screenshotPath));
-  if (cl.textDumpPath) check(WriteTextDump(pc, *cl.textDumpPath));
-  if (cl.wavPath) check(WriteSound(pc, *cl.wavPath));
-  return ok;
-}
-
-bool WriteGuideDump(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-  out.close();
-  if (out) return true;
-  Report(CannotWrite(path));
+// True when an output was written whole; else false, after the line that says why not.
+bool Written(const DumpFailure& failure) {
+  if (!failure) return true;
+  Report(*failure);
   return false;
 }
 
-bool WriteRecording(const std::string& path, const GameRecorder& recorder) {
-  std::ofstream out(path, std::ios::binary);
-  out << recorder.Script();
-  out.close();
-  return static_cast<bool>(out);
+// Writes the dumps asked for; false when one of them could not be written.
+bool WriteDumps(RunOutputs& outputs, VirtualPC& pc) {
+  bool ok = true;
+  if (outputs.screenshot) ok &= Written(WriteScreenshot(pc, *outputs.screenshot));
+  if (outputs.textDump) ok &= Written(WriteTextDump(pc, *outputs.textDump));
+  if (outputs.wav) ok &= Written(WriteSound(pc, *outputs.wav));
+  return ok;
+}
+
+bool WriteGuideDump(OutputFile& out, const std::string& text) {
+  out.Stream() << text;
+  return Written(out.Commit());
 }
 
 // Where the trace of a run goes when only a chart asks for it: a file of its own in the
@@ -118,9 +112,9 @@ class TemporaryTrace {
 };
 
 // Plays until the program ends; the status of that ending.
-int Play(const CommandLine& cl, Backend& backend, std::vector<KeySegment> script,
-         std::vector<RecordedKey> recorded, std::ostream* traceOut, const std::string& tracePath) {
-  const DataLocation data = FindDataDir(cl.dataDir);
+int Play(const CommandLine& cl, Backend& backend, KeySegments script, RecordedKeys recorded,
+         const DataLocation& data, RunOutputs& outputs, std::ostream* traceOut,
+         const std::string& tracePath) {
   SessionOptions options;
   options.platform.dataDir = data.dir;
   options.platform.keepAllSound = cl.wavPath.has_value();
@@ -129,7 +123,8 @@ int Play(const CommandLine& cl, Backend& backend, std::vector<KeySegment> script
   options.script = std::move(script);
   if (cl.replayPath) options.replay = std::move(recorded);
   // A replay records what it plays: the recording again, with the version it names.
-  options.record = cl.recordPath.has_value();
+  options.record = outputs.record != nullptr;
+  if (outputs.record) options.recordingOut = &outputs.record->Stream();
   if (cl.replayPath) options.recordingVersion = RecordingVersion(cl.keyScript).value_or("");
   options.trace = traceOut;
   bool chartsDrawn = true;
@@ -137,13 +132,19 @@ int Play(const CommandLine& cl, Backend& backend, std::vector<KeySegment> script
   if (traceOut != nullptr && cl.chartPath) {
     options.afterMatchEnd = [&] {
       ++matches;
-      if (!DrawChart(ChartPathOfMatch(*cl.chartPath, matches), tracePath, matches)) {
+      const std::string chartPath = ChartPathOfMatch(*cl.chartPath, matches);
+      // A trace cut by a failed write (a full disk) has no match to chart; the trace's own
+      // failure is said at the end.
+      if (!*traceOut) {
+        Report("cannot draw " + chartPath + ": its trace could not be written");
+        chartsDrawn = false;
+      } else if (!DrawChart(chartPath, tracePath, matches)) {
         chartsDrawn = false;
       }
     };
   }
   // The guide's facts are worked out only while the backend shows it or a dump asks for it.
-  const bool guideDumped = cl.guideDumpPath.has_value();
+  const bool guideDumped = outputs.guideDump != nullptr;
   options.guide = guideDumped ? GuideWanted::kAlways : GuideWanted::kWhenShown;
   Session session(backend, std::move(options));
 
@@ -164,9 +165,25 @@ int Play(const CommandLine& cl, Backend& backend, std::vector<KeySegment> script
   int status = end.status;
   const ExitReason reason = end.reason;
   const ScriptedInput& input = session.Input();
-  if (reason == ExitReason::kCutShort) {
+  if (reason == ExitReason::kCutShort && input.FoundUnstamped()) {
+    Report("--replay " + *cl.replayPath + ": " + input.CutPlace() +
+           ", the recording's next key is one typed on request, without the stamp of a race " +
+           "pass and look that every key a race takes has, and keys of the same race follow it: " +
+           session.UnreadKeys().value_or("it holds no key"));
+  } else if (reason == ExitReason::kCutShort) {
     Report("--replay " + *cl.replayPath + ": the recording was cut short " + input.CutPlace() +
            " (it does not say how its game ended)");
+  }
+  if (reason == ExitReason::kClockLimit) {
+    const std::string why = RaceLimitText(input.Place().raceClock);
+    if (cl.replayPath && !input.EndedByRecording()) {
+      // Where the recorded game went on, the replay cannot follow.
+      Report("--replay " + *cl.replayPath + ": the end of the recording can no longer be " +
+             "reached: " + why + "; " + session.UnreadKeys().value_or("its {end} was not reached"));
+      status = 1;
+    } else {
+      Report(why);
+    }
   }
   // A replay that ran to its end must have shown the recorded game: every key read.
   // (unless the player left it early, or it was cut short)
@@ -179,39 +196,42 @@ int Play(const CommandLine& cl, Backend& backend, std::vector<KeySegment> script
       status = 1;
     }
   }
-  if (traceOut != nullptr) {
+  // Each output is put in place once it is whole; one that is not leaves the old file.
+  if (outputs.trace && !Written(outputs.trace->Commit())) status = 1;
+  if (traceOut != nullptr && !outputs.trace) {
     traceOut->flush();
     if (!*traceOut) {
-      Report(CannotWrite(tracePath));
+      Report("cannot write the trace for --chart " + tracePath);
       status = 1;
     }
   }
-  if (!WriteDumps(cl, session.Pc())) status = 1;
-  if (guideDumped && !WriteGuideDump(*cl.guideDumpPath, session.GuideNow())) status = 1;
-  if (cl.recordPath && !WriteRecording(*cl.recordPath, session.Recorder())) {
-    Report(CannotWrite(*cl.recordPath));
-    status = 1;
-  }
+  if (!WriteDumps(outputs, session.Pc())) status = 1;
+  if (guideDumped && !WriteGuideDump(*outputs.guideDump, session.GuideNow())) status = 1;
+  if (outputs.record && !Written(outputs.record->Commit())) status = 1;
   if (!chartsDrawn) status = 1;
   return status;
+}
+
+// Prints `text` on standard output; false, after one line on standard error, when it cannot
+// be written there (a full disk, a closed pipe).
+bool Printed(const std::string& text, const std::string& what) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return true;
+  Report("cannot write " + what + " to standard output: " + FileErrorReason(errno));
+  return false;
 }
 
 }  // namespace
 
 int RunKelvane(int argc, char** argv) {
   CommandLine cl;
-  std::vector<KeySegment> script;
-  std::vector<RecordedKey> recorded;
+  KeySegments script;
+  RecordedKeys recorded;
+  RunOutputs outputs;
   try {
     cl = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
-    if (cl.help) {
-      std::cout << UsageText();
-      return 0;
-    }
-    if (cl.version) {
-      std::cout << VersionText() << "\n";
-      return 0;
-    }
+    if (cl.help) return Printed(UsageText(), "the help") ? 0 : 1;
+    if (cl.version) return Printed(VersionText() + "\n", "the version") ? 0 : 1;
     if (cl.replayPath) {
       recorded = CheckRecording(cl.keyScript);
       const std::optional<std::string> version = RecordingVersion(cl.keyScript);
@@ -221,6 +241,12 @@ int RunKelvane(int argc, char** argv) {
       }
     }
     script = ParseKeyScript(cl.keyScript);
+    // Before any question and before a window opens: an output that cannot be made.
+    if (cl.fromTracePath) {
+      CheckChartOutput(*cl.chartPath);
+    } else {
+      outputs = OpenOutputs(cl);
+    }
   } catch (const ReplayError& error) {
     Report("--replay " + *cl.replayPath + ": " + error.what());
     return 2;
@@ -237,22 +263,31 @@ int RunKelvane(int argc, char** argv) {
   try {
     CatchStopSignals();
     std::unique_ptr<Backend> backend = MakeBackend(cl);
+    // A game whose data files are not there would fail at its start: it is not begun, and
+    // every output is left as it was.
+    const DataLocation data = FindDataDir(cl.dataDir);
+    if (const std::optional<std::string> unreadable = UnreadableDataFile(data)) {
+      std::string message = *unreadable;
+      if (!data.found) message += "; " + data.lookedIn + "; name the data folder with --data DIR";
+      Report(message);
+      return 1;
+    }
     std::optional<TemporaryTrace> temporary;
-    std::optional<std::string> tracePath = cl.tracePath;
-    if (!tracePath && cl.chartPath) {
+    std::ofstream temporaryOut;
+    std::ostream* traceOut = outputs.trace ? &outputs.trace->Stream() : nullptr;
+    std::string tracePath = outputs.trace ? outputs.trace->WritePath() : "";
+    if (!outputs.trace && cl.chartPath) {
       temporary.emplace();
       tracePath = temporary->Path();
-    }
-    std::ofstream traceFile;
-    if (tracePath) {
-      traceFile.open(*tracePath, std::ios::binary);
-      if (!traceFile) {
-        Report(CannotWrite(*tracePath));
+      temporaryOut.open(tracePath, std::ios::binary);
+      if (!temporaryOut) {
+        Report("cannot write the trace for --chart " + tracePath);
         return 1;
       }
+      traceOut = &temporaryOut;
     }
-    return Play(cl, *backend, std::move(script), std::move(recorded),
-                tracePath ? &traceFile : nullptr, tracePath.value_or(""));
+    return Play(cl, *backend, std::move(script), std::move(recorded), data, outputs, traceOut,
+                tracePath);
   } catch (const PlatformError& error) {
     Report(error.what());
     return 1;

@@ -12,7 +12,6 @@
 #include <system_error>
 #include <vector>
 
-#include "backends/headless/dumps.h"
 #include "host/printable_text.h"
 
 namespace kelvane {
@@ -54,10 +53,6 @@ bool DrawChart(const std::string& chartPath, const std::string& tracePath, int m
   std::error_code ec;
   if (fs::is_directory(tracePath, ec)) {
     Report("cannot read the trace " + tracePath + ": it is a directory");
-    return false;
-  }
-  if (fs::is_directory(chartPath, ec)) {
-    Report(CannotWrite(chartPath));
     return false;
   }
   fs::path program;

@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -9,6 +10,7 @@
 
 #include "app/same_file.h"
 #include "flow/answers.h"
+#include "host/output_file.h"
 #include "host/printable_text.h"
 #include "input/key_script.h"
 #include "platform/backend.h"
@@ -52,8 +54,13 @@ std::string ReadScriptFile(const std::string& option, const std::string& path, s
   if (std::filesystem::is_directory(path, error)) {
     Fail(option + ": \"" + path + "\" is a directory, not a key script");
   }
+  errno = 0;
   std::ifstream in(path, std::ios::binary);
-  if (!in) Fail(option + ": cannot read the key script \"" + path + "\"");
+  auto cannotRead = [&] {
+    const std::string why = errno != 0 ? ": " + FileErrorReason(errno) : "";
+    Fail(option + ": cannot read the key script \"" + path + "\"" + why);
+  };
+  if (!in) cannotRead();
   std::string text;
   char chunk[4096];
   while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
@@ -63,7 +70,7 @@ std::string ReadScriptFile(const std::string& option, const std::string& path, s
            std::to_string(kMostScriptBytes >> 20) + " MiB");
     }
   }
-  if (in.bad() || !in.eof()) Fail(option + ": cannot read the key script \"" + path + "\"");
+  if (in.bad() || !in.eof()) cannotRead();
   return text;
 }
 
@@ -81,7 +88,7 @@ bool IsChartName(const std::string& path) {
 std::vector<NamedFile> OutputsOf(const CommandLine& cl) {
   std::vector<NamedFile> outputs;
   auto add = [&](const char* option, const std::optional<std::string>& path) {
-    if (path) outputs.push_back(NamedFile{option, *path});
+    if (path) outputs.push_back(NamedFile{option, *path, false, true});
   };
   add("--record", cl.recordPath);
   add("--trace", cl.tracePath);
@@ -90,16 +97,20 @@ std::vector<NamedFile> OutputsOf(const CommandLine& cl) {
   add("--guide-dump", cl.guideDumpPath);
   add("--wav", cl.wavPath);
   // A game may play several matches, each with its chart; a chart of a trace is one.
-  if (cl.chartPath) outputs.push_back(NamedFile{"--chart", *cl.chartPath, !cl.fromTracePath});
+  if (cl.chartPath) {
+    outputs.push_back(NamedFile{"--chart", *cl.chartPath, !cl.fromTracePath, false});
+  }
   return outputs;
 }
 
 // The files a run reads.
 std::vector<NamedFile> InputsOf(const CommandLine& cl, const std::vector<std::string>& keyFiles) {
   std::vector<NamedFile> inputs;
-  for (const std::string& path : keyFiles) inputs.push_back(NamedFile{"--keys", path});
-  if (cl.replayPath) inputs.push_back(NamedFile{"--replay", *cl.replayPath});
-  if (cl.fromTracePath) inputs.push_back(NamedFile{"--from-trace", *cl.fromTracePath});
+  for (const std::string& path : keyFiles)
+    inputs.push_back(NamedFile{"--keys", path, false, false});
+  if (cl.replayPath) inputs.push_back(NamedFile{"--replay", *cl.replayPath, false, false});
+  if (cl.fromTracePath)
+    inputs.push_back(NamedFile{"--from-trace", *cl.fromTracePath, false, false});
   return inputs;
 }
 
@@ -117,6 +128,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     auto value = [&]() -> std::string {
       if (i + 1 >= args.size()) Fail(option + " needs a value");
       return args[++i];
+    };
+    // The value of an option that names a file to write or to read a trace from.
+    auto fileName = [&]() -> std::string {
+      std::string name = value();
+      if (name.empty()) Fail(option + " needs a file name, not an empty one");
+      return name;
     };
     if (option == "--help" || option == "-h") {
       cl.help = true;
@@ -146,29 +163,29 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       cl.maxPasses =
           Checked([&] { return WholeNumberIn("max-passes", value(), -1000000, 1000000); });
     } else if (option == "--trace") {
-      cl.tracePath = value();
+      cl.tracePath = fileName();
     } else if (option == "--screenshot") {
-      cl.screenshotPath = value();
+      cl.screenshotPath = fileName();
     } else if (option == "--text-dump") {
-      cl.textDumpPath = value();
+      cl.textDumpPath = fileName();
     } else if (option == "--guide-dump") {
-      cl.guideDumpPath = value();
+      cl.guideDumpPath = fileName();
     } else if (option == "--wav") {
-      cl.wavPath = value();
+      cl.wavPath = fileName();
     } else if (option == "--record") {
-      cl.recordPath = value();
+      cl.recordPath = fileName();
     } else if (option == "--replay") {
       cl.replayPath = value();
       cl.keyScript = ReadScriptFile(option, *cl.replayPath, kMostScriptBytes);
     } else if (option == "--data") {
       cl.dataDir = value();
     } else if (option == "--chart") {
-      cl.chartPath = value();
+      cl.chartPath = fileName();
       if (!IsChartName(*cl.chartPath)) {
         Fail("--chart needs a file ending in .png, .svg or .pdf, not \"" + *cl.chartPath + "\"");
       }
     } else if (option == "--from-trace") {
-      cl.fromTracePath = value();
+      cl.fromTracePath = fileName();
     } else if (option == "--speed") {
       const std::string text = value();
       cl.speed = RealNumber(option, text);
@@ -222,7 +239,9 @@ asks its questions; the options below answer those of the first game in advance 
   --length 0..9         game length
   --difficulty 0..9     difficulty
   --no-instructions     answer "no" to the instructions question
-  --max-passes N        end (status 3) as soon as a race pass brings the race clock to N
+  --max-passes N        end (status 3) as soon as a race pass brings the race clock to N;
+                        without it a run ends (status 3) where its race can go no further
+                        (see Exit status)
   --trace FILE          write the race trace to FILE (JSON Lines)
   --screenshot FILE     write the screen as it is at the end to FILE (PNG, 640x200)
   --text-dump FILE      write the 25 text rows at the end to FILE
@@ -257,6 +276,14 @@ or --no-instructions. No output (--record, --trace, --screenshot, --text-dump, -
 --replay, --from-trace); a device such as /dev/null may take several. The key scripts of a
 run (--keys, --replay) hold at most 16 MiB.
 
+Outputs are made before the game starts: one that cannot be (no such folder, permission
+denied, a directory, an empty name) is refused (status 2). A file is written as FILE.part
+beside it and renamed to FILE only once it is whole (a chart by kelvane-chart, whole or not at
+all), so a run that fails at its start, or an output that cannot be written whole (a full disk,
+status 1), leaves FILE as it was. The trace and the recording are written as the game goes: a
+run that crashes or is killed (SIGKILL) leaves them as FILE.part. A symbolic link is written
+through; devices, pipes and standard output (/dev/stdout) are written directly.
+
 Key script: plain characters are keys as typed; {Enter} {Esc} {Bksp} {Tab} {Ctrl-A}..{Ctrl-Z}
 {F1}..{F10} {Up} {Down} {Left} {Right} {Home} {End} {PgUp} {PgDn} {Ins} {Del} are special
 keys; {{ is a "{"; line ends are ignored. Keys are typed one at a time whenever the game
@@ -272,11 +299,14 @@ A headless run ends (status 0) when the game asks for a key and the script has n
 A recording (--record) is such a script: a {clock} wherever the game read the time of day,
 then every key the game took, where it took it; keys a flush threw away are not in it. It ends
 with {end HOW STATUS W}: how the game ended (answered-no, window-closed, signal, max-passes,
-saved, keys-used-up, failed), its exit status, and where: after the last thing it took (a key,
-a look without one; in a race its pass and look, stamped before it), during its W+1-th wait
-after that ({end HOW STATUS} without W: right there). A replay (and --keys with a recording)
-ends exactly there, with that status; a --replay whose recording has no {end} plays it, then
-ends where its last key was read, saying it was cut short (status 1).
+clock-limit, saved, keys-used-up, failed), its exit status, and where: after the last thing
+it took (a key, a look without one; in a race its pass and look, stamped before it), during
+its W+1-th wait after that ({end HOW STATUS} without W: right there). A replay (and --keys
+with a recording) ends exactly there, with that status; a --replay whose recording has no
+{end} plays it, then ends where its last key was read, saying it was cut short (status 1),
+and one whose end can no longer be reached (a key typed on request before keys held for the
+race under way, or a race that can go no further) ends there, naming the first key of the
+recording not read (status 1).
 
 Keys of the window (never passed to the game): F1 help (F1 again closes it), F2 the
 skipper's guide beside the picture (shown and hidden), Pause or F9 pause and go on, F10 held
@@ -285,10 +315,16 @@ picture shows what is on. Mute, full screen, the guide and the window's size and
 kept in $XDG_CONFIG_HOME/kelvane/window.conf (or ~/.config/kelvane/window.conf).
 Closing the window ends the program.
 
-Exit status: 0 normal end, 1 a failing service (a missing or malformed file, no display) or a
-replay cut short, 2 bad command line, 3 --max-passes reached, 128 + N ended by signal N
-(SIGINT 130, SIGTERM 143, SIGHUP 129) with every output written whole. A replay ends with the
-status its recorded game ended with.
+Exit status: 0 normal end, 1 a failing service (a missing or malformed file, no display), an
+output that could not be written whole or a replay cut short, 2 bad command line (an output
+that cannot be made among them), 3 --max-passes reached or a race that can go no further,
+128 + N ended by signal N (SIGINT 130, SIGTERM 143, SIGHUP 129) with every output written
+whole. A replay ends with the status its recorded game ended with.
+A race can go no further where its clock counts no further (race pass 16777216), and, in a run
+without --max-passes where nobody types (headless, or a replay), at the second pass in a row
+at which no key is left for the race and both yachts lie still for good (each parked after its
+finish, or a player's with every sail down, no way on and no heel): the run ends there as at
+--max-passes, saying so in one line, its recording ending {end clock-limit 3}.
 )";
   const std::string shown = "12:00:00";
   text.replace(text.find(shown), shown.size(), ClockText(kDefaultStartOfDay));

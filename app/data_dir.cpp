@@ -1,8 +1,11 @@
 #include "app/data_dir.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 
 namespace kelvane {
@@ -52,6 +55,21 @@ DataLocation FindDataDir(const DataSearch& search) {
     }
   }
   return location;
+}
+
+std::optional<std::string> UnreadableDataFile(const DataLocation& data) {
+  for (const std::string& name : kDataFiles) {
+    const fs::path path = fs::path(data.dir) / name;
+    std::error_code error;
+    const fs::file_status status = fs::status(path, error);
+    if (status.type() == fs::file_type::not_found) return name + ": file not found";
+    if (error) return name + ": cannot be read (" + error.message() + ")";
+    if (status.type() == fs::file_type::directory) return name + ": is a directory, not a file";
+    if (status.type() != fs::file_type::regular) return name + ": not a plain file";
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return name + ": cannot be read (" + std::strerror(errno) + ")";
+  }
+  return std::nullopt;
 }
 
 DataLocation FindDataDir(const std::optional<std::string>& given) {

@@ -34,4 +34,9 @@ DataLocation FindDataDir(const DataSearch& search);
 // The search of this process: its --data, its environment and its own path.
 DataLocation FindDataDir(const std::optional<std::string>& given);
 
+// The first data file in `data` that the game could not read, said as the game says it
+// ("ASCS11.GRP: file not found"); nothing when each is a plain file that can be read. A run
+// looks before it starts, so that a game that would fail at its start is not begun.
+std::optional<std::string> UnreadableDataFile(const DataLocation& data);
+
 }  // namespace kelvane

@@ -7,6 +7,8 @@
 #include <system_error>
 #include <utility>
 
+#include "host/output_file.h"
+
 namespace kelvane {
 
 namespace {
@@ -70,26 +72,54 @@ std::string Named(const NamedFile& file) {
   return file.option + " \"" + file.path + "\"";
 }
 
+// The NAME.part that the output `file` is written as: beside the file its links name.
+std::string PartPath(const NamedFile& file, const Identity& id) {
+  std::error_code error;
+  fs::path real = id.inode ? fs::canonical(file.path, error) : id.folder / id.name;
+  if (error) real = id.folder / id.name;
+  return PartPathOf(real.string());
+}
+
+// A file that an output may not write over: an input, an output, or the NAME.part of an output.
+struct Seen {
+  const NamedFile* file;
+  Identity id;
+  bool input = false;
+  bool part = false;
+};
+
 }  // namespace
 
 std::optional<std::string> OverwrittenFile(const std::vector<NamedFile>& outputs,
                                            const std::vector<NamedFile>& inputs) {
-  std::vector<std::pair<const NamedFile*, Identity>> seen;
-  for (const NamedFile& input : inputs) seen.emplace_back(&input, IdentityOf(input.path));
-  const std::size_t inputCount = seen.size();
+  std::vector<Seen> seen;
+  for (const NamedFile& input : inputs) seen.push_back(Seen{&input, IdentityOf(input.path), true});
   for (const NamedFile& output : outputs) {
     const Identity id = IdentityOf(output.path);
     if (!id.counts) continue;
-    for (std::size_t k = 0; k < seen.size(); ++k) {
-      const auto& [file, other] = seen[k];
-      if (!other.counts) continue;
-      const std::string what = k < inputCount ? "an input" : "another output";
-      if (Same(id, other)) {
-        return Named(output) + " is the same file as " + Named(*file) +
+    const std::string partPath = output.asPart ? PartPath(output, id) : "";
+    const Identity part = output.asPart ? IdentityOf(partPath) : Identity{};
+    for (const Seen& other : seen) {
+      if (!other.id.counts) continue;
+      const std::string what = other.input ? "an input" : "another output";
+      if (other.part) {
+        if (Same(id, other.id)) {
+          return Named(output) + " is the file that " + Named(*other.file) +
+                 " is written as until it is whole: an output would overwrite another output";
+        }
+        continue;
+      }
+      if (Same(id, other.id)) {
+        return Named(output) + " is the same file as " + Named(*other.file) +
                ": an output would overwrite " + what;
       }
-      const bool numbered = (output.numbered && AmongNumbered(output, id, other)) ||
-                            (file->numbered && AmongNumbered(*file, other, id));
+      if (part.counts && Same(part, other.id)) {
+        return Named(output) + " is written as " + partPath + " until it is whole, the file of " +
+               Named(*other.file) + ": an output would overwrite " + what;
+      }
+      const NamedFile* file = other.file;
+      const bool numbered = (output.numbered && AmongNumbered(output, id, other.id)) ||
+                            (file->numbered && AmongNumbered(*file, other.id, id));
       if (numbered) {
         const NamedFile& chart = output.numbered ? output : *file;
         const NamedFile& plain = output.numbered ? *file : output;
@@ -97,7 +127,8 @@ std::optional<std::string> OverwrittenFile(const std::vector<NamedFile>& outputs
                ": an output would overwrite " + what;
       }
     }
-    seen.emplace_back(&output, id);
+    seen.push_back(Seen{&output, id});
+    if (output.asPart) seen.push_back(Seen{&output, part, false, true});
   }
   return std::nullopt;
 }

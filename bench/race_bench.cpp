@@ -1,5 +1,6 @@
-// Whole headless watch races in one process: the game's own work per race and per race pass,
-// with nothing of process start-up in it.
+// Whole headless watch races in one process, each through the program's own path (a game
+// session, its scripted input in front of a headless backend): the game's own work per race
+// and per race pass, with nothing of process start-up in it.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -76,9 +77,9 @@ void Race(benchmark::State& state, int length, std::optional<int> maxPasses, boo
       benchmark::Counter(static_cast<double>(passes), benchmark::Counter::kIsRate);
 }
 
-// The shortest game, sailed to its end: seed 1 sails 207 passes, the race the instruction
-// counts are taken on (kelvane --headless --seed 1 --mode 2 --length 0 --difficulty 5
-// --no-instructions).
+// The shortest game, sailed to its end: seed 1 sails 207 passes (kelvane --headless --seed 1
+// --mode 2 --length 0 --difficulty 5 --no-instructions). The instruction counts are taken on
+// another race, of length 5 and difficulty 9 (docs/PERFORMANCE.md).
 void BM_WatchRaceWhole(benchmark::State& state) {
   Race(state, 0, std::nullopt);
 }

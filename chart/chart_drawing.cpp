@@ -10,6 +10,7 @@
 #include <variant>
 
 #include "chart/chart_layout.h"
+#include "chart/output_file.h"
 
 namespace kelvane::chart {
 
@@ -45,6 +46,10 @@ void SetColour(cairo_t* cr, const Rgb& c) {
 // seconds; so a longer line is stroked in pieces, each from where the one before ended, its
 // dashes going on from there. No race sailed to its end comes near this many passes.
 constexpr std::size_t kSegmentsPerStroke = 4096;
+// The segments of a piece of such a line on a picture. Each piece is filled over the whole
+// box that it spans, so that a long track that goes round and round the course is filled
+// fastest in short pieces (in a third less time than in pieces of kSegmentsPerStroke).
+constexpr std::size_t kSegmentsPerPixelStroke = 16;
 
 void AddShape(cairo_t* cr, const Shape& shape) {
   if (const auto* line = std::get_if<Polyline>(&shape)) {
@@ -68,12 +73,12 @@ void SetPen(cairo_t* cr, const Drawing& d, double dashedSoFar) {
                  static_cast<int>(d.dashes.size()), d.dashOffset + dashedSoFar);
 }
 
-// A long open line, stroked in pieces.
-void StrokeInPieces(cairo_t* cr, const Drawing& d, const Polyline& line) {
+// A long open line, stroked in pieces of `piece` segments.
+void StrokeInPieces(cairo_t* cr, const Drawing& d, const Polyline& line, std::size_t piece) {
   const std::vector<Point>& p = line.points;
   double dashedSoFar = 0;
-  for (std::size_t first = 0; first + 1 < p.size(); first += kSegmentsPerStroke) {
-    const std::size_t last = std::min(p.size() - 1, first + kSegmentsPerStroke);
+  for (std::size_t first = 0; first + 1 < p.size(); first += piece) {
+    const std::size_t last = std::min(p.size() - 1, first + piece);
     SetPen(cr, d, dashedSoFar);
     cairo_new_path(cr);
     cairo_move_to(cr, p[first].x, p[first].y);
@@ -86,12 +91,13 @@ void StrokeInPieces(cairo_t* cr, const Drawing& d, const Polyline& line) {
   }
 }
 
-void Paint(cairo_t* cr, const Drawing& d) {
+// `piece`: the segments of a piece of a line too long to stroke at once.
+void Paint(cairo_t* cr, const Drawing& d, std::size_t piece) {
   SetColour(cr, d.colour);
   if (!d.filled && d.shapes.size() == 1) {
     const auto* line = std::get_if<Polyline>(&d.shapes[0]);
     if (line != nullptr && !line->closed && line->points.size() > kSegmentsPerStroke + 1) {
-      StrokeInPieces(cr, d, *line);
+      StrokeInPieces(cr, d, *line, piece);
       return;
     }
   }
@@ -106,7 +112,7 @@ void Paint(cairo_t* cr, const Drawing& d) {
 }
 
 // Leaves no current point, so the next shape starts a path of its own.
-void Paint(cairo_t* cr, const Text& t) {
+void Paint(cairo_t* cr, const Text& t, std::size_t /*piece*/) {
   SetColour(cr, t.colour);
   SelectFont(cr, t.size, t.bold);
   cairo_move_to(cr, t.at.x, t.at.y);
@@ -114,13 +120,13 @@ void Paint(cairo_t* cr, const Text& t) {
   cairo_new_path(cr);
 }
 
-void PaintLayout(cairo_t* cr, const ChartLayout& layout) {
+void PaintLayout(cairo_t* cr, const ChartLayout& layout, std::size_t piece) {
   cairo_set_source_rgb(cr, 1, 1, 1);
   cairo_paint(cr);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
   for (const Item& item : layout.items) {
-    std::visit([cr](const auto& what) { Paint(cr, what); }, item);
+    std::visit([cr, piece](const auto& what) { Paint(cr, what, piece); }, item);
   }
 }
 
@@ -145,10 +151,17 @@ bool EndsWith(const std::string& s, const std::string& end) {
   return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
 }
 
-void Check(cairo_status_t status, const std::string& path) {
-  if (status != CAIRO_STATUS_SUCCESS) {
-    throw ChartError("cannot write " + path + ": " + cairo_status_to_string(status));
-  }
+// Where cairo writes the chart's bytes.
+cairo_status_t WriteTo(void* file, const unsigned char* data, unsigned int length) {
+  return static_cast<OutputFile*>(file)->Write(data, length) ? CAIRO_STATUS_SUCCESS
+                                                             : CAIRO_STATUS_WRITE_ERROR;
+}
+
+// A failure of cairo: why the file could not be written, if that was it.
+void Check(cairo_status_t status, const std::string& path, OutputFile& file) {
+  if (status == CAIRO_STATUS_SUCCESS) return;
+  if (file.WriteError() != 0) file.Fail(file.WriteError());
+  throw ChartError("cannot write " + path + ": " + cairo_status_to_string(status));
 }
 
 }  // namespace
@@ -157,30 +170,33 @@ void WriteChart(const RaceSummary& race, const std::string& path) {
   const double width = kChartWidth;
   const double height = kChartHeight;
   const bool png = EndsWith(path, ".png");
+  if (!png && !EndsWith(path, ".svg") && !EndsWith(path, ".pdf")) {
+    throw ChartError("a chart is written as .png, .svg or .pdf, not " + path);
+  }
+  OutputFile file(path);
   SurfacePtr surface(nullptr, cairo_surface_destroy);
   if (png) {
     surface.reset(cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(width),
                                              static_cast<int>(height)));
   } else if (EndsWith(path, ".svg")) {
-    surface.reset(cairo_svg_surface_create(path.c_str(), width, height));
-  } else if (EndsWith(path, ".pdf")) {
-    surface.reset(cairo_pdf_surface_create(path.c_str(), width, height));
+    surface.reset(cairo_svg_surface_create_for_stream(WriteTo, &file, width, height));
   } else {
-    throw ChartError("a chart is written as .png, .svg or .pdf, not " + path);
+    surface.reset(cairo_pdf_surface_create_for_stream(WriteTo, &file, width, height));
   }
-  Check(cairo_surface_status(surface.get()), path);
+  Check(cairo_surface_status(surface.get()), path, file);
   {
     const ChartLayout layout = LayOut(race, surface.get());
     ContextPtr cr(cairo_create(surface.get()), cairo_destroy);
-    PaintLayout(cr.get(), layout);
-    Check(cairo_status(cr.get()), path);
+    PaintLayout(cr.get(), layout, png ? kSegmentsPerPixelStroke : kSegmentsPerStroke);
+    Check(cairo_status(cr.get()), path, file);
   }
   if (png) {
-    Check(cairo_surface_write_to_png(surface.get(), path.c_str()), path);
+    Check(cairo_surface_write_to_png_stream(surface.get(), WriteTo, &file), path, file);
   } else {
     cairo_surface_finish(surface.get());
-    Check(cairo_surface_status(surface.get()), path);
+    Check(cairo_surface_status(surface.get()), path, file);
   }
+  file.Commit();
 }
 
 }  // namespace kelvane::chart

@@ -1,19 +1,15 @@
 // Paints the race chart's layout with cairo, as PNG, SVG or PDF by the file's extension.
 #pragma once
 
-#include <stdexcept>
 #include <string>
 
+#include "chart/chart_error.h"
 #include "chart/race_summary.h"
 
 namespace kelvane::chart {
 
-class ChartError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
-// Writes the chart of `race` to `path` (.png, .svg or .pdf). Throws ChartError.
+// Writes the chart of `race` to `path` (.png, .svg or .pdf), whole or not at all (the file
+// there before is kept when it cannot be written). Throws ChartError.
 void WriteChart(const RaceSummary& race, const std::string& path);
 
 }  // namespace kelvane::chart

@@ -1,5 +1,6 @@
 #include "chart/chart_layout.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <optional>
@@ -89,11 +90,7 @@ class Page {
     for (int b = 0; b < 2; ++b) Track(b);
     IncidentMark();
     for (int b = 0; b < 2; ++b) Points(b);
-    // The labels go on top of every mark and track, each placed clear of the marks and of
-    // the labels before it.
-    for (const Pending& l : pending_) {
-      AddText(labels_.Place(l.x, l.y, l.text, l.size, l.bold), l.text, l.size, l.bold, l.colour);
-    }
+    PlaceLabels();
     Legend();
     Wind();
     Table();
@@ -105,9 +102,72 @@ class Page {
   void AddText(Point at, std::string text, double size, bool bold, Rgb colour) {
     out_.items.emplace_back(Text{at, std::move(text), size, bold, colour});
   }
-  // A label near (x, y), placed once every mark is known.
-  void Label(double x, double y, std::string text, double size, bool bold, Rgb colour) {
-    pending_.push_back({x, y, std::move(text), size, bold, colour});
+  // A label near (x, y), placed once every mark is known. `eventMark`: the item of the mark of
+  // an early start or a re-start, of which a race may have any number.
+  void Label(double x, double y, std::string text, double size, bool bold, Rgb colour,
+             std::optional<std::size_t> eventMark = std::nullopt) {
+    pending_.push_back({x, y, std::move(text), size, bold, colour, eventMark});
+  }
+  std::size_t LastItem() const { return out_.items.size() - 1; }
+
+  // Where each label in `order` goes on `placer`, if anywhere.
+  std::vector<std::optional<Point>> PlaceInOrder(LabelPlacer& placer,
+                                                 const std::vector<std::size_t>& order) const {
+    std::vector<std::optional<Point>> at(pending_.size());
+    for (const std::size_t i : order) {
+      const Pending& l = pending_[i];
+      at[i] = placer.Place(l.x, l.y, l.text, l.size, l.bold);
+    }
+    return at;
+  }
+
+  // The labels go on top of every mark and track, each placed clear of the marks and of the
+  // labels before it, in the order they were asked for. When some find no room, the buoys,
+  // the points and the incident are labelled first and the early starts and re-starts take
+  // the room that is left. The labels that find none are counted, not drawn on the others,
+  // and an early start or re-start left without its label is left out with its mark.
+  void PlaceLabels() {
+    const LabelPlacer marksOnly = labels_;
+    std::vector<std::size_t> order(pending_.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::vector<std::optional<Point>> at = PlaceInOrder(labels_, order);
+    const auto unplaced = [&] {
+      return static_cast<std::size_t>(std::count(at.begin(), at.end(), std::nullopt));
+    };
+    if (unplaced() != 0) {
+      order.clear();
+      for (const bool events : {false, true}) {
+        for (std::size_t i = 0; i < pending_.size(); ++i) {
+          if (pending_[i].eventMark.has_value() == events) order.push_back(i);
+        }
+      }
+      LabelPlacer again = marksOnly;
+      at = PlaceInOrder(again, order);
+    }
+    std::vector<bool> leftOut(out_.items.size());
+    for (std::size_t i = 0; i < pending_.size(); ++i) {
+      const Pending& l = pending_[i];
+      if (!at[i] && l.eventMark) leftOut[*l.eventMark] = true;
+    }
+    if (unplaced() != 0) {
+      std::size_t kept = 0;
+      for (std::size_t i = 0; i < out_.items.size(); ++i) {
+        if (leftOut[i]) continue;
+        if (kept != i) out_.items[kept] = std::move(out_.items[i]);
+        ++kept;
+      }
+      out_.items.resize(kept);
+    }
+    for (std::size_t i = 0; i < pending_.size(); ++i) {
+      const Pending& l = pending_[i];
+      if (at[i]) AddText(*at[i], l.text, l.size, l.bold, l.colour);
+    }
+    if (const std::size_t missing = unplaced(); missing != 0) {
+      const std::string note = std::to_string(missing) + " more not shown: no room to label them";
+      const double size = 10;
+      AddText({kPageWidth - kCourseLeft - labels_.Width(note, size, false), kWindTop + 10}, note,
+              size, false, {0.3, 0.3, 0.3});
+    }
   }
   // A mark at (x, y) that no label may cover.
   void Keep(double x, double y, double reach) {
@@ -197,9 +257,9 @@ class Page {
       const double y = PageY(at->y);
       Drawing d = Stroke(colour, 1.5);
       if (b == 0) {
-        d.shapes.push_back(Circle{{x, y}, 5});
+        d.shapes.emplace_back(Circle{{x, y}, 5});
       } else {
-        d.shapes.push_back(Polyline{{{x, y - 6}, {x + 6, y}, {x, y + 6}, {x - 6, y}}, true});
+        d.shapes.emplace_back(Polyline{{{x, y - 6}, {x + 6, y}, {x, y + 6}, {x - 6, y}}, true});
       }
       Add(std::move(d));
       Keep(x, y, 7);
@@ -213,7 +273,7 @@ class Page {
       d.shapes.push_back(Line({x + 5, y - 5}, {x - 5, y + 5}));
       Add(std::move(d));
       Keep(x, y, 6);
-      Label(x, y, "early start " + RaceTime(e.raceClock), 9, false, colour);
+      Label(x, y, "early start " + RaceTime(e.raceClock), 9, false, colour, LastItem());
     }
     for (const Event& e : race_.restarts[static_cast<std::size_t>(b)]) {
       const double x = PageX(e.x);
@@ -222,7 +282,7 @@ class Page {
       d.shapes.push_back(Polyline{{{x, y - 6}, {x + 6, y + 5}, {x - 6, y + 5}}, true});
       Add(std::move(d));
       Keep(x, y, 7);
-      Label(x, y, "re-start " + RaceTime(e.raceClock), 9, false, colour);
+      Label(x, y, "re-start " + RaceTime(e.raceClock), 9, false, colour, LastItem());
     }
   }
 
@@ -368,6 +428,7 @@ class Page {
     double size;
     bool bold;
     Rgb colour;
+    std::optional<std::size_t> eventMark;
   };
 
   const RaceSummary& race_;

@@ -12,16 +12,29 @@ namespace {
 const std::array<const char*, 7> kPointNames = {"Start",  "Mark 1", "Mark 2", "Mark 3",
                                                 "Mark 4", "Mark 5", "Finish"};
 
-// The yacht's position when its status changed at `raceClock`: its turn line of that pass
-// (written at the end of the turn), else the last one before.
-std::optional<Event> PlaceAt(const std::vector<TrackPoint>& track, int raceClock) {
-  std::optional<Event> found;
-  for (const TrackPoint& p : track) {
-    if (p.raceClock > raceClock) break;
-    found = Event{raceClock, p.x, p.y};
+// A yacht's track, with the latest race clock of its points up to each: the clocks of a
+// trace run forward, but nothing but this order is taken for granted.
+struct TrackClocks {
+  explicit TrackClocks(const std::vector<TrackPoint>& points) : track(points) {
+    latest.reserve(track.size());
+    for (const TrackPoint& p : track) {
+      latest.push_back(latest.empty() ? p.raceClock : std::max(latest.back(), p.raceClock));
+    }
   }
-  if (!found && !track.empty()) found = Event{raceClock, track.front().x, track.front().y};
-  return found;
+  const std::vector<TrackPoint>& track;
+  std::vector<int> latest;
+};
+
+// The yacht's position when its status changed at `raceClock`: its turn line of that pass
+// (written at the end of the turn), else the last one before; the point before the first
+// that is later than `raceClock`, found by halves.
+std::optional<Event> PlaceAt(const TrackClocks& t, int raceClock) {
+  if (t.track.empty()) return std::nullopt;
+  const auto later = std::upper_bound(t.latest.begin(), t.latest.end(), raceClock);
+  const TrackPoint& p = later == t.latest.begin()
+                            ? t.track.front()
+                            : t.track[static_cast<std::size_t>(later - t.latest.begin() - 1)];
+  return Event{raceClock, p.x, p.y};
 }
 
 // A whole number in full, as long as it fits a long; anything else as the C library writes it.
@@ -74,9 +87,10 @@ RaceSummary Summarise(const MatchTrace& match) {
     }
   }
 
+  const std::array<TrackClocks, 2> clocks{TrackClocks(s.tracks[0]), TrackClocks(s.tracks[1])};
   for (const LegChange& c : match.legChanges) {
     const int b = c.boat - 1;
-    const std::optional<Event> at = PlaceAt(s.tracks[b], c.raceClock);
+    const std::optional<Event> at = PlaceAt(clocks[static_cast<std::size_t>(b)], c.raceClock);
     if (!at) continue;
     if (c.from == 0 && c.to == -1) s.earlyStarts[b].push_back(*at);
     if (c.from == -1 && c.to == 0) s.restarts[b].push_back(*at);

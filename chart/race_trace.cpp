@@ -1,16 +1,50 @@
 #include "chart/race_trace.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 #include <string_view>
 
-#include "host/printable_text.h"
+#include "chart/error_reason.h"
 #include "chart/trace_json.h"
+#include "host/printable_text.h"
+#include "model/course_layout.h"
 
 namespace kelvane::chart {
 
 namespace {
+
+// What the game can write, beyond the race clocks and the course (race_trace.h).
+constexpr double kSeedMost = 32000;
+constexpr double kShortestTimeScale = 1.5;  // the longest game
+constexpr double kLongestTimeScale = 2.5;   // the shortest
+constexpr double kPaceDelayMost = 9;
+// Headings and the wind's direction are brought within a half turn either way; a heading
+// snapped onto a waypoint may lie a fiftieth of a radian past it.
+constexpr double kAngleMost = 3.2;
+constexpr double kSpeedMost = 100;
+constexpr double kWindSpeedLeast = 15;
+constexpr double kWindSpeedMost = 20;
+
+// A set of codes, and how a message names it.
+struct Codes {
+  std::initializer_list<double> values;
+  const char* what;  // "a way of play (0, 1 or 2)"
+  bool Holds(double v) const { return std::find(values.begin(), values.end(), v) != values.end(); }
+};
+const Codes kBoats{{1, 2}, "a yacht (1 or 2)"};
+const Codes kPlayModes{{0, 1, 2}, "a way of play (0, 1 or 2)"};
+const Codes kCountDowns{{-21, -25, -29}, "a count-down of the game (-21, -25 or -29)"};
+// 10 times the phase of a rounding and the leg; -1 before an early starter is back behind the
+// line, 0 before the start, 17 clear of the finish, 27 out of the race.
+const Codes kStatuses{
+    {-1, 0, 1, 11, 21, 2, 12, 22, 3, 13, 23, 4, 14, 24, 5, 15, 25, 6, 16, 7, 17, 27},
+    "a status of a yacht (-1, 0, 1 to 7, 11 to 17, 21 to 25, 27)"};
+// 10 times the reason and the winner.
+const Codes kOutcomes{{1, 2, 11, 12, 21, 22, 31, 32},
+                      "an outcome of a match (1, 2, 11, 12, 21, 22, 31, 32)"};
 
 [[noreturn]] void Refuse(int lineNumber, const std::string& what) {
   throw TraceError("trace line " + std::to_string(lineNumber) + ": " + what);
@@ -18,6 +52,13 @@ namespace {
 
 int Whole(double v) {
   return std::isfinite(v) ? static_cast<int>(std::lround(v)) : 0;
+}
+
+// A number as a message quotes it.
+std::string Quoted(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.15g", v);
+  return text;
 }
 
 // One line of the trace, read by the JSON library: an object whose values are looked up by
@@ -34,26 +75,20 @@ class TraceLine {
     return value->text;
   }
 
-  // A real; NaN for null.
-  double Real(const char* key) const { return Number(Value(key), key); }
-
-  // A real of at most `largest` either way.
-  double Real(const char* key, double largest) const {
-    const double v = Real(key);
-    if (std::fabs(v) > largest) Fail(OutOfRange(key, v, largest));
-    return v;
+  // A real from `least` to `most`; NaN for null.
+  double Real(const char* key, double least, double most) const {
+    return InRange(key, Number(Value(key), key), least, most);
   }
 
-  // A whole number, rounded to the nearest.
-  int Count(const char* key) const { return Whole(Real(key, kLargestCount)); }
+  // A race clock, rounded to the nearest whole pass.
+  int Clock(const char* key) const { return Whole(Real(key, kEarliestClock, kLargestCount)); }
 
-  int Boat() const {
-    const int boat = Count("boat");
-    if (boat != 1 && boat != 2) Fail("boat must be 1 or 2");
-    return boat;
-  }
+  // One of `codes`; null is read as 0.
+  int Code(const char* key, const Codes& codes) const { return Whole(CodeOrNaN(key, codes, 0)); }
+  // The same, NaN for null.
+  double RealCode(const char* key, const Codes& codes) const { return CodeOrNaN(key, codes, NAN); }
 
-  // markTime: two lists of 7 reals.
+  // markTime: two lists of 7 race clocks.
   std::array<std::array<double, 7>, 2> MarkTimes() const {
     std::array<std::array<double, 7>, 2> times{};
     const JsonValue& boats = Value("markTime");
@@ -65,7 +100,10 @@ class TraceLine {
       if (marks.kind != JsonValue::Kind::kArray || marks.items.size() != 7) {
         Fail("markTime must be two lists of 7");
       }
-      for (std::size_t m = 0; m < 7; ++m) times[b][m] = Number(marks.items[m], "markTime");
+      for (std::size_t m = 0; m < 7; ++m) {
+        times[b][m] =
+            InRange("markTime", Number(marks.items[m], "markTime"), kEarliestClock, kLargestCount);
+      }
     }
     return times;
   }
@@ -87,11 +125,24 @@ class TraceLine {
     return value.number;
   }
 
-  static std::string OutOfRange(const char* key, double v, double largest) {
-    char text[96];
-    std::snprintf(text, sizeof text, "%s %.15g is out of range (at most %.15g either way)", key, v,
-                  largest);
-    return text;
+  double InRange(const char* key, double v, double least, double most) const {
+    if (v < least || v > most) {
+      Fail(std::string(key) + " " + Quoted(v) + " is out of range (" + Quoted(least) + " to " +
+           Quoted(most) + ")");
+    }
+    return v;
+  }
+
+  double CodeOrNaN(const char* key, const Codes& codes, double null) const {
+    const double v = Number(Value(key), key);
+    if (std::isnan(v)) {
+      if (!std::isnan(null) && !codes.Holds(null)) {
+        Fail(std::string(key) + " null is not " + codes.what);
+      }
+      return null;
+    }
+    if (!codes.Holds(v)) Fail(std::string(key) + " " + Quoted(v) + " is not " + codes.what);
+    return v;
   }
 
   const JsonObject& object_;
@@ -124,24 +175,26 @@ void Take(const TraceLine& fields, std::vector<MatchTrace>& matches) {
   const std::optional<std::string_view> event = fields.Event();
   if (!event) {
     TurnRecord t;
-    t.raceClock = fields.Count("raceClock");
-    t.boat = fields.Boat();
-    t.posX = fields.Real("posX");
-    t.posY = fields.Real("posY");
-    t.heading = fields.Real("heading");
-    t.speed = fields.Real("speed");
-    t.legStatus = fields.Real("legStatus");
-    t.windDirection = fields.Real("windDirection");
-    t.windSpeed = fields.Real("windSpeed");
-    t.playMode = fields.Count("playMode");
+    t.raceClock = fields.Clock("raceClock");
+    t.boat = fields.Code("boat", kBoats);
+    t.posX =
+        fields.Real("posX", kCourseLimit.west - kCourseMargin, kCourseLimit.east + kCourseMargin);
+    t.posY =
+        fields.Real("posY", kCourseLimit.north - kCourseMargin, kCourseLimit.south + kCourseMargin);
+    t.heading = fields.Real("heading", -kAngleMost, kAngleMost);
+    t.speed = fields.Real("speed", -kSpeedMost, kSpeedMost);
+    t.legStatus = fields.RealCode("legStatus", kStatuses);
+    t.windDirection = fields.Real("windDirection", -kAngleMost, kAngleMost);
+    t.windSpeed = fields.Real("windSpeed", kWindSpeedLeast, kWindSpeedMost);
+    t.playMode = fields.Code("playMode", kPlayModes);
     current().turns.push_back(t);
   } else if (*event == "options") {
     MatchTrace m;
-    m.options.seed = fields.Real("seed");
-    m.options.playMode = fields.Count("playMode");
-    m.options.timeScale = fields.Real("timeScale", kLargestCount);
-    m.options.paceDelay = fields.Real("paceDelay", kLargestCount);
-    m.options.clockAtSetup = fields.Count("clockAtSetup");
+    m.options.seed = fields.Real("seed", -kSeedMost, kSeedMost);
+    m.options.playMode = fields.Code("playMode", kPlayModes);
+    m.options.timeScale = fields.Real("timeScale", kShortestTimeScale, kLongestTimeScale);
+    m.options.paceDelay = fields.Real("paceDelay", 0, kPaceDelayMost);
+    m.options.clockAtSetup = fields.Code("clockAtSetup", kCountDowns);
     // A match cut short before its end gives way to the next one.
     if (!matches.empty() && !matches.back().outcomeCode && matches.back().turns.empty() &&
         matches.back().legChanges.empty()) {
@@ -151,13 +204,13 @@ void Take(const TraceLine& fields, std::vector<MatchTrace>& matches) {
     }
   } else if (*event == "legStatus") {
     LegChange c;
-    c.raceClock = fields.Count("raceClock");
-    c.boat = fields.Boat();
-    c.from = fields.Count("from");
-    c.to = fields.Count("to");
+    c.raceClock = fields.Clock("raceClock");
+    c.boat = fields.Code("boat", kBoats);
+    c.from = fields.Code("from", kStatuses);
+    c.to = fields.Code("to", kStatuses);
     current().legChanges.push_back(c);
   } else if (*event == "matchEnd") {
-    const int outcomeCode = fields.Count("outcomeCode");
+    const int outcomeCode = fields.Code("outcomeCode", kOutcomes);
     const auto times = fields.MarkTimes();
     MatchTrace& m = current();
     m.outcomeCode = outcomeCode;
@@ -167,26 +220,47 @@ void Take(const TraceLine& fields, std::vector<MatchTrace>& matches) {
   }
 }
 
-}  // namespace
-
-namespace {
-
-// Adds what line `lineNumber` (`line`, with kJsonPadding readable bytes after it) tells.
-void TakeLine(std::string_view line, int lineNumber, JsonObject& object,
-              std::vector<MatchTrace>& matches) {
-  if (Blank(line)) return;
-  if (const std::string refusal = ParseJsonObject(line, object); !refusal.empty()) {
-    Refuse(lineNumber, refusal);
+// Reads a trace line by line: each line (with kJsonPadding readable bytes after it), its
+// number and whether it ends with a line end.
+class TraceReader {
+ public:
+  explicit TraceReader(int* cutAt) : cutAt_(cutAt) {
+    if (cutAt_ != nullptr) *cutAt_ = 0;
   }
-  Take(TraceLine(object, lineNumber), matches);
-}
+
+  // Adds what the line tells; false when it is the cut end of the trace, which ends it.
+  bool TakeLine(std::string_view line, int lineNumber, bool ended) {
+    if (Blank(line)) return true;
+    if (const std::string refusal = ParseJsonObject(line, object_); !refusal.empty()) {
+      if (!ended && refusal.rfind(kNotJson, 0) == 0) {
+        if (cutAt_ != nullptr) *cutAt_ = lineNumber;
+        return false;
+      }
+      Refuse(lineNumber, refusal);
+    }
+    Take(TraceLine(object_, lineNumber), matches_);
+    return true;
+  }
+
+  // The matches read, those with no turn of a yacht left out.
+  std::vector<MatchTrace> Races() {
+    matches_.erase(std::remove_if(matches_.begin(), matches_.end(),
+                                  [](const MatchTrace& m) { return m.turns.empty(); }),
+                   matches_.end());
+    return std::move(matches_);
+  }
+
+ private:
+  int* cutAt_;
+  JsonObject object_;
+  std::vector<MatchTrace> matches_;
+};
 
 }  // namespace
 
-std::vector<MatchTrace> ReadTraceText(std::string_view trace) {
-  std::vector<MatchTrace> matches;
+std::vector<MatchTrace> ReadTraceText(std::string_view trace, int* cutAt) {
+  TraceReader reader(cutAt);
   std::vector<char> text;
-  JsonObject object;
   int lineNumber = 0;
   while (!trace.empty()) {
     ++lineNumber;
@@ -196,32 +270,38 @@ std::vector<MatchTrace> ReadTraceText(std::string_view trace) {
     }
     text.assign(trace.begin(), trace.begin() + static_cast<std::ptrdiff_t>(end));
     text.resize(end + kJsonPadding);
-    TakeLine(std::string_view(text.data(), end), lineNumber, object, matches);
+    if (!reader.TakeLine(std::string_view(text.data(), end), lineNumber, end < trace.size())) {
+      break;
+    }
     trace.remove_prefix(std::min(trace.size(), end + 1));
   }
-  return matches;
+  return reader.Races();
 }
 
-std::vector<MatchTrace> ReadTrace(std::istream& in) {
-  std::vector<MatchTrace> matches;
+std::vector<MatchTrace> ReadTrace(std::istream& in, int* cutAt) {
+  TraceReader reader(cutAt);
   // A line as the JSON library reads it: followed by the padding it may read past the end.
   std::vector<char> text(kLongestLine + 1 + kJsonPadding);
-  JsonObject object;
   int lineNumber = 0;
   for (;;) {
+    errno = 0;
     in.getline(text.data(), static_cast<std::streamsize>(kLongestLine + 1));
     std::size_t length = static_cast<std::size_t>(in.gcount());
+    if (in.bad()) {
+      const int error = errno;
+      Refuse(lineNumber + 1, "cannot be read" + (error != 0 ? ": " + ErrorReason(error) : ""));
+    }
     if (length == 0 && in.eof()) break;
     ++lineNumber;
     if (in.fail() && !in.eof()) {
-      if (in.bad()) Refuse(lineNumber, "cannot be read");
       Refuse(lineNumber, "longer than " + std::to_string(kLongestLine) + " bytes");
     }
-    if (!in.eof()) --length;  // the line end
-    TakeLine(std::string_view(text.data(), length), lineNumber, object, matches);
-    if (in.eof()) break;
+    const bool ended = !in.eof();
+    if (ended) --length;  // the line end
+    if (!reader.TakeLine(std::string_view(text.data(), length), lineNumber, ended)) break;
+    if (!ended) break;
   }
-  return matches;
+  return reader.Races();
 }
 
 }  // namespace kelvane::chart

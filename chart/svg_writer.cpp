@@ -1,7 +1,9 @@
 #include "chart/svg_writer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string_view>
 #include <variant>
 
 #include "chart/text_widths.h"
@@ -13,10 +15,11 @@ namespace {
 // A coordinate or length to a hundredth of a point, without trailing zeros.
 void Number(std::string& out, double v) {
   char text[32];
-  std::snprintf(text, sizeof text, "%.2f", v);
-  std::string s = text;
-  while (!s.empty() && s.back() == '0') s.pop_back();
-  if (!s.empty() && s.back() == '.') s.pop_back();
+  const int written = std::snprintf(text, sizeof text, "%.2f", v);
+  if (written < 0) return;
+  std::string_view s(text, std::min(static_cast<std::size_t>(written), sizeof text - 1));
+  while (!s.empty() && s.back() == '0') s.remove_suffix(1);
+  if (!s.empty() && s.back() == '.') s.remove_suffix(1);
   if (s == "-0") s = "0";
   out += s;
 }

@@ -33,8 +33,11 @@ struct JsonObject {
 // The bytes past a line's end that a parser may read (they are there, and need not be set).
 constexpr std::size_t kJsonPadding = 64;
 
-// Reads `line` into `out`; "" when it is one JSON object, else what it is ("not JSON: ...",
-// "not a JSON object").
+// How the refusal of a line that is no JSON at all begins.
+constexpr std::string_view kNotJson = "not JSON: ";
+
+// Reads `line` into `out`; "" when it is one JSON object, else what it is (kNotJson and what
+// the library found, or "not a JSON object").
 std::string ParseJsonObject(std::string_view line, JsonObject& out);
 
 }  // namespace kelvane::chart

@@ -34,7 +34,7 @@ std::string ParseJsonObject(std::string_view line, JsonObject& out) {
       rapidjson::kParseFullPrecisionFlag | rapidjson::kParseValidateEncodingFlag;
   document.Parse<kFlags>(line.data(), line.size());
   if (document.HasParseError()) {
-    return std::string("not JSON: ") + rapidjson::GetParseError_En(document.GetParseError());
+    return std::string(kNotJson) + rapidjson::GetParseError_En(document.GetParseError());
   }
   if (!document.IsObject()) return "not a JSON object";
   out.members.clear();

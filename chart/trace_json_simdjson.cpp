@@ -43,7 +43,7 @@ std::string ParseJsonObject(std::string_view line, JsonObject& out) {
   static thread_local simdjson::dom::parser parser;
   simdjson::dom::element root;
   if (const auto error = parser.parse(line.data(), line.size(), false).get(root)) {
-    return std::string("not JSON: ") + simdjson::error_message(error);
+    return std::string(kNotJson) + simdjson::error_message(error);
   }
   simdjson::dom::object object;
   if (root.get_object().get(object) != simdjson::SUCCESS) return "not a JSON object";

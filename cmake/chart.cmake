@@ -11,7 +11,7 @@ if(CHART_JSON_FOUND)
     LINKS kelvane_chart_layout PkgConfig::CHART_JSON)
 endif()
 if(CHART_CAIRO_FOUND AND CHART_JSON_FOUND)
-  kelvane_library(kelvane_chart SOURCES chart/chart_drawing.cpp
+  kelvane_library(kelvane_chart SOURCES chart/chart_drawing.cpp chart/output_file.cpp
     LINKS kelvane_chart_trace PkgConfig::CHART_CAIRO)
   add_executable(kelvane-chart chart/chart_main.cpp)
   target_link_libraries(kelvane-chart PRIVATE kelvane_chart)

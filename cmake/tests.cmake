@@ -16,9 +16,12 @@ set(KELVANE_TEST_LINKS_headless_test kelvane_input kelvane_headless)
 set(KELVANE_TEST_LINKS_record_test kelvane_session kelvane_headless)
 set(KELVANE_TEST_LINKS_recording_end_test kelvane_session kelvane_headless)
 set(KELVANE_TEST_LINKS_session_test kelvane_session kelvane_headless)
+set(KELVANE_TEST_LINKS_race_limit_test kelvane_session kelvane_headless)
+set(KELVANE_TEST_LINKS_script_memory_test kelvane_input)
 set(KELVANE_TEST_LINKS_replay_test kelvane_input)
 set(KELVANE_TEST_LINKS_install_test kelvane_app)
 set(KELVANE_TEST_LINKS_dumps_test kelvane_headless)
+set(KELVANE_TEST_LINKS_output_file_test kelvane_host)
 set(KELVANE_TEST_LINKS_last_resort_test kelvane_app)
 set(KELVANE_TEST_LINKS_key_legend_test kelvane_key_legend)
 set(KELVANE_TEST_LINKS_key_overlay_test kelvane_key_overlay)
@@ -61,6 +64,10 @@ foreach(test_source ${KELVANE_TEST_SOURCES})
   add_dependencies(${test_name} kelvane)
   gtest_discover_tests(${test_name} DISCOVERY_TIMEOUT 60)
 endforeach()
+# The outputs' test also runs the soak driver.
+target_compile_definitions(safe_outputs_test PRIVATE
+  KELVANE_SOAK_BINARY="$<TARGET_FILE:kelvane_soak>")
+add_dependencies(safe_outputs_test kelvane_soak)
 
 # The games recorded in a window, replayed headless: the same races to the last digit.
 add_test(NAME recorded_games

@@ -37,6 +37,7 @@ void RunProgram(Game& g) {
   for (;;) {
     // A new game: nothing of the last match survives.
     g.st = RaceState{};
+    TellWatchers(g, [&](RaceWatcher& w) { w.GameBegun(g); });
     StartProgram(g);
     ResetRaceState(g.race);
     TellShown(g, {Showing::kCourseMap});

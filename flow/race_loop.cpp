@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "flow/race_limit.h"
 #include "flow/race_watcher.h"
 #include "flow/tell_watchers.h"
 #include "flow/trace.h"
@@ -35,6 +36,7 @@ void BeginRacePass(Game& g) {
   ShowRace(g, true);
   TellWatchers(g, [&](RaceWatcher& w) { w.RacePassBegun(raceClock); });
   if (g.maxPasses && *g.maxPasses == raceClock) throw ProgramExit{3, ExitReason::kMaxPasses};
+  if (RaceGoesNoFurther(g)) throw ProgramExit{3, ExitReason::kClockLimit};
 }
 
 void SetUpRaceScreen(Game& g) {

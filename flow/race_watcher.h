@@ -11,6 +11,8 @@ struct Game;
 class RaceWatcher {
  public:
   virtual ~RaceWatcher() = default;
+  // A new game begins, before its title: nothing of an earlier match is left in the state.
+  virtual void GameBegun(const Game& g) { (void)g; }
   // The race screen is set up and its tone has sounded: keys count from here on.
   virtual void RaceScreenReady(const Game& g) { (void)g; }
   // A race pass has begun with the race clock at `raceClock`, before it first looks at the

@@ -112,6 +112,9 @@ YachtFacts FactsOfYacht(const RaceState& st, const GuideInputs& inputs, int b) {
   f.tensionSetting = SettingWithinKeys(yacht.sailTension);
   f.suggestedSetting = SettingWithinKeys(SkipperTension(st.windDirection, yacht));
   if (f.sailedBy == Helmsman::kPlayer) f.suggestedKey = TensionKey(st, b, f.suggestedSetting);
+  if (SailOnWrongSide(st.windDirection, yacht)) {
+    f.trimRule = yacht.boomAngle == 0 ? TrimRule::kCentred : TrimRule::kWrongSide;
+  }
 
   f.heelDegrees = Degrees(std::fabs(yacht.heelAngle));
   f.capsizeHeelDegrees = Degrees(kCapsizeHeel);

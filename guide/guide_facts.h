@@ -17,6 +17,14 @@ enum class Helmsman { kPlayer, kComputer, kFinished, kParked };
 // Where the wind comes from, seen from the bow.
 enum class WindSide { kHeadToWind, kLeft, kRight, kDeadAstern };
 
+// Which of the computer skipper's trims gives the tension the guide suggests.
+enum class TrimRule {
+  kHalfTheWindAngle,  // half the angle between the bow and the wind
+  kWrongSide,         // the sail is on the wrong side: pulled in, it comes across
+  kCentred,           // the sail lies on the centre line with the wind off the bow: pulled in,
+                      // it goes out to its side
+};
+
 // The five marks and the finish.
 inline constexpr int kMarks = 5;
 
@@ -47,7 +55,8 @@ struct YachtFacts {
   // key that sets it for this yacht's player ('\0' when no player sails it).
   int suggestedSetting = 0;
   char suggestedKey = '\0';
-  int heelDegrees = 0;         // either way
+  TrimRule trimRule = TrimRule::kHalfTheWindAngle;  // the trim that gives it
+  int heelDegrees = 0;                              // either way
   int capsizeHeelDegrees = 0;  // the heel at which a yacht pressed to the limit capsizes
   bool inWindShadow = false;   // at the end of its own last turn
   bool boundaryNear = false;   // the course boundary is shown for its bow

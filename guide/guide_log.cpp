@@ -18,6 +18,22 @@ GuideLog::GuideLog(std::function<bool()> wanted) : wanted_(std::move(wanted)) {
   shown_.lines = {kBeforeRace};
 }
 
+void GuideLog::GameBegun(const Game& g) {
+  (void)g;
+  // The last match's facts and events go with it; the count of every event goes on, so that a
+  // front end still tells the new ones.
+  racing_ = false;
+  over_ = false;
+  inputs_ = GuideInputs{};
+  events_.clear();
+  last_ = GuideFacts{};
+  if (shown_.lines != std::vector<std::string>{kBeforeRace} || !shown_.events.empty()) {
+    shown_.lines = {kBeforeRace};
+    shown_.events.clear();
+    ++shown_.version;
+  }
+}
+
 void GuideLog::RaceScreenReady(const Game& g) {
   // A new race: nothing of an earlier one is kept.
   racing_ = true;

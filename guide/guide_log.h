@@ -23,12 +23,14 @@ class GuideLog : public RaceWatcher {
   // Follows the race only while `wanted` says so (by default, always).
   explicit GuideLog(std::function<bool()> wanted = [] { return true; });
 
+  void GameBegun(const Game& g) override;
   void RaceScreenReady(const Game& g) override;
   void TurnEnded(const Game& g, int b) override;
   void RaceEnded(const Game& g) override;
 
   // The guide's lines for the race state as it stands now; once a race is over, as it stood
-  // at its end, until the next race begins.
+  // at its end, until the next game begins; from then until its race screen is set up, what
+  // it says before the first race.
   std::vector<std::string> Lines(const RaceState& st);
   // The lines, each ended by "\n".
   std::string Text(const RaceState& st);
@@ -43,7 +45,7 @@ class GuideLog : public RaceWatcher {
   std::function<bool()> wanted_;
   GuideText shown_;
   bool racing_ = false;
-  bool over_ = false;  // the last race has ended: its facts stand
+  bool over_ = false;  // the last race has ended: its facts stand until the next game
   GuideInputs inputs_;
   GuideFacts last_;
   std::deque<std::string> events_;

@@ -114,13 +114,25 @@ std::string Sails(const YachtFacts& y) {
   text += SailPlanName(y.sailPlan);
   text += ", tension ";
   text += std::to_string(y.tensionSetting);
-  text += "; half the wind angle: tension ";
+  switch (y.trimRule) {
+    case TrimRule::kHalfTheWindAngle:
+      text += "; half the wind angle: tension ";
+      break;
+    case TrimRule::kWrongSide:
+      text += "; sail on the wrong side: tension ";
+      break;
+    case TrimRule::kCentred:
+      text += "; sail on the centre line: tension ";
+      break;
+  }
   text += std::to_string(y.suggestedSetting);
   if (y.suggestedKey != '\0') {
     text += " (key ";
     text += y.suggestedKey;
     text += ')';
   }
+  if (y.trimRule == TrimRule::kWrongSide) text += " brings it across";
+  if (y.trimRule == TrimRule::kCentred) text += " lets it out to its side";
   return text;
 }
 

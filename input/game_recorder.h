@@ -31,6 +31,9 @@ class GameRecorder : public KeyObserver {
 
   // The script so far, ending in a line end.
   std::string Script() const;
+  // The part of the script that stands as it will stay: Script() but the looks without a key
+  // still being counted. It only grows, so it can be written out as it grows.
+  const std::string& Settled() const { return text_; }
 
  private:
   // Before something typed on request: back from race keys, and the looks without a key.

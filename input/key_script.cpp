@@ -84,6 +84,7 @@ constexpr std::pair<ExitReason, const char*> kEndNames[] = {
     {ExitReason::kWindowClosed, "window-closed"},
     {ExitReason::kSignal, "signal"},
     {ExitReason::kMaxPasses, "max-passes"},
+    {ExitReason::kClockLimit, "clock-limit"},
     {ExitReason::kSaved, "saved"},
     {ExitReason::kFailed, "failed"},
     {ExitReason::kCutShort, "cut-short"},
@@ -165,9 +166,13 @@ std::string EndDirective(const RecordingEnd& end) {
   return text;
 }
 
-std::vector<KeySegment> ParseKeyScript(std::string_view script) {
-  std::vector<KeySegment> segments(1);
-  auto held = [&] { return segments.back().pass.has_value(); };
+KeySegments ParseKeyScript(std::string_view script) {
+  using Record = KeySegments::Record;
+  KeySegments segments;
+  segments.AddSegment(KeySegment{});
+  const auto last = [&]() -> Record& { return segments.records_.back(); };
+  const auto held = [&] { return last().Has(KeySegments::kPass); };
+  const auto hasKeys = [&] { return segments.KeysBegin(segments.size() - 1) < last().keysEnd; };
   bool ended = false;
   for (std::size_t i = 0; i < script.size(); ++i) {
     const char c = script[i];
@@ -175,11 +180,11 @@ std::vector<KeySegment> ParseKeyScript(std::string_view script) {
     if (c == '\n' || c == '\r') continue;
     if (ended) throw KeyScriptError("nothing may follow the end of a recording in key script");
     if (c != '{') {
-      segments.back().keys.emplace_back(1, c);
+      segments.AddKey(std::string(1, c));
       continue;
     }
     if (i + 1 < script.size() && script[i + 1] == '{') {
-      segments.back().keys.emplace_back("{");
+      segments.AddKey("{");
       ++i;
       continue;
     }
@@ -196,11 +201,13 @@ std::vector<KeySegment> ParseKeyScript(std::string_view script) {
       throw KeyScriptError(what + " in key script: " + token);
     };
     if (name == "wait") {
-      segments.push_back(KeySegment{});
+      const Record& r = last();
+      const bool emptyPlain = !held() && !hasKeys() && !r.Has(KeySegments::kClock) && r.skip == 0;
+      if (!emptyPlain) segments.AddSegment(KeySegment{});
     } else if (const auto pass = After(name, "pass")) {
       const std::optional<int> n = WholeNumber(*pass);
       if (!n) bad("bad race pass");
-      segments.push_back(KeySegment{n, {}});
+      segments.AddSegment(KeySegment{n, {}});
     } else if (const auto poll = After(name, "poll")) {
       const std::size_t blank = poll->find(' ');
       const std::optional<int> n =
@@ -209,24 +216,22 @@ std::vector<KeySegment> ParseKeyScript(std::string_view script) {
                                        ? std::nullopt
                                        : WholeNumber(Trimmed(poll->substr(blank + 1)));
       if (!n || !p || *p < 1) bad("bad race pass and poll");
-      segments.push_back(KeySegment{n, {}, p});
+      segments.AddSegment(KeySegment{n, {}, p});
     } else if (const auto clock = After(name, "clock")) {
       const std::optional<long> t = ClockValue(*clock);
       if (!t) bad("bad time of day (HH:MM:SS)");
       if (held()) bad("a time of day among held keys (put {wait} before it)");
-      KeySegment& last = segments.back();
-      if (last.keys.empty() && last.skip == 0 && !last.clock) {
-        last.clock = t;
-      } else {
-        segments.push_back(KeySegment{});
-        segments.back().clock = t;
+      if (hasKeys() || last().skip != 0 || last().Has(KeySegments::kClock)) {
+        segments.AddSegment(KeySegment{});
       }
+      last().Set(KeySegments::kClock, true);
+      last().clock = static_cast<std::int32_t>(*t);
     } else if (const auto skip = After(name, "skip")) {
       const std::optional<int> n = WholeNumber(*skip);
       if (!n || *n < 1 || *n > 1000000) bad("bad count of looks without a key");
       if (held()) bad("looks without a key among held keys (put {wait} before it)");
-      if (!segments.back().keys.empty()) segments.push_back(KeySegment{});
-      int& skips = segments.back().skip;
+      if (hasKeys()) segments.AddSegment(KeySegment{});
+      std::int32_t& skips = last().skip;
       if (*n > std::numeric_limits<int>::max() - skips) {
         bad("more looks without a key in a row than can be counted (" +
             std::to_string(std::numeric_limits<int>::max()) + ") at " + PlaceOf(script, at));
@@ -241,10 +246,10 @@ std::vector<KeySegment> ParseKeyScript(std::string_view script) {
     } else if (const auto end = After(name, "end")) {
       const std::optional<RecordingEnd> value = EndValue(*end);
       if (!value) bad("bad end of a recording ({end HOW STATUS} or {end HOW STATUS WAITS})");
-      segments.back().end = value;
+      segments.SetLastEnd(*value);
       ended = true;
     } else if (const std::optional<std::string> key = keys::FromName(name)) {
-      segments.back().keys.push_back(*key);
+      segments.AddKey(*key);
     } else {
       bad("unknown key name");
     }
@@ -296,30 +301,37 @@ std::string ClockText(long secondsOfDay) {
   return text;
 }
 
-KeyScript::KeyScript(std::vector<KeySegment> segments)
-    : segments_(segments.begin(), segments.end()) {}
+KeyScript::KeyScript(KeySegments segments) : segments_(std::move(segments)) {}
+
+void KeyScript::Pop() {
+  ++front_;
+  next_ = segments_.KeysBegin(front_);
+}
 
 void KeyScript::SkipEmptyPlain() {
-  while (!segments_.empty()) {
-    const KeySegment& front = segments_.front();
-    if (front.pass || next_ < front.keys.size() || front.clock || front.skip > 0 || front.end) {
+  while (!Empty()) {
+    const Record& front = Front();
+    if (front.Has(KeySegments::kPass) || FrontHasKeys() || front.Has(KeySegments::kClock) ||
+        front.skip > 0 || front.Has(KeySegments::kEnd)) {
       return;
     }
-    segments_.pop_front();
-    next_ = 0;
+    Pop();
   }
 }
 
 std::optional<long> KeyScript::TakeClock() {
   SkipEmptyPlain();
-  if (segments_.empty() || segments_.front().pass || next_ != 0) return std::nullopt;
-  return std::exchange(segments_.front().clock, std::nullopt);
+  if (Empty() || FrontHeld() || next_ != segments_.KeysBegin(front_)) return std::nullopt;
+  Record& front = Front();
+  if (!front.Has(KeySegments::kClock)) return std::nullopt;
+  front.Set(KeySegments::kClock, false);
+  return front.clock;
 }
 
 bool KeyScript::TakeSkip() {
   SkipEmptyPlain();
-  if (segments_.empty() || segments_.front().pass || next_ != 0) return false;
-  KeySegment& front = segments_.front();
+  if (Empty() || FrontHeld() || next_ != segments_.KeysBegin(front_)) return false;
+  Record& front = Front();
   if (front.skip == 0) return false;
   --front.skip;
   return true;
@@ -328,55 +340,87 @@ bool KeyScript::TakeSkip() {
 std::optional<std::string> KeyScript::NextTypedKey() {
   for (;;) {
     SkipEmptyPlain();
-    if (segments_.empty() || segments_.front().pass) return std::nullopt;
-    KeySegment& front = segments_.front();
+    if (Empty() || FrontHeld()) return std::nullopt;
+    Record& front = Front();
     // A read that waits passes over what the segment set before its keys.
-    front.clock.reset();
+    front.Set(KeySegments::kClock, false);
     front.skip = 0;
-    if (next_ < front.keys.size()) return front.keys[next_++];
-    if (front.end) return std::nullopt;  // the recording ends here
+    if (FrontHasKeys()) return keys::Unpack(segments_.keys_, next_);
+    if (front.Has(KeySegments::kEnd)) return std::nullopt;  // the recording ends here
   }
 }
 
 std::optional<RecordingEnd> KeyScript::PlainEnd() {
   SkipEmptyPlain();
-  if (segments_.empty()) return std::nullopt;
-  const KeySegment& front = segments_.front();
-  if (front.pass || next_ < front.keys.size() || front.clock || front.skip > 0) {
+  if (Empty()) return std::nullopt;
+  const Record& front = Front();
+  if (front.Has(KeySegments::kPass) || FrontHasKeys() || front.Has(KeySegments::kClock) ||
+      front.skip > 0) {
     return std::nullopt;
   }
-  return front.end;
+  return segments_.EndOf(front_);
 }
 
 std::optional<RecordingEnd> KeyScript::EndAfterNextKey() {
   SkipEmptyPlain();
-  if (segments_.empty() || segments_.front().pass) return std::nullopt;
-  const KeySegment& front = segments_.front();
-  if (next_ + 1 != front.keys.size()) return std::nullopt;
-  return front.end;
+  if (Empty() || FrontHeld() || !FrontHasKeys()) return std::nullopt;
+  std::size_t after = next_;
+  keys::Unpack(segments_.keys_, after);
+  if (after != Front().keysEnd) return std::nullopt;
+  return segments_.EndOf(front_);
 }
 
 bool KeyScript::UsedUp() {
   SkipEmptyPlain();
-  return segments_.empty();
+  return Empty();
+}
+
+bool KeyScript::HoldsRaceKeys() {
+  SkipEmptyPlain();
+  return !Empty() && FrontHeld();
+}
+
+bool KeyScript::TypedKeysBeforeRaceKeys() {
+  SkipEmptyPlain();
+  if (Empty() || FrontHeld() || !FrontHasKeys() || Front().Has(KeySegments::kClock)) {
+    return false;
+  }
+  if (lookedAhead_ != front_) {
+    // Looked at once for each front segment: nothing behind it changes until it is taken.
+    lookedAhead_ = front_;
+    raceKeysAhead_ = false;
+    for (std::size_t i = front_ + 1; i < segments_.size(); ++i) {
+      const Record& r = segments_.records_[i];
+      if (r.Has(KeySegments::kClock)) break;
+      if (r.Has(KeySegments::kPass)) {
+        raceKeysAhead_ = true;
+        break;
+      }
+    }
+  }
+  return raceKeysAhead_;
+}
+
+int KeyScript::TypeFront(KeyBuffer& buffer) {
+  int typed = 0;
+  for (std::size_t at = next_; at < Front().keysEnd; ++typed) {
+    buffer.Push(keys::Unpack(segments_.keys_, at));
+  }
+  return typed;
 }
 
 KeyScript::Reached KeyScript::PassBegun(int raceClock, KeyBuffer& buffer) {
   for (;;) {
     SkipEmptyPlain();
-    if (segments_.empty() || !segments_.front().pass) return {};
-    const KeySegment& front = segments_.front();
-    const int pass = *front.pass;
+    if (Empty() || !FrontHeld()) return {};
+    const Record& front = Front();
+    const int pass = front.pass;
     if (pass > raceClock) return {};
-    if (front.poll && pass == raceClock) return {};  // waits for its look at the buffer
+    if (front.Has(KeySegments::kPoll) && pass == raceClock) return {};  // waits for its look
     Reached reached;
-    if (pass == raceClock) {
-      for (const std::string& key : front.keys) buffer.Push(key);
-      reached.keysBefore = static_cast<int>(front.keys.size());
-    }
-    reached.end = front.end;  // an end whose place has gone by is reached now
-    segments_.pop_front();
-    next_ = 0;
+    if (pass == raceClock) reached.keysBefore = TypeFront(buffer);
+    reached.end = segments_.EndOf(front_);  // an end whose place has gone by is reached now
+    Pop();
     if (reached.end) return reached;
   }
 }
@@ -384,22 +428,18 @@ KeyScript::Reached KeyScript::PassBegun(int raceClock, KeyBuffer& buffer) {
 KeyScript::Reached KeyScript::HeldReached(int raceClock, int poll, KeyBuffer& buffer) {
   for (;;) {
     SkipEmptyPlain();
-    if (segments_.empty() || !segments_.front().pass) return {};
-    const KeySegment& front = segments_.front();
-    const int pass = *front.pass;
+    if (Empty() || !FrontHeld()) return {};
+    const Record& front = Front();
+    const int pass = front.pass;
     if (pass > raceClock) return {};
     Reached reached;
-    if (front.poll && pass == raceClock) {
-      if (*front.poll > poll) return {};
-      if (*front.poll == poll) {
-        for (const std::string& key : front.keys) buffer.Push(key);
-        reached.keysBefore = static_cast<int>(front.keys.size());
-      }
+    if (front.Has(KeySegments::kPoll) && pass == raceClock) {
+      if (front.poll > poll) return {};
+      if (front.poll == poll) reached.keysBefore = TypeFront(buffer);
     }
     // Anything else at the front is late: its pass or its look has gone by.
-    reached.end = front.end;
-    segments_.pop_front();
-    next_ = 0;
+    reached.end = segments_.EndOf(front_);
+    Pop();
     if (reached.end) return reached;
   }
 }
@@ -407,10 +447,9 @@ KeyScript::Reached KeyScript::HeldReached(int raceClock, int poll, KeyBuffer& bu
 std::optional<RecordingEnd> KeyScript::RaceEnded() {
   for (;;) {
     SkipEmptyPlain();
-    if (segments_.empty() || !segments_.front().pass) return std::nullopt;
-    const std::optional<RecordingEnd> end = segments_.front().end;
-    segments_.pop_front();
-    next_ = 0;
+    if (Empty() || !FrontHeld()) return std::nullopt;
+    const std::optional<RecordingEnd> end = segments_.EndOf(front_);
+    Pop();
     if (end) return end;
   }
 }

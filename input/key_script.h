@@ -13,13 +13,12 @@
 #pragma once
 
 #include <cstddef>
-#include <deque>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <vector>
 
+#include "input/key_segments.h"
 #include "platform/platform_error.h"
 
 namespace kelvane {
@@ -28,17 +27,6 @@ namespace kelvane {
 class KeyScriptError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
-};
-
-// How and where a recorded game ended. It stands after the last thing the game took before
-// its end: a key, a look without a key, a reading of the clock, or (in a race) a look at the
-// keyboard or the beginning of a pass. Without `waits` the game ended right there; with it,
-// during its (waits + 1)-th call to wait, take events or ask for a key after that place.
-struct RecordingEnd {
-  ExitReason reason = ExitReason::kGameOver;
-  int status = 0;
-  std::optional<int> waits;
-  bool operator==(const RecordingEnd&) const = default;
 };
 
 // The name of an ending in a recording ("answered-no", "window-closed", "signal", ...).
@@ -51,24 +39,10 @@ std::string VersionDirective(const std::string& version);
 // The version a recording names in its first word, if it names one.
 std::optional<std::string> RecordingVersion(std::string_view script);
 
-// A run of keys typed the same way: one at a time on request (no pass), or all at once when
-// the race pass with the race clock at `pass` begins, or (with `poll`) just before the game's
-// poll-th look at the keyboard buffer in that pass. A segment typed on request may begin by
-// setting the time of day (`clock`, seconds since midnight) and by letting `skip` looks for a
-// key that do not wait find none.
-struct KeySegment {
-  std::optional<int> pass;
-  std::vector<std::string> keys;
-  std::optional<int> poll = std::nullopt;
-  std::optional<long> clock = std::nullopt;
-  int skip = 0;
-  // A recording's end, after the keys of this segment.
-  std::optional<RecordingEnd> end = std::nullopt;
-  bool operator==(const KeySegment&) const = default;
-};
-
-// Splits a script into its segments; the first one is always a plain (wait) segment.
-std::vector<KeySegment> ParseKeyScript(std::string_view script);
+// Splits a script into its segments; the first one is always a plain (wait) segment. A {wait}
+// where nothing has been added since the last one (or the start) adds no segment: an empty
+// segment typed on request is passed over all the same.
+KeySegments ParseKeyScript(std::string_view script);
 
 // How a key is written in a script ("a", "{{", "{Enter}", "{Ctrl-D}", "{F1}"); nothing for a
 // key text that has no script name.
@@ -83,7 +57,7 @@ class KeyBuffer;
 class KeyScript {
  public:
   KeyScript() = default;
-  explicit KeyScript(std::vector<KeySegment> segments);
+  explicit KeyScript(KeySegments segments);
 
   // A time of day set by the script at the point it has reached (before the next key typed on
   // request), if one is still to be taken. Consumes it.
@@ -100,6 +74,14 @@ class KeyScript {
   std::optional<RecordingEnd> EndAfterNextKey();
   // Nothing is left: no key, no held section, no end.
   bool UsedUp();
+  // A section held for a race pass or look is next: a race may take keys from the script
+  // (a race never asks for keys typed on request, nor reaches the sections behind them).
+  bool HoldsRaceKeys();
+  // Keys typed on request are next, and the keys of a race pass or look come after them
+  // before any time of day. Every game reads the time of day as it begins, so those race keys
+  // are of the same game, which has not gone back to typing on request: the keys before them
+  // were taken in a race, and should have been held for their pass and look.
+  bool TypedKeysBeforeRaceKeys();
 
   // What a held section brings when its pass or look comes: its keys are typed, and a
   // recording's end that follows them is reached once `keysBefore` of them have been taken.
@@ -115,7 +97,7 @@ class KeyScript {
   // sections held for this look are typed into `buffer`, those for earlier ones dropped (but
   // a recording's end, which is reached).
   Reached PollReached(int raceClock, int poll, KeyBuffer& buffer) {
-    if (segments_.empty()) return {};  // the usual look: nothing is left to type
+    if (front_ >= segments_.size()) return {};  // the usual look: nothing is left to type
     return HeldReached(raceClock, poll, buffer);
   }
   // The race is over: sections held for passes that never came are dropped; a recording's
@@ -123,12 +105,25 @@ class KeyScript {
   std::optional<RecordingEnd> RaceEnded();
 
  private:
+  using Record = KeySegments::Record;
+  Record& Front() { return segments_.records_[front_]; }
+  bool Empty() const { return front_ >= segments_.size(); }
+  bool FrontHeld() { return Front().Has(KeySegments::kPass); }
+  bool FrontHasKeys() { return next_ < Front().keysEnd; }
+  // Drops the front segment.
+  void Pop();
   void SkipEmptyPlain();
   // PollReached where segments are left.
   Reached HeldReached(int raceClock, int poll, KeyBuffer& buffer);
+  // Types the keys of the front (held) segment into `buffer`; how many.
+  int TypeFront(KeyBuffer& buffer);
 
-  std::deque<KeySegment> segments_;
-  std::size_t next_ = 0;  // next key of the front plain segment
+  KeySegments segments_;
+  std::size_t front_ = 0;  // the segment the script has reached
+  std::size_t next_ = 0;   // where its next key is packed
+  // TypedKeysBeforeRaceKeys for the front segment, once looked at.
+  std::optional<std::size_t> lookedAhead_;
+  bool raceKeysAhead_ = false;
 };
 
 }  // namespace kelvane

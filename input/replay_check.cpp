@@ -33,8 +33,8 @@ struct Stamp {
 
 }  // namespace
 
-std::vector<RecordedKey> CheckRecording(std::string_view text) {
-  std::vector<RecordedKey> keys;
+RecordedKeys CheckRecording(std::string_view text) {
+  RecordedKeys keys;
   int line = 1;
   int column = 1;
   bool held = false;          // the keys now read are race keys held for a stamp
@@ -83,14 +83,18 @@ std::vector<RecordedKey> CheckRecording(std::string_view text) {
     }
     column += static_cast<int>(token.size()) - 1;
     i = close;
-    std::vector<KeySegment> parsed;
+    KeySegments parsed;
     try {
       parsed = ParseKeyScript(token);
     } catch (const KeyScriptError& error) {
       Refuse(atLine, atColumn, error.what());
     }
+    if (token == "{wait}") {
+      held = false;
+      continue;
+    }
     if (parsed.size() == 1) {
-      const KeySegment& one = parsed.front();
+      const KeySegment one = parsed.front();
       if (!one.keys.empty()) {
         addKey(one.keys.front());
       } else if (one.end) {
@@ -101,11 +105,7 @@ std::vector<RecordedKey> CheckRecording(std::string_view text) {
       }
       continue;
     }
-    const KeySegment& next = parsed.back();
-    if (!next.pass) {  // {wait}
-      held = false;
-      continue;
-    }
+    const KeySegment next = parsed.back();  // a stamp: {pass N} or {poll N P}
     const Stamp stamp{*next.pass, next.poll.value_or(0)};
     if (typedInAll == 0) {
       Refuse(atLine, atColumn,
@@ -127,13 +127,13 @@ std::vector<RecordedKey> CheckRecording(std::string_view text) {
   return keys;
 }
 
-ReplayCheck::ReplayCheck(std::vector<RecordedKey> keys, KeyObserver* next)
+ReplayCheck::ReplayCheck(RecordedKeys keys, KeyObserver* next)
     : keys_(std::move(keys)), next_(next) {}
 
 void ReplayCheck::Read(const std::string& key) {
   if (wandered_) return;
-  if (read_ < keys_.size() && keys_[read_].key == key) {
-    ++read_;
+  if (!read_.AtEnd() && read_.Key().key == key) {
+    read_.Next();
   } else {
     wandered_ = true;
     strayKey_ = key;
@@ -159,15 +159,15 @@ void ReplayCheck::PolledKeyRead(const std::string& key, int raceClock, long poll
 }
 
 std::optional<std::string> ReplayCheck::Unread() const {
-  if (read_ >= keys_.size()) {
+  if (read_.AtEnd()) {
     if (!wandered_) return std::nullopt;
     return "the game read the key " + Named(strayKey_) + " after the last key of the recording";
   }
-  const RecordedKey& key = keys_[read_];
+  const RecordedKey& key = read_.Key();
   std::string message = "the game never read the key " + Named(key.key) + " at " +
                         Place(key.line, key.column) + " of the recording";
   if (wandered_) message += " (it read " + Named(strayKey_) + " there)";
-  const std::size_t after = keys_.size() - read_ - 1;
+  const std::size_t after = keys_.size() - read_.Index() - 1;
   if (after > 0) {
     message += ", nor the " + std::to_string(after) + (after == 1 ? " key" : " keys") + " after it";
   }

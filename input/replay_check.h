@@ -3,13 +3,12 @@
 // it, in order, or the replay has not shown the recorded game.
 #pragma once
 
-#include <cstddef>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <vector>
 
+#include "input/recorded_keys.h"
 #include "platform/key_observer.h"
 
 namespace kelvane {
@@ -21,25 +20,20 @@ class ReplayError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// One key of a recording and where it stands in the file (lines and columns from 1).
-struct RecordedKey {
-  std::string key;
-  int line = 1;
-  int column = 1;
-  bool operator==(const RecordedKey&) const = default;
-};
-
 // Checks the form of a recording: every {name} known and well formed, the race stamps
 // ({pass N}, {poll N P}) never going back within a race, and keys typed on request (the
 // answers that begin a game) before the first stamp of every race. Returns its keys in the
 // order the game is to read them. Throws ReplayError.
-std::vector<RecordedKey> CheckRecording(std::string_view text);
+RecordedKeys CheckRecording(std::string_view text);
 
 // Follows what the game reads during a replay against the keys of the recording, and passes
 // everything on to `next` (a recorder, or nothing).
 class ReplayCheck : public KeyObserver {
  public:
-  explicit ReplayCheck(std::vector<RecordedKey> keys, KeyObserver* next = nullptr);
+  explicit ReplayCheck(RecordedKeys keys, KeyObserver* next = nullptr);
+  // It reads its own keys.
+  ReplayCheck(const ReplayCheck&) = delete;
+  ReplayCheck& operator=(const ReplayCheck&) = delete;
 
   void ClockRead(long secondsOfDay) override;
   void KeyRead(const std::string& key) override;
@@ -53,11 +47,11 @@ class ReplayCheck : public KeyObserver {
  private:
   void Read(const std::string& key);
 
-  std::vector<RecordedKey> keys_;
+  RecordedKeys keys_;
   KeyObserver* next_;
-  std::size_t read_ = 0;   // keys of the recording read in order
-  bool wandered_ = false;  // the game read a key that was not the next one
-  std::string strayKey_;   // that key
+  RecordedKeys::Reader read_{keys_};  // at the first key of the recording not yet read in order
+  bool wandered_ = false;             // the game read a key that was not the next one
+  std::string strayKey_;              // that key
 };
 
 }  // namespace kelvane

@@ -36,7 +36,7 @@ void ScriptedInput::BeginCall(bool mayStop) {
   --waitsLeft_;
 }
 
-ScriptedInput::ScriptedInput(Backend& behind, std::vector<KeySegment> script, bool replay)
+ScriptedInput::ScriptedInput(Backend& behind, KeySegments script, bool replay)
     : behind_(behind), script_(std::move(script)), replay_(replay) {}
 
 void ScriptedInput::Attach(VirtualPC& pc) {
@@ -142,7 +142,8 @@ void ScriptedInput::HoldBeforeLastAnswer() {
   if (end && end->reason == ExitReason::kGameOver) ShowReplayEnded();
 }
 
-void ScriptedInput::CutShort() {
+void ScriptedInput::CutShort(bool unstamped) {
+  unstamped_ = unstamped;
   if (place_.inRace) {
     cutPlace_ = "in race pass " + std::to_string(place_.raceClock) + ", at look " +
                 std::to_string(place_.look);
@@ -173,7 +174,18 @@ void ScriptedInput::BeforePolledLook(long look, KeyBuffer& keys) {
   place_.afterRaceKey = false;
   Taken();
   Reach(script_.PollReached(place_.raceClock, place_.look, keys));
-  if (replay_ && !end_ && !heldEnd_ && keys.Empty() && script_.UsedUp()) CutShort();
+  if (replay_ && !end_ && !heldEnd_ && keys.Empty()) {
+    if (script_.UsedUp()) CutShort();
+    // A race takes keys only at its looks: keys typed on request before it has ended never
+    // reach the keys held behind them for this race.
+    if (script_.TypedKeysBeforeRaceKeys()) CutShort(true);
+  }
+}
+
+bool ScriptedInput::NoRaceKeyToCome() {
+  if (!replay_ && behind_.PlayerTypes()) return false;
+  if (end_ || heldEnd_ || pc_ == nullptr || !pc_->Keys().Empty()) return false;
+  return !script_.HoldsRaceKeys();
 }
 
 void ScriptedInput::PolledKeyRead(const std::string& key, int pass, long look) {

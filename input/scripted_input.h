@@ -28,7 +28,7 @@ class ScriptedInput : public Backend, public KeyFeed, public KeyObserver, public
   // `behind` shows the game; `script` is typed ahead of the player's keys. With `replay` the
   // script is a recorded game that supplies every key: where it is used up without saying
   // how its game ended, the replay ends there as cut short.
-  explicit ScriptedInput(Backend& behind, std::vector<KeySegment> script = {}, bool replay = false);
+  explicit ScriptedInput(Backend& behind, KeySegments script = {}, bool replay = false);
 
   // Follows every key the game takes, race keys at their pass and look (nullptr: nothing
   // does).
@@ -39,6 +39,14 @@ class ScriptedInput : public Backend, public KeyFeed, public KeyObserver, public
   bool EndedByRecording() const { return endedByRecording_; }
   // Where a replay's recording was cut short ("in race pass 12, at look 3").
   const std::string& CutPlace() const { return cutPlace_; }
+  // It was cut short there because its next key, typed on request, stood before keys of the
+  // race under way (KeyScript::TypedKeysBeforeRaceKeys): a key the recorder would have stamped
+  // with its pass and look, found without its stamp.
+  bool FoundUnstamped() const { return unstamped_; }
+  // No key can reach the race any more: nobody types (a headless run, or a replay, whose
+  // recording types every key), none waits in the buffer, the script holds none for the race
+  // and no recording's end is on its way.
+  bool NoRaceKeyToCome();
 
   // The backend's side: everything but the keys is the backend's behind.
   void Attach(VirtualPC& pc) override;
@@ -84,8 +92,8 @@ class ScriptedInput : public Backend, public KeyFeed, public KeyObserver, public
   // At the race-again question, a replay whose recorded game ended by its next answer holds on
   // the time breakdown before that answer is typed.
   void HoldBeforeLastAnswer();
-  // A replay's recording is used up without its end.
-  [[noreturn]] void CutShort();
+  // A replay's recording is used up without its end, or can go no further (`unstamped`).
+  [[noreturn]] void CutShort(bool unstamped = false);
 
   Backend& behind_;
   VirtualPC* pc_ = nullptr;
@@ -103,6 +111,7 @@ class ScriptedInput : public Backend, public KeyFeed, public KeyObserver, public
   std::optional<RecordingEnd> heldEnd_;  // waits for those keys
   bool endedByRecording_ = false;
   std::string cutPlace_;
+  bool unstamped_ = false;
 };
 
 }  // namespace kelvane

@@ -34,6 +34,9 @@ class Backend {
   // The game asks for a key and the key buffer is empty. When `blocking`, return only once a
   // key is pushed (or end the program with ProgramExit); otherwise a key may or may not come.
   virtual void KeyWanted(bool blocking) = 0;
+  // Whether a player is there to type keys (false for a run that takes keys only from its
+  // script: then a race whose script has no key left for it takes none again).
+  virtual bool PlayerTypes() const { return true; }
   // What the game shows now: told at every change of what it shows (and again as it goes on).
   virtual void Shown(const ShowingInfo& info) { (void)info; }
   // The game asks what the backend shows beside the picture: it fills in `beside` (left as it

@@ -103,12 +103,57 @@ std::optional<std::string> FromName(std::string_view name) {
   return std::nullopt;
 }
 
+void Pack(std::string& packed, const std::string& key) {
+  if (key.size() == 1 && key[0] != '\0') {
+    packed += key[0];
+    return;
+  }
+  if (key.size() == 2 && key[0] == '\0' && key[1] != '\0') {
+    packed += key;
+    return;
+  }
+  packed += '\0';
+  packed += '\0';
+  std::size_t size = key.size();
+  while (size >= 128) {
+    packed += static_cast<char>(128 | (size & 127));
+    size >>= 7;
+  }
+  packed += static_cast<char>(size);
+  packed += key;
+}
+
+std::string Unpack(std::string_view packed, std::size_t& at) {
+  if (packed[at] != '\0') return std::string(1, packed[at++]);
+  if (packed[at + 1] != '\0') {
+    std::string key(packed.substr(at, 2));
+    at += 2;
+    return key;
+  }
+  at += 2;
+  std::size_t size = 0;
+  for (int shift = 0;; shift += 7) {
+    const auto group = static_cast<unsigned char>(packed[at++]);
+    size |= static_cast<std::size_t>(group & 127) << shift;
+    if (group < 128) break;
+  }
+  std::string key(packed.substr(at, size));
+  at += size;
+  return key;
+}
+
 }  // namespace keys
 
 std::string KeyBuffer::Pop() {
-  if (keys_.empty()) return {};
-  std::string key = keys_.front();
-  keys_.pop_front();
+  if (count_ == 0) return {};
+  std::string key = keys::Unpack(packed_, front_);
+  if (--count_ == 0) {
+    Clear();
+  } else if (front_ >= 4096 && front_ * 2 >= packed_.size()) {
+    // The keys read make up most of the string: let go of them.
+    packed_.erase(0, front_);
+    front_ = 0;
+  }
   return key;
 }
 

@@ -1,7 +1,7 @@
 // The keyboard buffer of the virtual PC and the key texts of the old machine.
 #pragma once
 
-#include <deque>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,19 +30,38 @@ std::string Delete();
 // The key of a script name without braces: "Enter", "Esc", "Bksp", "Tab", "Ctrl-A".."Ctrl-Z",
 // "F1".."F10", "Up", "Down", "Left", "Right", "Home", "End", "PgUp", "PgDn", "Ins", "Del".
 std::optional<std::string> FromName(std::string_view name);
+
+// Keys packed one after another in a string, so that many keys take little more room than
+// their characters: a key of one character other than code 0 is that character; a two-character
+// key of code 0 and a scan code other than 0 (every extended key) is those two; any other key
+// is code 0, code 0, its length in 7-bit groups (the last one below 128) and its characters.
+void Pack(std::string& packed, const std::string& key);
+// The key packed at `at` in `packed`; `at` moves on past it.
+std::string Unpack(std::string_view packed, std::size_t& at);
 }  // namespace keys
 
+// The keys typed and not yet read, oldest first, packed (keys::Pack) so that a script typing
+// millions at once holds them in a few bytes each.
 class KeyBuffer {
  public:
-  void Push(const std::string& key) { keys_.push_back(key); }
+  void Push(const std::string& key) {
+    keys::Pack(packed_, key);
+    ++count_;
+  }
   // The oldest key, or "" when none is waiting.
   std::string Pop();
-  bool Empty() const { return keys_.empty(); }
-  std::size_t Size() const { return keys_.size(); }
-  void Clear() { keys_.clear(); }
+  bool Empty() const { return count_ == 0; }
+  std::size_t Size() const { return count_; }
+  void Clear() {
+    packed_.clear();
+    front_ = 0;
+    count_ = 0;
+  }
 
  private:
-  std::deque<std::string> keys_;
+  std::string packed_;
+  std::size_t front_ = 0;  // where the oldest key is packed
+  std::size_t count_ = 0;
 };
 
 }  // namespace kelvane

@@ -27,9 +27,11 @@ enum class ExitReason {
   kWindowClosed,  // the player closed the window, or quit a replay
   kSignal,        // SIGINT, SIGTERM or SIGHUP
   kMaxPasses,     // the race reached the pass limit of the run
+  kClockLimit,    // the race could go no further: its clock counts no further, or nothing moves
   kSaved,         // the game so far was saved to be replayed
   kFailed,        // a service failed (a file missing or malformed...)
-  kCutShort,      // a replay's recording ended without saying how its game ended
+  kCutShort,      // a replay's recording ended without saying how its game ended, or its next
+                  // key was found unstamped where a race looked
 };
 
 // Ends the program cleanly from any depth. Caught only in main.

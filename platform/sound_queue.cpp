@@ -12,6 +12,13 @@ void SoundQueue::Add(double now, double frequency, double seconds) {
   const double start = std::max(now, end_);
   notes_.push_back({start, seconds, frequency});
   end_ = start + seconds;
+  if (keepAll_ && !FitsInWav()) {
+    // No WAV file can hold the sound any more (WriteWav refuses it): keeping it would only
+    // grow with the game.
+    first_ += notes_.size();
+    notes_.clear();
+    notes_.shrink_to_fit();
+  }
 }
 
 void SoundQueue::DropBefore(std::size_t index) {
@@ -23,7 +30,7 @@ void SoundQueue::DropBefore(std::size_t index) {
 
 namespace {
 
-void PutLittleEndian(std::ofstream& out, uint32_t value, int bytes) {
+void PutLittleEndian(std::ostream& out, uint32_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) out.put(static_cast<char>((value >> (8 * i)) & 0xFF));
 }
 
@@ -49,7 +56,11 @@ bool SoundQueue::WriteWav(const std::string& path, int sampleRate) const {
   if (first_ > 0 || !FitsInWav(sampleRate)) return false;
   std::ofstream out(path, std::ios::binary);
   if (!out) return false;
+  return WriteWav(out, sampleRate);
+}
 
+bool SoundQueue::WriteWav(std::ostream& out, int sampleRate) const {
+  if (first_ > 0 || !FitsInWav(sampleRate)) return false;
   const uint64_t samples = static_cast<uint64_t>(std::ceil(end_ * sampleRate));
   const uint64_t dataBytes = samples * 2;
 

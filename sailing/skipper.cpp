@@ -18,6 +18,12 @@ namespace {
 constexpr float kQuarterPi = kPi * 0.25f;
 constexpr float kSixteenthPi = kPi * 0.0625f;
 
+// The boom on the other side from where the wind comes over the bow (`windOffBow`), or one of
+// them centred and the other not.
+bool BoomAgainstWind(float boomAngle, float windOffBow) {
+  return Sign(boomAngle) != Sign(windOffBow);
+}
+
 // Steers for the waypoint at bearing t; the rudder starts from the middle when the waypoint
 // is within `nearAngle` to the left (Pi/16 to the right).
 void SteerToward(RaceState& st, float t, float nearAngle) {
@@ -77,13 +83,17 @@ float WindOffBow(float windDirection, float heading) {
   return NormaliseAngle(windDirection - heading - kPi);
 }
 
+bool SailOnWrongSide(float windDirection, const BoatState& yacht) {
+  return BoomAgainstWind(yacht.boomAngle, WindOffBow(windDirection, yacht.heading));
+}
+
 float SkipperTension(float windDirection, const BoatState& yacht) {
   const float d = WindOffBow(windDirection, yacht.heading);
   float m = std::fabs(d) * 0.5f;  // half-way between the bow and the wind
   if (m < 0) m = 0;
   if (m > kPi * 0.5f) m = kPi * 0.5f;
   // On the wrong side: pulled in, the sail comes across to the wind's side.
-  if (Sign(yacht.boomAngle) != Sign(d)) return kPi * 0.0625f;
+  if (BoomAgainstWind(yacht.boomAngle, d)) return kPi * 0.0625f;
   return m;
 }
 

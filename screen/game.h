@@ -3,12 +3,14 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "model/race.h"
 #include "model/race_state.h"
 #include "platform/virtual_pc.h"
+#include "sailing/lying_still.h"
 #include "screen/race_screen.h"
 
 namespace kelvane {
@@ -48,6 +50,12 @@ struct Game {
   const GuideText* guideText = nullptr;  // handed over with what the game shows (may be null)
   // The program ends (status 3) as soon as a race pass has advanced the race clock to this.
   std::optional<int> maxPasses;
+  // Whether no key can reach the race any more: the script holds none for it and nobody types
+  // (unset: a player may yet type). With it the program ends (status 3) where the race goes no
+  // further, the yachts lying still (flow/race_limit.h) ...
+  std::function<bool()> noKeyToCome;
+  // ... as they lay at the beginning of the last pass, when no key could come.
+  std::optional<StillYachts> stillAtLastPass;
 
   // What the sailing and the rules ask of the screen, on this game's virtual PC ...
   RaceScreen screen{*this};

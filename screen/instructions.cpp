@@ -220,6 +220,9 @@ void ShowInstructions(Game& g) {
   blocks.ShowNext(g);
   SailPlans(g, 240, -1);
   blocks.ShowNext(g);
+  // The ten tensions stand 64 pixels apart from x 32, as the page has always placed them: the
+  // tenth, at x 608, lets its boom out square to the hull, 36 pixels, and the screen ends at
+  // 639, so its last pixels and the main sheet's far end are cut off there. Kept so.
   for (int k = 0; k <= 9; ++k) {
     pc.MoveCursor(21, 8 * k + 2);
     pc.PrintNumber(static_cast<float>(k));

@@ -6,6 +6,7 @@
 #include "flow/trace.h"
 #include "guide/guide_log.h"
 #include "screen/showing.h"
+#include "session/recording_out.h"
 
 namespace kelvane {
 
@@ -57,9 +58,13 @@ struct Session::Parts {
         game(pc, std::move(options.answers), trace.get()) {
     // What the game takes goes to the recorder and the caller's observer, after a replay's
     // check.
-    KeyObserver* told = options.record ? &recorder : options.keysTaken;
+    KeyObserver* recording = &recorder;
+    if (options.record && options.recordingOut != nullptr) {
+      recording = &recordingOut.emplace(recorder, *options.recordingOut);
+    }
+    KeyObserver* told = options.record ? recording : options.keysTaken;
     if (options.record && options.keysTaken != nullptr) {
-      told = &both.emplace(recorder, *options.keysTaken);
+      told = &both.emplace(*recording, *options.keysTaken);
     }
     if (options.replay) {
       told = &check.emplace(std::move(*options.replay), told);
@@ -72,11 +77,13 @@ struct Session::Parts {
     game.guide = &guide;
     game.guideText = &guide.Shown();
     game.maxPasses = options.maxPasses;
+    game.noKeyToCome = [this] { return input.NoRaceKeyToCome(); };
   }
 
   ScriptedInput input;
   VirtualPC pc;
   GameRecorder recorder;
+  std::optional<RecordingOut> recordingOut;
   std::optional<BothTold> both;
   std::optional<ReplayCheck> check;
   std::unique_ptr<TraceWriter> trace;
@@ -97,14 +104,19 @@ SessionEnd Session::Run() {
     end = {exit.status, exit.reason};
   }
   // The recording says how and where the game ended, with the game's own status.
-  parts_->recorder.End(end.reason, end.status, parts_->input.Place());
+  EndRecording(end);
   return end;
 }
 
 SessionEnd Session::Failed() {
   const SessionEnd end{1, ExitReason::kFailed};
-  parts_->recorder.End(end.reason, end.status, parts_->input.Place());
+  EndRecording(end);
   return end;
+}
+
+void Session::EndRecording(const SessionEnd& end) {
+  parts_->recorder.End(end.reason, end.status, parts_->input.Place());
+  if (parts_->recordingOut) parts_->recordingOut->CatchUp();
 }
 
 VirtualPC& Session::Pc() {

@@ -38,14 +38,17 @@ struct SessionOptions {
   GameAnswers answers;           // given in advance; a question without one is asked
   std::optional<int> maxPasses;  // the program ends (status 3) at this race clock
   // Typed ahead of the player's keys; with `replay`, the recording that types every key.
-  std::vector<KeySegment> script;
+  KeySegments script;
   // A recorded game played again: the keys of its recording (CheckRecording's), which the game
   // must read in order (UnreadKeys()).
-  std::optional<std::vector<RecordedKey>> replay;
+  std::optional<RecordedKeys> replay;
   // Record the game as a key script (Recorder()), beginning with `recordingVersion` ("": no
   // version named). A replay records what it plays, naming the version its recording names.
   bool record = false;
   std::string recordingVersion = GameVersion();
+  // With `record`, where the recording is written as the game goes, each thing it takes as
+  // soon as it is recorded (nullptr: it is only kept, for Recorder()).
+  std::ostream* recordingOut = nullptr;
   // Where the race trace goes (nullptr: no trace); afterMatchEnd runs once each match's end is
   // written and flushed.
   std::ostream* trace = nullptr;
@@ -64,8 +67,8 @@ struct SessionEnd {
 
 class Session {
  public:
-  // The game on `backend`, which outlives the session, as is `options.trace` and
-  // `options.keysTaken`.
+  // The game on `backend`, which outlives the session, as do `options.trace`,
+  // `options.recordingOut` and `options.keysTaken`.
   Session(Backend& backend, SessionOptions options);
   ~Session();
   Session(const Session&) = delete;
@@ -95,6 +98,9 @@ class Session {
 
  private:
   struct Parts;
+  // The recording ends with how and where the game ended.
+  void EndRecording(const SessionEnd& end);
+
   std::unique_ptr<Parts> parts_;
 };
 

@@ -229,13 +229,16 @@ INSTANTIATE_TEST_SUITE_P(Programs, CurrentFolderTest, ::testing::ValuesIn(Curren
                            return info.param.name;
                          });
 
-TEST_F(CliTest, MissingDataEndsWithOneAndNamesTheFileButStillDumps) {
+// The game is not begun without its data: the dumps of a game that never was are not made.
+TEST_F(CliTest, MissingDataEndsWithOneAndNamesTheFileMakingNoDump) {
   const Outcome run = Kelvane("--headless --data nowhere --text-dump t.txt");
   EXPECT_EQ(run.status, 1);
   const std::vector<std::string> lines = Lines(run.err);
   ASSERT_EQ(lines.size(), 1u) << run.err;
-  EXPECT_EQ(lines[0].rfind("kelvane: ", 0), 0u) << lines[0];
-  EXPECT_TRUE(fs::exists(dir_ / "t.txt"));
+  EXPECT_EQ(lines[0].rfind("kelvane: ASCS11.GRP: file not found; looked in nowhere", 0), 0u)
+      << lines[0];
+  EXPECT_FALSE(fs::exists(dir_ / "t.txt"));
+  EXPECT_FALSE(fs::exists(dir_ / "t.txt.part"));
 }
 
 TEST_F(CliTest, UsedUpScriptEndsWithZeroAndWritesEveryDump) {
@@ -272,15 +275,16 @@ TEST_F(CliTest, UsedUpScriptEndsWithZeroAndWritesEveryDump) {
 
 class UnwritableOutputTest : public CliTest, public ::testing::WithParamInterface<std::string> {};
 
-TEST_P(UnwritableOutputTest, IsReportedByNameWithStatusOne) {
+// An output in a folder that is not there is a bad command line, said with its reason.
+TEST_P(UnwritableOutputTest, IsReportedByNameWithStatusTwo) {
   const Outcome run = Kelvane("--headless " + GetParam() + " no-such-dir/out");
-  EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "kelvane: cannot write no-such-dir/out\n");
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err, "kelvane: " + GetParam() + ": cannot write no-such-dir/out: no such folder\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Outputs, UnwritableOutputTest,
                          ::testing::Values("--trace", "--screenshot", "--text-dump", "--wav",
-                                           "--guide-dump"));
+                                           "--guide-dump", "--record"));
 
 struct DirectoryOutput {
   std::string option;
@@ -294,14 +298,15 @@ void PrintTo(const DirectoryOutput& c, std::ostream* os) {
 class DirectoryOutputTest : public CliTest,
                             public ::testing::WithParamInterface<DirectoryOutput> {};
 
-// An output that names a folder says so, in one line, with status 1.
+// An output that names a folder says so, in one line, with status 2, before the game.
 TEST_P(DirectoryOutputTest, SaysItIsADirectory) {
   fs::create_directories(dir_ / GetParam().folder);
   const Outcome run = Kelvane(
       "--headless --seed 2 --mode 2 --length 0 --difficulty 9 --no-instructions --type ' ' " +
       GetParam().option + " " + GetParam().folder);
-  EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "kelvane: cannot write " + GetParam().folder + ": it is a directory\n");
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err, "kelvane: " + GetParam().option + ": cannot write " + GetParam().folder +
+                         ": it is a directory\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -482,7 +487,7 @@ TEST_F(CliTest, TraceOnAFullDeviceIsReportedWithStatusOne) {
   const Outcome run = Kelvane(
       "--headless --seed 3 --mode 2 --length 0 --difficulty 9 --no-instructions --trace /dev/full");
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "kelvane: cannot write /dev/full\n");
+  EXPECT_EQ(run.err, "kelvane: cannot write /dev/full: no space left on the device\n");
 }
 
 // Root reads a file of mode 000, so the program runs as an ordinary user for this case. It
@@ -694,10 +699,10 @@ INSTANTIATE_TEST_SUITE_P(
         std::vector<std::string>{"--headless --replay /dev/null", "--no-instructions",
                                  "--no-instructions"}));
 
-TEST_F(CliTest, UnwritableRecordingIsReportedWithStatusOne) {
+TEST_F(CliTest, UnwritableRecordingIsRefusedWithStatusTwo) {
   const Outcome run = Kelvane("--headless --record no-such-dir/game.keys");
-  EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "kelvane: cannot write no-such-dir/game.keys\n");
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err, "kelvane: --record: cannot write no-such-dir/game.keys: no such folder\n");
 }
 
 }  // namespace

@@ -1,16 +1,19 @@
-// What a run leaves behind: the line that says why a dump was not written, and no file left
-// where none could be written whole.
+// What a run leaves behind: the line that says why a dump was not written, and the old file
+// left where none could be written whole.
 #include "backends/headless/dumps.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "backends/headless/headless_backend.h"
+#include "host/output_file.h"
 #include "platform/virtual_pc.h"
 
 namespace kelvane {
@@ -31,35 +34,49 @@ class DumpsTest : public ::testing::Test {
 
 struct DumpCase {
   std::string name;
-  DumpFailure (*write)(VirtualPC& pc, const std::string& path);
+  DumpFailure (*write)(VirtualPC& pc, OutputFile& out);
 };
 
 const std::vector<DumpCase> kDumps = {
-    {"screenshot", [](VirtualPC& pc, const std::string& p) { return WriteScreenshot(pc, p); }},
-    {"text dump", [](VirtualPC& pc, const std::string& p) { return WriteTextDump(pc, p); }},
-    {"sound", [](VirtualPC& pc, const std::string& p) { return WriteSound(pc, p); }},
+    {"screenshot", [](VirtualPC& pc, OutputFile& out) { return WriteScreenshot(pc, out); }},
+    {"text dump", [](VirtualPC& pc, OutputFile& out) { return WriteTextDump(pc, out); }},
+    {"sound", [](VirtualPC& pc, OutputFile& out) { return WriteSound(pc, out); }},
 };
 
-TEST_F(DumpsTest, EachIsWrittenOrSaysWhyNot) {
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Each dump takes the old file's place whole, or says in one line why it could not, the old
+// file kept.
+TEST_F(DumpsTest, EachIsWrittenWholeOrSaysWhyNot) {
   HeadlessBackend backend;
   VirtualPC pc(backend);
-  fs::create_directories(dir_ / "folder");
   for (const DumpCase& dump : kDumps) {
     SCOPED_TRACE(dump.name);
     const std::string file = (dir_ / "out").string();
-    EXPECT_EQ(dump.write(pc, file), std::nullopt);
-    EXPECT_TRUE(fs::is_regular_file(file));
-    fs::remove(file);
-    const std::string folder = (dir_ / "folder").string();
-    EXPECT_EQ(dump.write(pc, folder), "cannot write " + folder + ": it is a directory");
-    const std::string missing = (dir_ / "no-such-folder" / "out").string();
-    EXPECT_EQ(dump.write(pc, missing), "cannot write " + missing);
+    {
+      std::ofstream old(file);
+      old << "old";
+    }
+    {
+      OutputFile out(file);
+      EXPECT_EQ(dump.write(pc, out), std::nullopt);
+    }
+    EXPECT_NE(ReadAll(file), "old");
+    EXPECT_GT(fs::file_size(file), 3u);
+    EXPECT_FALSE(fs::exists(file + ".part"));
+    OutputFile full("/dev/full");
+    EXPECT_EQ(dump.write(pc, full), "cannot write /dev/full: no space left on the device");
   }
 }
 
 // A sound longer than a WAV file holds (13 h 31 min 35 s at 44.1 kHz) is refused, saying so,
-// and no empty file is left behind.
-TEST_F(DumpsTest, ASoundTooLongForAWavFileSaysSoAndLeavesNoFile) {
+// and the old file is left as it was.
+TEST_F(DumpsTest, ASoundTooLongForAWavFileSaysSoAndLeavesTheOldFile) {
   struct Case {
     double start;  // of a one-second tone
     std::string length;
@@ -75,9 +92,15 @@ TEST_F(DumpsTest, ASoundTooLongForAWavFileSaysSoAndLeavesNoFile) {
     VirtualPC pc(backend);
     pc.Sound().Add(c.start, 440, 1);
     const std::string path = (dir_ / "s.wav").string();
-    EXPECT_EQ(WriteSound(pc, path), "cannot write " + path + ": " + c.length +
-                                        " of sound, more than a WAV file holds (13 h 31 min 35 s)");
-    EXPECT_FALSE(fs::exists(path));
+    {
+      std::ofstream old(path);
+      old << "old";
+    }
+    OutputFile out(path);
+    EXPECT_EQ(WriteSound(pc, out), "cannot write " + path + ": " + c.length +
+                                       " of sound, more than a WAV file holds (13 h 31 min 35 s)");
+    EXPECT_EQ(ReadAll(path), "old");
+    EXPECT_FALSE(fs::exists(path + ".part"));
   }
   // Just within the bound, it fits (written, it would take 4 GB).
   SoundQueue q;

@@ -131,7 +131,8 @@ TEST_F(EndToEnd, GuideDumpTellsWhatTheTraceShows) {
     while (d > pi) d -= 2 * pi;
     while (d < -pi) d += 2 * pi;
     const double boom = Field(last[b], "boomAngle");
-    const double tension = (boom > 0) == (d > 0) ? std::fabs(d) / 2 : pi / 16;
+    const bool wrongSide = (boom > 0) != (d > 0);
+    const double tension = wrongSide ? pi / 16 : std::fabs(d) / 2;
     const int setting = static_cast<int>(std::floor(18 * tension / pi + 0.5));
     const long degrees = std::lround(std::fabs(d) * 180 / pi);
     const std::string side = d > 0 ? " on the left" : " on the right";
@@ -145,9 +146,11 @@ TEST_F(EndToEnd, GuideDumpTellsWhatTheTraceShows) {
     EXPECT_NE(part.find("wind " + std::to_string(degrees) + " degrees off the bow" + side),
               std::string::npos)
         << part;
-    EXPECT_NE(part.find("half the wind angle: tension " + std::to_string(setting) + "\n"),
-              std::string::npos)
-        << part;
+    const std::string sails =
+        wrongSide
+            ? "sail on the wrong side: tension " + std::to_string(setting) + " brings it across\n"
+            : "half the wind angle: tension " + std::to_string(setting) + "\n";
+    EXPECT_NE(part.find(sails), std::string::npos) << part;
   }
   // The yachts sail for different marks here, and the rounding that parted them is told.
   EXPECT_NE(legs[0], legs[1]);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,7 @@ struct SailingCase {
   WindSide side;
   int suggested;
   char key;  // for this yacht's player, '\0' for the computer's yacht
+  TrimRule rule;
 };
 
 void PrintTo(const SailingCase& c, std::ostream* os) {
@@ -107,6 +109,9 @@ void PrintTo(const SailingCase& c, std::ostream* os) {
 }
 
 class SailingTest : public ::testing::TestWithParam<SailingCase> {};
+
+constexpr TrimRule kHalf = TrimRule::kHalfTheWindAngle;
+constexpr TrimRule kWrong = TrimRule::kWrongSide;
 
 // The wind blows down the course; the suggestion is the computer skipper's trim, as its
 // nearest setting and the key of that setting in the yacht's key map.
@@ -122,21 +127,31 @@ TEST_P(SailingTest, GivesTheWindAngleAndTheSkippersTension) {
   EXPECT_EQ(y.windSide, c.side);
   EXPECT_EQ(y.suggestedSetting, c.suggested);
   EXPECT_EQ(y.suggestedKey, c.key);
+  EXPECT_EQ(y.trimRule, c.rule);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Winds, SailingTest,
     ::testing::Values(
         // Head to wind: no angle to halve, and a centred boom is on neither side.
-        SailingCase{"head to wind", kPi * 0.5f, 0, 1, 0, 0, WindSide::kHeadToWind, 0, '0'},
+        SailingCase{"head to wind", kPi * 0.5f, 0, 1, 0, 0, WindSide::kHeadToWind, 0, '0', kHalf},
         // Dead astern: the sail let right out, or pulled in to come across from the wrong side.
-        SailingCase{"dead astern", -kPi * 0.5f, -0.5f, 1, 0, 180, WindSide::kDeadAstern, 9, '9'},
+        SailingCase{"dead astern", -kPi * 0.5f, -0.5f, 1, 0, 180, WindSide::kDeadAstern, 9, '9',
+                    kHalf},
         SailingCase{"dead astern, sail on the wrong side", -kPi * 0.5f, 0.5f, 1, 0, 180,
-                    WindSide::kDeadAstern, 1, '1'},
+                    WindSide::kDeadAstern, 1, '1', kWrong},
+        // Nine degrees off dead astern, the wind over the left side and the boom on the right:
+        // half the angle would be setting 9 (85 degrees), the skipper pulls the sail in.
+        SailingCase{"broad reach, sail on the wrong side", kPi*(-0.5f + 9.0f / 180), -0.5f, 1, 0,
+                    171, WindSide::kLeft, 1, '1', kWrong},
         // Heading right, the wind from the top comes over the left side: 45 degrees is setting 5.
-        SailingCase{"beam reach, boat 1 of two", 0, 0.5f, 1, 2, 90, WindSide::kLeft, 5, 'Q'},
-        SailingCase{"beam reach, boat 2 of two", kPi, -0.5f, 2, 2, 90, WindSide::kRight, 5, 'U'},
-        SailingCase{"computer's yacht", kPi, -0.5f, 2, 0, 90, WindSide::kRight, 5, '\0'}),
+        SailingCase{"beam reach, boat 1 of two", 0, 0.5f, 1, 2, 90, WindSide::kLeft, 5, 'Q', kHalf},
+        SailingCase{"beam reach, boat 2 of two", kPi, -0.5f, 2, 2, 90, WindSide::kRight, 5, 'U',
+                    kHalf},
+        // A sail pulled in to the centre line (tension 0) with the wind on the beam.
+        SailingCase{"beam reach, sail on the centre line", 0, 0, 1, 0, 90, WindSide::kLeft, 1, '1',
+                    TrimRule::kCentred},
+        SailingCase{"computer's yacht", kPi, -0.5f, 2, 0, 90, WindSide::kRight, 5, '\0', kHalf}),
     [](const ::testing::TestParamInfo<SailingCase>& info) {
       std::string name = info.param.what;
       for (char& ch : name) {
@@ -316,6 +331,53 @@ TEST(GuideTextTest, NamesEachYachtAndEndsWithTheEvents) {
       << all;
 }
 
+struct SailsCase {
+  TrimRule rule;
+  char key;
+  const char* line;
+};
+
+// The sails line names the trim the suggestion comes from: half the wind angle promises only
+// what it gives.
+TEST(GuideTextTest, TheSailsLineSaysWhichTrimItSuggests) {
+  for (const SailsCase& c : {
+           SailsCase{
+               TrimRule::kHalfTheWindAngle, '5',
+               "  Sails: mainsail and jib, tension 3; half the wind angle: tension 5 (key 5)"},
+           SailsCase{TrimRule::kWrongSide, '1',
+                     "  Sails: mainsail and jib, tension 3; sail on the wrong side: tension 5 "
+                     "(key 1) brings it across"},
+           SailsCase{TrimRule::kCentred, '\0',
+                     "  Sails: mainsail and jib, tension 3; sail on the centre line: tension 5 "
+                     "lets it out to its side"},
+       }) {
+    GuideFacts facts = FactsOfRace(Race(), {});
+    YachtFacts& y = facts.yachts[1];
+    y.sailPlan = 1;
+    y.tensionSetting = 3;
+    y.suggestedSetting = 5;
+    y.suggestedKey = c.key;
+    y.trimRule = c.rule;
+    const std::vector<std::string> lines = GuideLines(facts, {});
+    EXPECT_NE(std::find(lines.begin(), lines.end(), c.line), lines.end()) << c.line;
+  }
+}
+
+// Nine degrees off dead astern with the boom on the wrong side, the skipper pulls the sail in
+// rather than halve the angle, and the words say so.
+TEST(GuideTextTest, ASailOnTheWrongSideIsSaidSo) {
+  RaceState st = Race();
+  st.boats[1].legStatus = 1;
+  st.boats[1].heading = kPi * (-0.5f + 9.0f / 180);
+  st.boats[1].boomAngle = -0.5f;
+  st.boats[1].sailTension = kPi * 0.5f;
+  std::string all;
+  for (const std::string& line : GuideLines(FactsOfRace(st, {}), {})) all += line + "\n";
+  EXPECT_NE(all.find("tension 9; sail on the wrong side: tension 1 (key 1) brings it across\n"),
+            std::string::npos)
+      << all;
+}
+
 // The text a backend shows follows the turns only while it is wanted, and counts the events so
 // that a backend can tell the new ones.
 TEST(GuideLogTest, HandsOverTheTextOnlyWhileWanted) {
@@ -345,6 +407,25 @@ TEST(GuideLogTest, HandsOverTheTextOnlyWhileWanted) {
 
   log.RaceEnded(rig.game);
   EXPECT_EQ(log.Shown().version, 3);
+
+  // A new game: until its race screen is set up the guide says what it says before the first
+  // race, and the count of events goes on.
+  const std::vector<std::string> before{"The guide begins when the race screen is set up."};
+  log.GameBegun(rig.game);
+  EXPECT_EQ(log.Shown().version, 4);
+  EXPECT_EQ(log.Shown().lines, before);
+  EXPECT_TRUE(log.Shown().events.empty());
+  EXPECT_EQ(log.Shown().eventCount, 2);
+  EXPECT_EQ(log.Lines(rig.st()), before);
+  log.TurnEnded(rig.game, 2);  // no race yet: nothing to follow
+  EXPECT_EQ(log.Lines(rig.st()), before);
+  log.GameBegun(rig.game);  // nothing changed, nothing handed over again
+  EXPECT_EQ(log.Shown().version, 4);
+
+  log.RaceScreenReady(rig.game);
+  EXPECT_EQ(log.Shown().version, 5);
+  EXPECT_GT(log.Shown().lines.size(), 1u);
+  EXPECT_TRUE(log.Shown().events.empty());  // nothing of the last race's events
 }
 
 }  // namespace

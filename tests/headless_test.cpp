@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "input/key_script.h"
 #include "input/scripted_input.h"
 #include "platform/keyboard.h"
+#include "platform/platform_error.h"
 #include "platform/virtual_pc.h"
 #include "screen/game.h"
 
@@ -49,6 +51,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {KeySegment{std::nullopt, Keys{"N"}}, KeySegment{-20, Keys{"T", "T"}},
                    KeySegment{3, Keys{"\x04"}}, KeySegment{std::nullopt, Keys{"Y"}}}},
         ParseCase{"{pass 0}{wait}", {KeySegment{}, KeySegment{0, {}}, KeySegment{}}},
+        // A {wait} that adds nothing to the script adds no segment.
+        ParseCase{"{wait}{wait}N{wait}{wait}", {KeySegment{std::nullopt, Keys{"N"}}, KeySegment{}}},
         // A look at the keyboard buffer within a pass.
         ParseCase{
             "{poll -20 3}T{Ctrl-D}{poll 4 1}<",
@@ -92,6 +96,55 @@ TEST(KeyScriptError, RefusesDirectivesAmongHeldKeys) {
         EXPECT_NE(std::string(error.what()).find(token), std::string::npos) << error.what();
       }
     }
+  }
+}
+
+// Segments given as values are held packed and come out as they went in, whatever they hold.
+TEST(KeySegments, EverySegmentComesOutAsItWentIn) {
+  const std::vector<KeySegment> given = {
+      KeySegment{std::nullopt, Keys{"N", std::string(1, '\0'), "ab"}, std::nullopt, 3600, 2},
+      KeySegment{-20, Keys{keys::Up(), std::string(300, 'x')}, 7, 60, 1,
+                 RecordingEnd{ExitReason::kSignal, 143, 2}},
+      KeySegment{},
+      KeySegment{5, {}, std::nullopt, std::nullopt, 0, RecordingEnd{}},
+      KeySegment{std::nullopt, Keys{""}, std::nullopt, std::nullopt, 0,
+                 RecordingEnd{ExitReason::kClockLimit, 3, std::nullopt}},
+  };
+  const KeySegments held(given);
+  ASSERT_EQ(held.size(), given.size());
+  for (std::size_t i = 0; i < given.size(); ++i) EXPECT_EQ(held[i], given[i]) << i;
+  EXPECT_EQ(static_cast<std::vector<KeySegment>>(held), given);
+  KeySegments oneByOne;
+  for (const KeySegment& segment : given) oneByOne.push_back(segment);
+  EXPECT_EQ(oneByOne, held);
+  std::size_t seen = 0;
+  for (const KeySegment& segment : held) EXPECT_EQ(segment, given[seen++]);
+  EXPECT_EQ(seen, given.size());
+}
+
+// Keys typed on request come next while keys held for a race come after them, and no time of
+// day between says that another game begins first: the race under way would have taken them.
+TEST(KeyScript, TypedKeysBeforeRaceKeysOfTheSameGame) {
+  struct Case {
+    const char* script;  // its first key is taken before the look
+    bool before;
+  };
+  const Case cases[] = {
+      {"Npoll -13 2}M{poll -12 2}J", true},
+      {"N{wait}ab{pass 5}c", true},
+      {"N{pass 4}x{wait}ab{wait}{skip 3}cd{pass 5}c", false},  // race keys come first
+      {"Nab{clock 10:00:00}n2{pass 5}c", false},
+      {"N{clock 10:00:00}ab{pass 5}c", false},
+      {"Nab", false},
+      {"N{skip 3}{pass 5}c", false},
+      {"N", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    KeyScript script(ParseKeyScript(c.script));
+    ASSERT_EQ(script.NextTypedKey(), "N");
+    EXPECT_EQ(script.TypedKeysBeforeRaceKeys(), c.before);
+    EXPECT_EQ(script.TypedKeysBeforeRaceKeys(), c.before) << "looked at again";
   }
 }
 
@@ -330,6 +383,40 @@ TEST(HeadlessKeysTest, MaxPassesEndsAfterReleasingThatPassesKeys) {
     EXPECT_EQ(end.status, 3);
   }
   EXPECT_EQ(h.Buffered(), "a|");
+}
+
+// A replay whose next key, typed on request, stands before keys held for the race under way
+// ends at the race's first look that finds it there, saying where.
+TEST(HeadlessKeysTest, AReplaysKeyFoundUnstampedInARaceEndsIt) {
+  struct Case {
+    const char* recording;
+    bool ends;
+  };
+  const Case cases[] = {
+      {"N\npoll 3 1}c\n{poll 3 1}d", true},                // the stamp of "c" cut
+      {"N\nxn\n{clock 10:00:00}\nN\n{poll 3 1}d", false},  // the keys after this race
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.recording);
+    HeadlessBackend backend;
+    ScriptedInput input(backend, ParseKeyScript(c.recording), true);
+    VirtualPC pc(input);
+    EXPECT_EQ(pc.WaitKeys(1), "N");
+    pc.SetKeyPolling(true);
+    input.RacePassBegun(1);
+    try {
+      EXPECT_EQ(pc.ReadKey(), "");
+      EXPECT_FALSE(c.ends) << "the race looked on";
+    } catch (const ProgramExit& exit) {
+      EXPECT_TRUE(c.ends);
+      EXPECT_EQ(exit.status, 1);
+      EXPECT_EQ(exit.reason, ExitReason::kCutShort);
+    }
+    EXPECT_EQ(input.FoundUnstamped(), c.ends);
+    if (c.ends) {
+      EXPECT_EQ(input.CutPlace(), "in race pass 1, at look 1");
+    }
+  }
 }
 
 TEST(HeadlessClockTest, TimePassesVirtuallyWithoutSleeping) {

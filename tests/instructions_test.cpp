@@ -127,6 +127,18 @@ TEST(InstructionPages, TensionDigitsStandUnderTheirPictures) {
             "There are 10 different TENSION ANGLES between 0 and 90 Degrees.");
 }
 
+// The tenth tension's drawing stands where the page places it, at x 608: its boom, let out
+// square to the hull, runs into the screen's right edge and is cut off there.
+TEST(InstructionPages, TheTenthTensionRunsIntoTheRightEdge) {
+  Rig rig;
+  ShowUpToPage(rig, 4);
+  for (int x = 608; x <= 639; ++x) EXPECT_EQ(rig.pc.Pixel(x, 170), 1) << x;  // the boom
+  EXPECT_EQ(rig.pc.Pixel(638, 156), 1);  // the jib's foot ends just inside
+  // The ninth, at x 544, has its boom out at 80 degrees and ends well inside, before the
+  // tenth's hull (below the row of the digits).
+  EXPECT_EQ(CountLit(rig.pc, 581, 168, 596, 190), 0);
+}
+
 TEST(InstructionPages, EachPageStartsOnAClearScreen) {
   Rig rig;
   ShowUpToPage(rig, 2);

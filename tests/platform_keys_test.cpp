@@ -1,6 +1,7 @@
 // Key texts of the old machine, the names a key script uses for them, and the key buffer.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -83,6 +84,56 @@ TEST(KeyBuffer, OldestKeyFirstAndEmptyWhenNoneWaits) {
   buffer.Push("x");
   buffer.Clear();
   EXPECT_EQ(buffer.Pop(), "");
+}
+
+// Packed, every key comes out as it went in, whatever its characters; most take one byte.
+TEST(KeyPacking, EveryKeyComesOutAsItWentIn) {
+  struct Case {
+    std::string key;
+    std::size_t bytes;  // packed
+  };
+  const Case cases[] = {
+      {"a", 1},
+      {"{", 1},
+      {"\x7f", 1},
+      {"\xff", 1},
+      {keys::kEnter, 1},
+      {keys::Up(), 2},
+      {keys::Function(10), 2},
+      {std::string(1, '\0'), 4},              // code 0 alone
+      {std::string(2, '\0'), 5},              // code 0, then scan code 0
+      {"ab", 5},                              // two characters of no extended key
+      {"", 3},                                // nothing: what a look without a key finds
+      {std::string(127, 'x'), 3 + 127},       // the longest length in one group
+      {std::string(128, 'x'), 4 + 128},       // and the shortest in two
+      {std::string(70000, '\0'), 5 + 70000},  // three groups
+  };
+  std::string packed;
+  for (const Case& c : cases) {
+    const std::size_t before = packed.size();
+    keys::Pack(packed, c.key);
+    EXPECT_EQ(packed.size() - before, c.bytes) << ::testing::PrintToString(c.key.substr(0, 8));
+  }
+  std::size_t at = 0;
+  for (const Case& c : cases) {
+    EXPECT_EQ(keys::Unpack(packed, at), c.key) << ::testing::PrintToString(c.key.substr(0, 8));
+  }
+  EXPECT_EQ(at, packed.size());
+}
+
+// Millions of keys pushed at once come out in order, as the read ones are let go of.
+TEST(KeyBuffer, ManyKeysComeOutInTheirOrder) {
+  KeyBuffer buffer;
+  const std::string order[] = {"J", keys::Left(), std::string(1, '\0'), "M"};
+  constexpr int kKeys = 1000003;
+  for (int i = 0; i < kKeys; ++i) buffer.Push(order[i % 4]);
+  EXPECT_EQ(buffer.Size(), static_cast<std::size_t>(kKeys));
+  for (int i = 0; i < kKeys; ++i) {
+    if (i == kKeys / 2) buffer.Push("late");
+    ASSERT_EQ(buffer.Pop(), order[i % 4]) << i;
+  }
+  EXPECT_EQ(buffer.Pop(), "late");
+  EXPECT_TRUE(buffer.Empty());
 }
 
 }  // namespace

@@ -135,6 +135,15 @@ INSTANTIATE_TEST_SUITE_P(
                 "{end signal 130 "},
         EndCase{
             "TheRacePassLimit", "{pass -18}M", kSolo, 0, {}, -10, "{pass -10}{end max-passes 3}"},
+        // The player never sails: once the computer's yacht is parked nothing can change (a
+        // signal ends it where it would go on for ever).
+        EndCase{"ARaceLyingStill",
+                "",
+                kSolo,
+                1000000,
+                {143, ExitReason::kSignal},
+                std::nullopt,
+                "{end clock-limit 3}"},
         EndCase{"SavedInTheRace",
                 "",
                 kWatch,

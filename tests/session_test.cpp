@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -32,13 +33,26 @@ class WatchingBackend : public HeadlessBackend {
  public:
   explicit WatchingBackend(int failAt = 0) : waitsLeft_(failAt) {}
   void Shown(const ShowingInfo& info) override {
-    if (info.guide != nullptr) guideVersion = std::max(guideVersion, info.guide->version);
+    if (info.guide == nullptr) return;
+    guideVersion = std::max(guideVersion, info.guide->version);
+    const std::string first = info.guide->lines.empty() ? "" : info.guide->lines.front();
+    if (info.screen < Showing::kRace) {
+      guideBeforeRace.insert(first);
+    } else if (info.screen == Showing::kRaceAgainQuestion) {
+      std::string all;
+      for (const std::string& line : info.guide->lines) all += line + "\n";
+      guideAtRaceAgain.push_back(all);
+    }
   }
   void Sleep(double seconds) override {
     if (waitsLeft_ > 0 && --waitsLeft_ == 0) throw PlatformError("the disk went away");
     HeadlessBackend::Sleep(seconds);
   }
   long guideVersion = -1;  // none shown
+  // The first line of the guide shown with each screen before a race, and the whole guide at
+  // each race-again question.
+  std::set<std::string> guideBeforeRace;
+  std::vector<std::string> guideAtRaceAgain;
 
  private:
   int waitsLeft_;
@@ -52,6 +66,8 @@ struct Played {
   std::optional<std::string> unread;
   std::string guide;
   long guideVersionShown = -1;
+  std::set<std::string> guideBeforeRace;
+  std::vector<std::string> guideAtRaceAgain;
   int matchesEnded = 0;
 };
 
@@ -79,6 +95,8 @@ Played Play(const std::string& script, GuideWanted guide, bool replay = false) {
   played.unread = session.UnreadKeys();
   played.guide = session.GuideNow();
   played.guideVersionShown = backend.guideVersion;
+  played.guideBeforeRace = backend.guideBeforeRace;
+  played.guideAtRaceAgain = backend.guideAtRaceAgain;
   return played;
 }
 
@@ -101,6 +119,23 @@ TEST(Session, TheGuideWorkedOutAtEveryTurnChangesNothingOfTheGame) {
   // Either way the guide can say how the last race stood at its end.
   for (const Played* run : {&quiet, &guided}) {
     EXPECT_NE(run->guide.find("AUSTRALIA II wins the match"), std::string::npos) << run->guide;
+  }
+}
+
+// Between two matches the guide shown beside the picture keeps the last match through the
+// time breakdown and the race-again question, and from the next title until the next race
+// screen says what it says before the first race.
+TEST(Session, TheGuideBetweenMatchesWaitsForTheNextRace) {
+  for (GuideWanted wanted : {GuideWanted::kWhenShown, GuideWanted::kAlways}) {
+    const Played played = Play(kTwoGames, wanted);
+    EXPECT_EQ(played.guideBeforeRace,
+              std::set<std::string>{"The guide begins when the race screen is set up."});
+    ASSERT_EQ(played.guideAtRaceAgain.size(), 2u);
+    if (wanted == GuideWanted::kAlways) {
+      for (const std::string& guide : played.guideAtRaceAgain) {
+        EXPECT_NE(guide.find("wins the match"), std::string::npos) << guide;
+      }
+    }
   }
 }
 

@@ -3,12 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <system_error>
 #include <vector>
 
 #include "backends/headless/png_file.h"
+#include "host/output_file.h"
 #include "platform/virtual_pc.h"
 
 namespace kelvane {
@@ -16,11 +14,6 @@ namespace kelvane {
 namespace {
 
 constexpr int kWavSampleRate = 44100;
-
-DumpFailure Written(bool ok, const std::string& path) {
-  if (ok) return std::nullopt;
-  return CannotWrite(path);
-}
 
 // "13 h 31 min 35 s", "2 min 0 s": a length of sound, to the second below.
 std::string Duration(double seconds) {
@@ -31,14 +24,14 @@ std::string Duration(double seconds) {
   return whole >= 3600 ? std::to_string(whole / 3600) + " h " + minutes : minutes;
 }
 
-}  // namespace
-
-std::string CannotWrite(const std::string& path) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec))
-    return "cannot write " + path + ": it is a directory";
-  return "cannot write " + path;
+// The file written so far put in place, or `failure` said and the old file kept.
+DumpFailure Ended(OutputFile& out, const DumpFailure& failure = std::nullopt) {
+  if (!failure) return out.Commit();
+  out.Discard();
+  return failure;
 }
+
+}  // namespace
 
 std::string TextDump(const VirtualPC& pc) {
   std::string out;
@@ -52,30 +45,30 @@ std::string TextDump(const VirtualPC& pc) {
   return out;
 }
 
-DumpFailure WriteScreenshot(const VirtualPC& pc, const std::string& path) {
-  const std::vector<uint8_t> rgb = pc.RenderRGB();
-  if (rgb.size() != static_cast<std::size_t>(VirtualPC::kWidth) * VirtualPC::kHeight * 3) {
-    return CannotWrite(path);
-  }
-  return Written(WritePngFile(path, VirtualPC::kWidth, VirtualPC::kHeight, rgb, PngPixels::kRgb),
-                 path);
+DumpFailure WriteScreenshot(const VirtualPC& pc, OutputFile& out) {
+  const std::optional<std::string> png =
+      PngBytes(VirtualPC::kWidth, VirtualPC::kHeight, pc.RenderRGB(), PngPixels::kRgb);
+  if (!png) return Ended(out, "cannot write " + out.Path() + ": the picture cannot be made");
+  out.Stream() << *png;
+  return Ended(out);
 }
 
-DumpFailure WriteTextDump(const VirtualPC& pc, const std::string& path) {
-  std::ofstream out(path, std::ios::binary);
-  out << TextDump(pc);
-  out.close();
-  return Written(static_cast<bool>(out), path);
+DumpFailure WriteTextDump(const VirtualPC& pc, OutputFile& out) {
+  out.Stream() << TextDump(pc);
+  return Ended(out);
 }
 
-DumpFailure WriteSound(VirtualPC& pc, const std::string& path) {
+DumpFailure WriteSound(VirtualPC& pc, OutputFile& out) {
   const SoundQueue& sound = pc.Sound();
   if (!sound.FitsInWav(kWavSampleRate)) {
-    return "cannot write " + path + ": " + Duration(sound.EndTime()) +
-           " of sound, more than a WAV file holds (" +
-           Duration(SoundQueue::LongestWavSeconds(kWavSampleRate)) + ")";
+    return Ended(out, "cannot write " + out.Path() + ": " + Duration(sound.EndTime()) +
+                          " of sound, more than a WAV file holds (" +
+                          Duration(SoundQueue::LongestWavSeconds(kWavSampleRate)) + ")");
   }
-  return Written(sound.WriteWav(path, kWavSampleRate), path);
+  if (!sound.WriteWav(out.Stream(), kWavSampleRate) && !out.Failure()) {
+    return Ended(out, "cannot write " + out.Path() + ": notes of the sound were let go");
+  }
+  return Ended(out);
 }
 
 }  // namespace kelvane

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,8 +13,13 @@ enum class PngPixels {
   kOneBitGrey,  // one byte a pixel, 0 black and 1 white, stored eight pixels a byte
 };
 
-// Writes `pixels`, row after row from the top, as a `width` x `height` PNG; false when the
-// file cannot be written (and always in a build without libpng).
+// `pixels`, row after row from the top, as the bytes of a `width` x `height` PNG file; nothing
+// when they do not make that picture (and always in a build without libpng).
+std::optional<std::string> PngBytes(int width, int height, const std::vector<uint8_t>& pixels,
+                                    PngPixels kind);
+
+// Writes PngBytes as the file `path` (put in place whole, see host/output_file.h); false when
+// it cannot be written.
 bool WritePngFile(const std::string& path, int width, int height,
                   const std::vector<uint8_t>& pixels, PngPixels kind);
 

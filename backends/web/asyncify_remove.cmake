@@ -8,7 +8,10 @@
 # what they hold). The game's own functions are never listed (any of them may wait), nor are
 # the library parts that call the game's code: std::function, std::visit, the algorithms.
 # A page linked with -sASSERTIONS=1 as well stops on "unreachable" at the first wait inside
-# a listed function. Names are as in the wasm's names section; '*' stands for any text.
+# a listed function. Names are as in the wasm's names section (demangled; a link with
+# --profiling-funcs keeps them, and wasm-dis lists them); '*' stands for any text. A function
+# the optimizer has inlined into every caller has no name there, and the link warns of a
+# pattern that names nothing: list the function it went into, or nothing.
 set(KELVANE_ASYNCIFY_REMOVE
   # Reading, checking and writing recordings, and the help's lines.
   "kelvane::ParseKeyScript*"
@@ -31,6 +34,7 @@ set(KELVANE_ASYNCIFY_REMOVE
   "kelvane::SessionOptions::*"
   "kelvane::Session::UnreadKeys*"
   "kelvane::(anonymous namespace)::BothTold::*"
+  "kelvane::RecordingOut::*"
   # The skipper's guide, the trace and the picture's scaling: worked out between waits.
   "kelvane::GuideLog::*"
   "kelvane::FactsOfRace*"
@@ -40,21 +44,24 @@ set(KELVANE_ASYNCIFY_REMOVE
   "kelvane::AreaScaler::*"
   # The virtual PC's drawing and its numbers written out: they change pixels and text and
   # never wait.
+  # (ClippedPixelLine, the clipped part of a line, is inlined into PixelLine.)
   "kelvane::VirtualPC::PixelLine*"
-  "kelvane::VirtualPC::ClippedPixelLine*"
   "kelvane::VirtualPC::Line*"
   "kelvane::VirtualPC::Box*"
   "kelvane::VirtualPC::FilledBox*"
   "kelvane::VirtualPC::Plot*"
   "kelvane::VirtualPC::Circle*"
   "kelvane::VirtualPC::Paint*"
-  "kelvane::EllipseShapes::*"
-  "kelvane::FormatNumber*"
+  # (The shapes of an ellipse are worked out inline in Circle; FormatNumber, the text of a
+  # formatted number, is inlined into PrintFormatted, which writes it into the text grid.)
+  "kelvane::VirtualPC::PrintFormatted*"
   "kelvane::NumberText*"
   "kelvane::WriteTraceReal*"
-  # The race chart of the page: worked out and written as SVG at a match's end.
-  "kelvane::chart::*"
-  "kelvane::PageChartSvg*"
+  # The race chart of the page: worked out and written as SVG at a match's end, with the
+  # library's containers, variants and algorithms of the chart's own types (they call only
+  # the chart's code). (PageChartSvg, which picks the match, is inlined into the match end's
+  # callback of the trace, which TraceWriter::MatchEnd calls.)
+  "*kelvane::chart::*"
   "*rapidjson::*"
   # Memory, exceptions and run-time type checks (their only calls through pointers are the
   # new handler, the terminate handler and an exception's own destructor).

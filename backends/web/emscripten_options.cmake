@@ -1,5 +1,7 @@
 # The emscripten options of every target of the web build, set before any is defined.
-set(CMAKE_CXX_FLAGS_RELEASE "")
+# The optimisation is our own (below); a release still leaves the asserts out, whose texts
+# would carry the build folder's paths of the headers they stand in.
+set(CMAKE_CXX_FLAGS_RELEASE "-DNDEBUG")
 set(KELVANE_WEB_OPT -O2 CACHE STRING "Optimisation of the web build, at compile time")
 add_compile_options(${KELVANE_WEB_OPT})
 # The wasm is made as small as it goes when linked (3% smaller than at -O2, and the JavaScript

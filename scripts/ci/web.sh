@@ -3,7 +3,8 @@
 # WebAssembly under node and the native build over watch races of every length and
 # difficulty and the recorded games in tests/recordings/, comparing each pair of traces byte
 # for byte; then runs the browser test against the served folder and the single file. The
-# served page must stay within 1,000,000 bytes (scripts/ci/page-size.sh).
+# served page must stay within 1,000,000 bytes (scripts/ci/page-size.sh) and hold no path of the
+# machine that built it (scripts/ci/page-paths.sh).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 scripts/install-deps.sh --with-web
@@ -16,6 +17,7 @@ if [ ! -x "$native" ]; then
 fi
 scripts/web.sh
 scripts/ci/page-size.sh build-web
+scripts/ci/page-paths.sh build-web "$(cd build-web-obj && pwd -P)"
 cmake --build build-web-obj -j"$(nproc)" --target kelvane >/dev/null
 work=build-web-test
 rm -rf "$work/traces" "$work/out"

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -218,6 +219,85 @@ TEST(ChartSvg, TextsAreEscapedAndPointsWithNoPlaceBreakTheLine) {
   };
   for (const Case& c : cases)
     EXPECT_NE(svg.find(c.part), std::string::npos) << c.part << "\n" << svg;
+}
+
+// A trace of a race that went on for days: both yachts round and round the course, and a leg
+// change each pass, an early start and a re-start in turn (more than the page can label).
+std::string CrowdedTrace(int passes) {
+  std::ostringstream s;
+  s << "{\"event\":\"options\",\"seed\":25000,\"playMode\":1,\"timeScale\":1.5,"
+       "\"paceDelay\":0,\"clockAtSetup\":-29}\n";
+  for (int pass = 0; pass < passes; ++pass) {
+    for (int boat = 1; boat <= 2; ++boat) {
+      const double a = pass * 0.05 + boat;
+      s << "{\"raceClock\":" << pass << ",\"boat\":" << boat
+        << ",\"posX\":" << 260 + 200 * std::cos(a) << ",\"posY\":" << 200 + 150 * std::sin(a)
+        << ",\"heading\":1,\"speed\":3,\"legStatus\":0,\"windDirection\":-1.5,"
+           "\"windSpeed\":16,\"playMode\":1}\n";
+    }
+    const bool early = pass % 4 < 2;
+    s << "{\"event\":\"legStatus\",\"raceClock\":" << pass << ",\"boat\":" << 1 + pass % 2
+      << ",\"from\":" << (early ? 0 : -1) << ",\"to\":" << (early ? -1 : 0) << "}\n";
+  }
+  return s.str();
+}
+
+bool IsEventLabel(const Text& t) {
+  return t.text.rfind("early start ", 0) == 0 || t.text.rfind("re-start ", 0) == 0;
+}
+
+// Far more labels than the page holds apart: each drawn clear of the others and of the marks
+// drawn, the buoys labelled before any event, and the rest counted in a note, never drawn on
+// top of the others.
+TEST(ChartLabels, MoreThanThePageHoldsAreCountedNotPiledUp) {
+  constexpr int kPasses = 20000;
+  const RaceSummary race = Summarise(ReadTraceText(CrowdedTrace(kPasses)).at(0));
+  ASSERT_EQ(race.earlyStarts[0].size() + race.earlyStarts[1].size(), kPasses / 2u);
+  const FaceTableMeasure measure;
+  const ChartLayout layout = LayOutChart(race, measure);
+  std::vector<Box> labels;
+  std::vector<Box> crosses;
+  std::size_t buoys = 0;
+  std::size_t earlyStarts = 0;
+  std::size_t notes = 0;
+  for (const Item& item : layout.items) {
+    if (const auto* t = std::get_if<Text>(&item)) {
+      if (IsEventLabel(*t) || t->text.rfind("Buoy ", 0) == 0) labels.push_back(BoxOf(*t, measure));
+      if (t->text.rfind("Buoy ", 0) == 0) ++buoys;
+      if (t->text.rfind("early start ", 0) == 0) ++earlyStarts;
+      if (t->text.find(" more not shown") != std::string::npos) {
+        ++notes;
+        EXPECT_EQ(std::stoul(t->text), kPasses - (labels.size() - buoys)) << t->text;
+      }
+      continue;
+    }
+    // An early start's cross: two lines 10 points across and 10 down.
+    const auto& d = std::get<Drawing>(item);
+    const auto* line = d.shapes.size() == 2 ? std::get_if<Polyline>(&d.shapes[0]) : nullptr;
+    if (line != nullptr && line->points.size() == 2 &&
+        std::abs(line->points[1].x - line->points[0].x - 10) < 1e-6 &&
+        std::abs(line->points[1].y - line->points[0].y - 10) < 1e-6) {
+      crosses.push_back(
+          {line->points[0].x, line->points[0].y, line->points[1].x, line->points[1].y});
+    }
+  }
+  EXPECT_EQ(notes, 1u);
+  EXPECT_EQ(buoys, 3u);
+  ASSERT_GT(labels.size(), 50u);
+  EXPECT_LT(labels.size(), 2000u);
+  // An early start is drawn with its label or not at all.
+  EXPECT_EQ(crosses.size(), earlyStarts);
+  EXPECT_GT(earlyStarts, 0u);
+  // No two labels overlap: tested through a grid of their own, as there are many.
+  std::sort(labels.begin(), labels.end(),
+            [](const Box& a, const Box& b) { return a.left < b.left; });
+  for (std::size_t i = 0; i < labels.size(); ++i) {
+    for (std::size_t j = i + 1; j < labels.size() && labels[j].left < labels[i].right; ++j) {
+      EXPECT_FALSE(labels[i].Overlaps(labels[j]))
+          << labels[i].left << "," << labels[i].top << " and " << labels[j].left << ","
+          << labels[j].top;
+    }
+  }
 }
 
 }  // namespace

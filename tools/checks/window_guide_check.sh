@@ -79,7 +79,7 @@ for shown in 1 0; do
   pid=$!
   window=$(xdotool search --sync --name '^Kelvane$' | head -1)
   widths[shown]=$(window_width)
-  until grep -q '"matchEnd"' "trace-$shown.jsonl" 2>/dev/null; do sleep 0.2; done
+  until grep -qs '"matchEnd"' "trace-$shown.jsonl.part" "trace-$shown.jsonl"; do sleep 0.2; done
   same=1
   picture_of "end-$shown.png" headless.png && same=0
   check "guide-$shown" $same "the race's end shows the headless screenshot's pixels"
@@ -131,7 +131,9 @@ guide=1
 pid=$!
 window=$(xdotool search --sync --name '^Kelvane$' | head -1)
 xdotool windowfocus --sync "$window"
-until [ "$(grep -c '"raceClock"' replay.jsonl 2>/dev/null)" -ge 240 ]; do sleep 0.1; done
+until [ "$(cat replay.jsonl.part replay.jsonl 2>/dev/null | grep -c '"raceClock"')" -ge 240 ]; do
+  sleep 0.1
+done
 xdotool key space
 settled_picture paused.png 60 >/dev/null || true
 import -window "$window" window-guide.png

@@ -38,7 +38,7 @@ pid=$!
 window=$(xdotool search --sync --pid "$pid" --name '^Kelvane$' | head -1)
 xdotool windowfocus --sync "$window"
 deadline=$((SECONDS + 30))
-until grep -q options window.jsonl 2>/dev/null; do
+until grep -qs options window.jsonl.part window.jsonl; do
   [ "$SECONDS" -lt "$deadline" ] || break
   sleep 0.1
 done

@@ -24,10 +24,11 @@ failures=0
 . "$lib"
 make_close_window
 
-# Waits until the window's trace holds a line matching $1.
+# Waits until the window's trace holds a line matching $1 (written as window.jsonl.part while
+# the game goes on).
 wait_for() {
   local deadline=$((SECONDS + 120))
-  until grep -q "$1" window.jsonl 2>/dev/null; do
+  until grep -qs "$1" window.jsonl.part window.jsonl; do
     [ "$SECONDS" -lt "$deadline" ] || { echo "no $1 in time" >&2; return 1; }
     sleep 0.1
   done
@@ -59,7 +60,7 @@ for ending in window-closed signal answered-no; do
       kill -TERM "$pid"
       ;;
     answered-no)
-      until grep -q matchEnd window.jsonl 2>/dev/null; do sleep 0.2; done
+      until grep -qs matchEnd window.jsonl.part window.jsonl; do sleep 0.2; done
       sleep 1
       # x ends the taunt; the race-again question takes only a key pressed once it has
       # shown for a second of game time (an eighth of a second here).

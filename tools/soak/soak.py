@@ -187,8 +187,12 @@ def main():
         help_text = subprocess.run([a.kelvane, "--help"], capture_output=True, text=True).stdout
         chart = "soak-chart-%d.png" % a.chart_seed
         if "--chart" in help_text:
-            subprocess.run(shlex.split(command(plan, ["--chart", chart])), env=env)
-            print("Chart of the race with seed %d: %s" % (a.chart_seed, chart))
+            drawn = subprocess.run(shlex.split(command(plan, ["--chart", chart])), env=env)
+            if drawn.returncode == 0:
+                print("Chart of the race with seed %d: %s" % (a.chart_seed, chart))
+            else:
+                print("No chart of the race with seed %d (status %d, see above): %s" %
+                      (a.chart_seed, drawn.returncode, command(plan, ["--chart", chart])))
         else:
             print("The race with seed %d again: %s" % (a.chart_seed, command(plan, ["--trace", "race.jsonl"])))
     return 1 if problems else 0

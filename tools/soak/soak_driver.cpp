@@ -8,7 +8,9 @@
 // run. A line "start ID" comes before each run, so a crash or hang names its run.
 // At the end, "heap growth B" gives how far the heap in use between runs rose above its
 // level after the first run. A failing service or a fault of the program is printed as
-// "fault ID message" and makes the exit status 1.
+// "fault ID message" and makes the exit status 1, as does a report that cannot be written.
+#include <cerrno>
+#include <cstdio>
 #include <iostream>
 #include <optional>
 #include <sstream>
@@ -19,6 +21,8 @@
 
 #include "app/command_line.h"
 #include "backends/headless/headless_backend.h"
+#include "host/output_file.h"
+#include "host/printable_text.h"
 #include "input/key_script.h"
 #include "platform/virtual_pc.h"
 #include "session/session.h"
@@ -89,7 +93,7 @@ class SoakBackend : public HeadlessBackend {
   }
   long SecondsOfDay() override {
     if (++games > 1) {
-      // The sound queue keeps every note of the program for --wav; it is counted apart.
+      // The sound queue's notes are counted apart (headless lets them go as the game waits).
       const std::vector<SoundNote>& notes = pc_->Sound().Notes();
       const long sound = static_cast<long>(notes.capacity() * sizeof(SoundNote));
       soundBytes = sound;
@@ -123,9 +127,37 @@ std::string Joined(const std::vector<T>& values) {
   return values.empty() ? "-" : out.str();
 }
 
+constexpr char kUsage[] =
+    "Usage: kelvane_soak < RUNS\n"
+    "Plays many headless games in one process, for the soak (scripts/soak.sh runs it). Each\n"
+    "line of standard input is one run: the arguments of kelvane --headless, separated by\n"
+    "tabs. For each run it prints \"start ID\", then\n"
+    "  run ID status S games G outcomes C1,C2.. longest P heap B1,B2.. sound B\n"
+    "and at the end \"heap growth B\". Exit status: 0, or 1 when a run failed or the report\n"
+    "could not be written; 2 for an argument it does not take.\n"
+    "\n"
+    "  --help    show this text\n";
+
+// False, after one line on standard error, once the report can no longer be written.
+bool Reported() {
+  if (std::cout.flush()) return true;
+  std::cerr << "kelvane_soak: cannot write the report to standard output: "
+            << FileErrorReason(errno) << std::endl;
+  return false;
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (argc > 1) {
+    const std::string argument = argv[1];
+    if (argc == 2 && (argument == "--help" || argument == "-h")) {
+      std::cout << kUsage;
+      return Reported() ? 0 : 1;
+    }
+    std::cerr << "kelvane_soak: unknown argument " << PrintableText(argument) << "\n" << kUsage;
+    return 2;
+  }
   std::string line;
   int id = 0;
   bool faulty = false;
@@ -134,7 +166,8 @@ int main() {
   while (std::getline(std::cin, line)) {
     if (line.empty()) continue;
     ++id;
-    std::cout << "start " << id << std::endl;
+    std::cout << "start " << id << "\n";
+    if (!Reported()) return 1;
     int status = 0;
     TraceScanner scanner;
     std::vector<long> heap;
@@ -160,7 +193,7 @@ int main() {
       games = backend.games;
       soundBytes = backend.soundBytes;
     } catch (const std::exception& error) {
-      std::cout << "fault " << id << " " << error.what() << std::endl;
+      std::cout << "fault " << id << " " << PrintableText(error.what()) << "\n";
       faulty = true;
       status = 1;
     }
@@ -173,8 +206,10 @@ int main() {
     }
     std::cout << "run " << id << " status " << status << " games " << games << " outcomes "
               << Joined(scanner.outcomes) << " longest " << scanner.longest << " heap "
-              << Joined(heap) << " sound " << soundBytes << std::endl;
+              << Joined(heap) << " sound " << soundBytes << "\n";
+    if (!Reported()) return 1;
   }
-  std::cout << "heap growth " << growth << std::endl;
+  std::cout << "heap growth " << growth << "\n";
+  if (!Reported()) return 1;
   return faulty ? 1 : 0;
 }
