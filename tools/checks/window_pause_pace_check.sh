@@ -26,9 +26,11 @@ failures=0
 . "$lib"
 make_close_window
 
-# The last race clock in the window's trace.
+# The last race clock in the window's trace (written as window.jsonl.part while the game goes
+# on).
 race_clock() {
-  grep -o '"raceClock":[-0-9]*' window.jsonl 2>/dev/null | tail -n 1 | cut -d: -f2
+  { grep -ho '"raceClock":[-0-9]*' window.jsonl.part window.jsonl 2>/dev/null || true; } |
+    tail -n 1 | cut -d: -f2
 }
 
 # Waits until the window's trace has come to race clock $1.
@@ -80,8 +82,11 @@ wait_for_clock $((at + 3))
 timeout 60 tail --pid="$pid" -f /dev/null || true
 status=0
 wait "$pid" || status=$?
-# The trace holds the passes done: the keys come at a look of the pass under way or the next.
-stamped=$(grep -oE "\{poll ($at|$((at + 1))) [0-9]+\}MJ<<" game.keys || true)
+# The trace on disk may lag a pass or two behind the race: the keys come, all four together,
+# at a look of the pass under way when the race stood.
+stamped=$(grep -oE "\{poll -?[0-9]+ [0-9]+\}MJ<<" game.keys || true)
+pass=$(echo "$stamped" | awk '{ print $2 }')
+[ -n "$pass" ] && [ "$pass" -ge "$at" ] && [ "$pass" -le $((at + 3)) ] || stamped=
 check kept-keys-recorded "$([ -n "$stamped" ]; echo $?)" \
   "the paused keys are read where the race went on: ${stamped:-none in $(tr '\n' ' ' <game.keys)}"
 replayed=0
