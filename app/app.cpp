@@ -52,7 +52,8 @@ void Report(const std::string& message) {
 std::unique_ptr<Backend> MakeBackend(const CommandLine& cl) {
   if (cl.headless) return std::make_unique<HeadlessBackend>();
 #ifdef KELVANE_HAVE_WINDOW
-  return MakeWindowBackend(cl.speed, cl.replayPath.has_value());
+  // Without --speed the window goes at the pace kept with its settings (0).
+  return MakeWindowBackend(cl.speedGiven ? cl.speed : 0.0, cl.replayPath.has_value());
 #else
   throw PlatformError("this build has no window; run with --headless");
 #endif

@@ -204,6 +204,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     } else if (option == "--speed") {
       const std::string text = value();
       cl.speed = RealNumber(option, text);
+      cl.speedGiven = true;
       if (!(cl.speed >= 0.01 && cl.speed <= 1000)) Fail("--speed must be 0.01..1000, not " + text);
     } else if (option == "--host") {
       cl.hostAt = value();
@@ -280,7 +281,9 @@ asks its questions; the options below answer those of the first game in advance 
   --data DIR            where the font and picture files are (else KELVANE_DATA, the
                         program's folder, ../share/kelvane beside it, then the install's
                         share/kelvane)
-  --speed X             pace in a window (2 = twice as fast)
+  --speed X             pace in a window (2 = twice as fast) for this run; without it a
+                        window keeps the pace chosen there with F7 (slower) and F8 (faster),
+                        a quarter to four times the normal pace
   --chart FILE          draw the race chart (.png, .svg or .pdf) when a match ends; a
                         second match's chart is FILE-2.png and so on
   --from-trace TRACE    with --chart: draw the chart of the last match of a trace file and

@@ -41,6 +41,7 @@ struct CommandLine {
   std::optional<std::string> hostAt;
   std::optional<std::string> joinAt;
   std::optional<int> netDelay;
+  bool speedGiven = false;  // --speed was given: in a window it overrides the pace kept there
 };
 
 // Reads argv[1..argc-1]. Throws CommandLineError.

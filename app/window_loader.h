@@ -8,7 +8,8 @@
 
 namespace kelvane {
 
-// Throws PlatformError when the module cannot be found or loaded, or no window can be opened.
+// `speed` 0 is the pace kept with the window's settings. Throws PlatformError when the module
+// cannot be found or loaded, or no window can be opened.
 std::unique_ptr<Backend> MakeWindowBackend(double speed, bool replay);
 
 }  // namespace kelvane

@@ -32,7 +32,8 @@ set(KELVANE_TEST_LINKS_area_scaler_test kelvane_controls)
 set(KELVANE_TEST_LINKS_net_messages_test kelvane_net)
 set(KELVANE_TEST_LINKS_net_link_test kelvane_net)
 set(KELVANE_TEST_LINKS_net_match_test kelvane_net)
-set(KELVANE_WINDOW_TESTS window_test window_parts_test replay_window_test)
+set(KELVANE_TEST_LINKS_front_end_test kelvane_controls kelvane_session kelvane_headless)
+set(KELVANE_WINDOW_TESTS window_test window_parts_test window_settings_test replay_window_test)
 if(KELVANE_WINDOW)
   foreach(test_name ${KELVANE_WINDOW_TESTS})
     set(KELVANE_TEST_LINKS_${test_name} kelvane_sdl kelvane_input kelvane_headless)
@@ -127,7 +128,12 @@ if(KELVANE_WINDOW AND NOT KELVANE_SANITIZE AND XVFB_RUN AND XDOTOOL AND IMAGEMAG
   add_test(NAME window_replay_player
     COMMAND ${CMAKE_SOURCE_DIR}/tools/checks/window_replay_player_check.sh $<TARGET_FILE:kelvane>)
   set_tests_properties(window_replay_player PROPERTIES TIMEOUT 600)
-  # Games ended in the window by a close, SIGTERM and an N: each replays to that end.
+  # Keys typed while paused, read and recorded where the race goes on; the pace kept.
+  add_test(NAME window_pause_pace
+    COMMAND ${CMAKE_SOURCE_DIR}/tools/checks/window_pause_pace_check.sh $<TARGET_FILE:kelvane>)
+  set_tests_properties(window_pause_pace PROPERTIES TIMEOUT 300)
+  # Games ended in the window by a close, SIGTERM, an N, a lost display and a destroyed
+  # window: each replays to that end.
   add_test(NAME window_recorded_end
     COMMAND ${CMAKE_SOURCE_DIR}/tools/checks/window_recorded_end_check.sh $<TARGET_FILE:kelvane>)
   set_tests_properties(window_recorded_end PROPERTIES TIMEOUT 300)

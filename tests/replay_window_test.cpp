@@ -47,6 +47,8 @@ TEST(ReplayKeysTest, EachKeyDoesItsPartOfTheReplay) {
       {Sym(SDLK_EQUALS), ReplayAction::kNone},
       {Sym(SDLK_MINUS), ReplayAction::kSlower},
       {Sym(SDLK_KP_MINUS), ReplayAction::kSlower},
+      {Sym(SDLK_F8), ReplayAction::kFaster},  // the pace keys of a player's game
+      {Sym(SDLK_F7), ReplayAction::kSlower},
       {Sym(SDLK_ESCAPE), ReplayAction::kQuit},
       {Sym(SDLK_LEFT), ReplayAction::kNone},
       {Sym(SDLK_m), ReplayAction::kNone},

@@ -1,21 +1,11 @@
 // The window's pieces that need no display: the pace clock, the status text, the layout of the
-// picture and the strip, the settings file, the picture's scaling, the help's lines and the
-// guide's panel.
+// picture and the strip, the picture's scaling, the help's lines and the guide's panel (the
+// settings file: window_settings_test.cpp).
 #include <gtest/gtest.h>
 
 #ifdef KELVANE_HAVE_WINDOW
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <future>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,7 +18,6 @@
 #include "backends/sdl/status_strip.h"
 #include "backends/sdl/status_text.h"
 #include "backends/sdl/window_layout.h"
-#include "backends/sdl/window_settings.h"
 #include "screen/key_legend.h"
 
 namespace kelvane {
@@ -64,6 +53,9 @@ TEST(StatusTextTest, ItemsInOrder) {
       {{false, false, 1, true}, {"press a key"}},
       {{true, true, 0.5, false}, {"muted", "paused", "speed 0.5x"}},
       {{true, false, 8, true}, {"muted", "speed 8x", "press a key"}},
+      // Keys typed while paused wait for the game to go on.
+      {{false, true, 1, false, 1}, {"paused, 1 key waiting"}},
+      {{true, true, 0.25, true, 3}, {"muted", "paused, 3 keys waiting", "speed 0.25x"}},
   };
   for (const Case& c : cases) EXPECT_EQ(StatusItems(c.status), c.items);
   EXPECT_EQ(SpeedText(1.25), "1.25x");
@@ -229,156 +221,6 @@ INSTANTIATE_TEST_SUITE_P(
         PlaceCase{"NoDisplayKnown", 0, 0, 800, 600, {}, false}),
     [](const ::testing::TestParamInfo<PlaceCase>& info) { return info.param.name; });
 
-TEST(WindowSettingsTest, ReadsWhatItWrites) {
-  WindowSettings s;
-  s.muted = true;
-  s.fullScreen = true;
-  s.guide = false;
-  s.width = 1000;
-  s.height = 780;
-  s.placed = true;
-  s.x = -20;
-  s.y = 40;
-  EXPECT_EQ(ParseWindowSettings(FormatWindowSettings(s)), s);
-  EXPECT_EQ(ParseWindowSettings(FormatWindowSettings(WindowSettings{})), WindowSettings{});
-  // Comments, blank lines and line ends of another system are no damage.
-  const auto crlf = ParseWindowSettings("# mine\r\n\r\nmuted=1\r\nwidth=800\r\nheight=600\r\n");
-  ASSERT_TRUE(crlf.has_value());
-  EXPECT_TRUE(crlf->muted);
-  EXPECT_EQ(crlf->width, 800);
-}
-
-// The guide is on unless a file says it is off: also for a file kept before the guide was.
-TEST(WindowSettingsTest, TheGuideLine) {
-  struct GuideCase {
-    const char* text;
-    std::optional<bool> guide;  // nothing: the file is damaged
-  };
-  for (const GuideCase& c :
-       {GuideCase{"guide=0\n", false}, GuideCase{"guide=1\n", true},
-        GuideCase{"muted=1\nfullscreen=0\n", true}, GuideCase{"guide=0\r\nmuted=1\r\n", false},
-        GuideCase{"guide=2\n", std::nullopt}, GuideCase{"guide=\n", std::nullopt},
-        GuideCase{"guide=off\n", std::nullopt}, GuideCase{"guide=1 \n", std::nullopt},
-        GuideCase{"Guide=0\n", std::nullopt}, GuideCase{"guides=0\n", std::nullopt}}) {
-    const std::optional<WindowSettings> s = ParseWindowSettings(c.text);
-    ASSERT_EQ(s.has_value(), c.guide.has_value()) << c.text;
-    if (s) {
-      EXPECT_EQ(s->guide, *c.guide) << c.text;
-    }
-  }
-}
-
-TEST(WindowSettingsTest, ADamagedFileIsNoSettings) {
-  for (const char* text :
-       {"muted=2\n", "muted\n", "volume=3\n", "width=800\n", "x=10\n", "width=80\nheight=60\n",
-        "width=99999\nheight=600\n", "width=800x\nheight=600\n", "width=\nheight=600\n",
-        "x=70000\ny=0\n", " muted=1\n", "muted=1 \n"}) {
-    EXPECT_FALSE(ParseWindowSettings(text).has_value()) << text;
-  }
-}
-
-class WindowSettingsFileTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::string dir = ::testing::TempDir() + "kelvane_settings_XXXXXX";
-    ASSERT_NE(mkdtemp(dir.data()), nullptr);
-    dir_ = dir;
-  }
-  void TearDown() override {
-    std::remove((dir_ + "/kelvane/window.conf").c_str());
-    std::remove((dir_ + "/kelvane").c_str());
-    std::remove(dir_.c_str());
-  }
-  std::string dir_;
-};
-
-TEST_F(WindowSettingsFileTest, SavedThroughARenameAndLoadedAgain) {
-  const std::string path = dir_ + "/kelvane/window.conf";
-  EXPECT_EQ(LoadWindowSettings(path), WindowSettings{});  // none yet: the defaults, quietly
-  WindowSettings s;
-  s.muted = true;
-  ASSERT_TRUE(SaveWindowSettings(path, s));
-  EXPECT_EQ(LoadWindowSettings(path), s);
-  s.fullScreen = true;
-  ASSERT_TRUE(SaveWindowSettings(path, s));
-  EXPECT_EQ(LoadWindowSettings(path), s);
-  // Nothing is left beside the file.
-  EXPECT_EQ(std::remove((dir_ + "/kelvane/window.conf").c_str()), 0);
-  EXPECT_EQ(std::remove((dir_ + "/kelvane").c_str()), 0);
-}
-
-TEST_F(WindowSettingsFileTest, ADamagedFileIsIgnoredWithOneLine) {
-  const std::string path = dir_ + "/window.conf";
-  std::ofstream(path) << "muted=1\nwidth=lots\n";
-  ::testing::internal::CaptureStderr();
-  EXPECT_EQ(LoadWindowSettings(path), WindowSettings{});
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-            "kelvane: ignoring the damaged window settings in " + path + "\n");
-  std::remove(path.c_str());
-}
-
-TEST_F(WindowSettingsFileTest, ABadGuideLineKeepsTheGuideOnAndSaysSoOnce) {
-  const std::string path = dir_ + "/window.conf";
-  std::ofstream(path) << "muted=1\nguide=maybe\n";
-  ::testing::internal::CaptureStderr();
-  const WindowSettings s = LoadWindowSettings(path);
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-            "kelvane: ignoring the damaged window settings in " + path + "\n");
-  EXPECT_TRUE(s.guide);
-  EXPECT_FALSE(s.muted);
-  std::remove(path.c_str());
-}
-
-// Only a plain file is read: a pipe there would keep the window from ever opening, a device
-// could be read for ever. Each is passed over at once with one line.
-TEST_F(WindowSettingsFileTest, WhatIsNoPlainFileIsPassedOverAtOnce) {
-  struct Case {
-    std::string name;
-    void (*make)(const std::string& path);
-  };
-  const std::vector<Case> cases = {
-      {"a pipe", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }},
-      {"a folder", [](const std::string& p) { ASSERT_EQ(mkdir(p.c_str(), 0700), 0); }},
-      {"a device", [](const std::string& p) { ASSERT_EQ(symlink("/dev/zero", p.c_str()), 0); }},
-  };
-  const std::string path = dir_ + "/window.conf";
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    c.make(path);
-    ::testing::internal::CaptureStderr();
-    std::future<WindowSettings> loaded =
-        std::async(std::launch::async, [&] { return LoadWindowSettings(path); });
-    if (loaded.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
-      ADD_FAILURE() << "still waiting for " << path;
-      // Lets a reader stuck on the pipe go.
-      const int writer = open(path.c_str(), O_WRONLY | O_NONBLOCK);
-      if (writer >= 0) close(writer);
-    }
-    EXPECT_EQ(loaded.get(), WindowSettings{});
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-              "kelvane: ignoring the window settings in " + path + ": not a plain file\n");
-    std::remove(path.c_str());
-  }
-}
-
-TEST(WindowSettingsTest, PathUnderTheConfigurationFolder) {
-  const char* savedXdg = std::getenv("XDG_CONFIG_HOME");
-  const char* savedHome = std::getenv("HOME");
-  const std::string xdg = savedXdg ? savedXdg : "";
-  const std::string home = savedHome ? savedHome : "";
-  setenv("XDG_CONFIG_HOME", "/tmp/cfg", 1);
-  setenv("HOME", "/home/sam", 1);
-  EXPECT_EQ(WindowSettingsPath(), "/tmp/cfg/kelvane/window.conf");
-  setenv("XDG_CONFIG_HOME", "relative/cfg", 1);  // not absolute: not used
-  EXPECT_EQ(WindowSettingsPath(), "/home/sam/.config/kelvane/window.conf");
-  unsetenv("XDG_CONFIG_HOME");
-  EXPECT_EQ(WindowSettingsPath(), "/home/sam/.config/kelvane/window.conf");
-  unsetenv("HOME");
-  EXPECT_EQ(WindowSettingsPath(), "");
-  if (savedXdg) setenv("XDG_CONFIG_HOME", xdg.c_str(), 1);
-  if (savedHome) setenv("HOME", home.c_str(), 1);
-}
-
 // A 640x200 picture, each pixel's red its column / 3 and green its row.
 std::vector<uint8_t> Picture() {
   std::vector<uint8_t> rgb(640 * 200 * 3);
@@ -451,7 +293,8 @@ TEST(HelpOverlayTest, TheKeysOfTheWayOfPlay) {
   EXPECT_FALSE(has(pair, "1 player"));
   EXPECT_TRUE(has(pair, "Backspace"));
   for (const auto* lines : {&solo, &pair, &any}) {
-    for (const char* key : {"Ctrl+D", "Escape", "F1 ", "Pause or F9", "F10", "F11", "F12"}) {
+    for (const char* key :
+         {"Ctrl+D", "Escape", "F1 ", "F7 and F8", "Pause or F9", "F10", "F11", "F12"}) {
       EXPECT_TRUE(has(*lines, key)) << key;
     }
     for (const std::string& l : *lines) EXPECT_LE(l.size(), 78u) << l;

@@ -78,6 +78,11 @@ TEST(TextCursorTest, UnderlinesTheTwoBottomRowsOfItsCellOnly) {
   EXPECT_EQ(rgb, before);
 }
 
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 // An SDL window on the dummy video driver, for tests.
 class WindowTest : public ::testing::Test {
  protected:
@@ -105,6 +110,13 @@ class WindowTest : public ::testing::Test {
     std::remove(file.c_str());
     return samples;
   }
+  // What the window left in the settings file.
+  WindowSettings Stored() const {
+    const ParsedWindowSettings parsed =
+        ParseWindowSettings(ReadAll(config_ + "/kelvane/window.conf"));
+    EXPECT_TRUE(parsed.problems.empty());
+    return parsed.settings;
+  }
   std::string config_;
 };
 
@@ -115,11 +127,6 @@ SDL_Event KeyDown(SDL_Keycode sym, Uint16 mod = KMOD_NONE) {
   e.key.keysym.sym = sym;
   e.key.keysym.mod = mod;
   return e;
-}
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 SDL_Event Text(const char* text) {
@@ -145,7 +152,8 @@ TEST_F(WindowTest, TurnsEventsIntoTheOldMachinesKeys) {
       {KeyDown(SDLK_TAB), "\t|"},
       {KeyDown(SDLK_F3), keys::Function(3) + "|"},
       {KeyDown(SDLK_F2), ""},  // the guide shown or hidden: no key of the game
-      {KeyDown(SDLK_F8), keys::Function(8) + "|"},
+      {KeyDown(SDLK_F7), ""},  // the pace, slower and faster: no keys of the game
+      {KeyDown(SDLK_F8), ""},
       {KeyDown(SDLK_UP), keys::Up() + "|"},
       {KeyDown(SDLK_PAGEDOWN), keys::PageDown() + "|"},
       {KeyDown(SDLK_DELETE), keys::Delete() + "|"},
@@ -288,7 +296,7 @@ double Seconds(std::chrono::steady_clock::time_point since) {
 }
 
 // Pause, the Pause key and the help each hold the game where it is (clock and keys) until
-// the same key is pressed again; the keys typed meanwhile are not the game's.
+// the same key is pressed again; the keys typed meanwhile wait for the game to go on.
 TEST_F(WindowTest, PauseAndHelpHoldTheGameClockUntilPressedAgain) {
   SdlBackend backend(1.0);
   VirtualPC pc(backend);
@@ -304,6 +312,7 @@ TEST_F(WindowTest, PauseAndHelpHoldTheGameClockUntilPressedAgain) {
     // The game's clock moved only until the key was taken (generous for a loaded machine),
     // never through the 0.3 s it was held.
     EXPECT_LT(backend.Now() - before, 0.15) << key;
+    EXPECT_EQ(pc.Keys().Pop(), "x") << key;
     EXPECT_TRUE(pc.Keys().Empty()) << key;
     EXPECT_FALSE(backend.Controls().Stopped()) << key;
   }
@@ -315,6 +324,89 @@ TEST_F(WindowTest, PauseAndHelpHoldTheGameClockUntilPressedAgain) {
   SDL_AddTimer(300, PushLater, &resume);
   pc.Pause(0.2);
   EXPECT_GE(Seconds(start), 0.45);  // 0.3 s held, and nearly all of the 0.2 s after it
+}
+
+// Keys typed while paused are kept, in the order typed, and reach the game's key buffer when it
+// goes on; a key held down is kept once, and the window's own keys are never the game's.
+TEST_F(WindowTest, KeysTypedWhilePausedWaitForTheGameInTheOrderTyped) {
+  SdlBackend backend(1.0);
+  VirtualPC pc(backend);
+  SDL_Event held = KeyDown(SDLK_a);
+  held.key.repeat = 1;
+  LaterEvents later{{Text("J2"), KeyDown(SDLK_LEFT), Text("a"), held, Text("a"), KeyDown(SDLK_F8),
+                     Text("<<"), KeyDown(SDLK_F9)}};
+  SDL_Event pause = KeyDown(SDLK_F9);
+  SDL_PushEvent(&pause);
+  ASSERT_NE(SDL_AddTimer(200, PushLater, &later), 0) << SDL_GetError();
+  backend.Poll();  // held until the timer presses F9 again
+  std::string got;
+  while (!pc.Keys().Empty()) got += pc.Keys().Pop() + "|";
+  EXPECT_EQ(got, "J|2|" + keys::Left() + "|a|<|<|");
+  EXPECT_EQ(backend.KeysWaiting(), 0u);
+  EXPECT_EQ(backend.Controls().Speed(), 1.5);  // F8 stepped the pace meanwhile
+}
+
+// F7 and F8 step the pace from a quarter to four times; a pace chosen so is kept for the next
+// game, one given for a run (--speed) is not, nor a replay's.
+TEST_F(WindowTest, ThePaceKeysStepThePaceThatIsKeptForTheNextGame) {
+  auto press = [](SdlBackend& backend, SDL_Keycode key, int times) {
+    for (int i = 0; i < times; ++i) {
+      SDL_Event e = KeyDown(key);
+      SDL_PushEvent(&e);
+    }
+    backend.Poll();
+  };
+  {
+    SdlBackend backend(0);  // the kept pace: none yet, the normal one
+    VirtualPC pc(backend);
+    EXPECT_EQ(backend.Controls().Speed(), 1.0);
+    press(backend, SDLK_F7, 10);
+    EXPECT_EQ(backend.Controls().Speed(), 0.25);
+    press(backend, SDLK_F8, 10);
+    EXPECT_EQ(backend.Controls().Speed(), 4.0);
+    press(backend, SDLK_F7, 2);
+    EXPECT_EQ(StatusItems(backend.Status()), std::vector<std::string>{"speed 2x"});
+    press(backend, SDLK_F10, 1);  // fast forward on top of the chosen pace
+    EXPECT_EQ(backend.Status().speed, 8.0);
+    EXPECT_TRUE(pc.Keys().Empty());
+  }
+  EXPECT_EQ(Stored().speed, 2.0);
+  {
+    SdlBackend again(0);
+    EXPECT_EQ(again.Controls().Speed(), 2.0);
+  }
+  {
+    SdlBackend given(0.5);  // --speed 0.5, for this run
+    EXPECT_EQ(given.Controls().Speed(), 0.5);
+  }
+  {
+    SdlBackend replay(0, true);  // a replay at the normal pace, F8 doubling it as + does
+    VirtualPC pc(replay);
+    EXPECT_EQ(replay.Controls().Speed(), 1.0);
+    press(replay, SDLK_F8, 1);
+    EXPECT_EQ(replay.Controls().Speed(), 2.0);
+    press(replay, SDLK_F8, 2);
+    EXPECT_EQ(replay.Controls().Speed(), 8.0);
+  }
+  EXPECT_EQ(Stored().speed, 2.0);
+}
+
+// One misspelt line of the settings file costs only itself: the window says which, uses the
+// others, and leaves the player's lines in the file when it writes it again.
+TEST_F(WindowTest, AMisspeltSettingsLineCostsOnlyItself) {
+  const std::string path = config_ + "/kelvane/window.conf";
+  std::filesystem::create_directories(config_ + "/kelvane");
+  std::ofstream(path) << "# mine\nfullscren=1\nmuted=1\n";
+  ::testing::internal::CaptureStderr();
+  {
+    SdlBackend backend(1.0);
+    EXPECT_TRUE(backend.Status().muted);
+  }
+  EXPECT_EQ(
+      ::testing::internal::GetCapturedStderr(),
+      "kelvane: window settings " + path + " line 2: no setting \"fullscren\"; passed over\n");
+  const std::string kept = ReadAll(path);
+  EXPECT_EQ(kept.rfind("# mine\nfullscren=1\nmuted=1\nwidth=", 0), 0u) << kept;
 }
 
 // A tone paused half way is heard whole: the first part, silence while paused, the rest.
@@ -427,11 +519,9 @@ TEST_F(WindowTest, MuteIsRememberedBetweenGames) {
     backend.Poll();
     EXPECT_TRUE(backend.Status().muted);
   }
-  const std::optional<WindowSettings> stored =
-      ParseWindowSettings(ReadAll(config_ + "/kelvane/window.conf"));
-  ASSERT_TRUE(stored.has_value());
-  EXPECT_TRUE(stored->muted);
-  EXPECT_FALSE(stored->fullScreen);
+  const WindowSettings stored = Stored();
+  EXPECT_TRUE(stored.muted);
+  EXPECT_FALSE(stored.fullScreen);
   SdlBackend again(1.0);
   EXPECT_TRUE(again.Status().muted);
 }
@@ -458,10 +548,7 @@ TEST_F(WindowTest, F2ShowsAndHidesTheGuideAndItIsRemembered) {
     EXPECT_EQ(hiddenWidth,
               shownWidth - GuidePanelWidth(h - kStripHeight * TextScaleFor(shownWidth)));
   }
-  const std::optional<WindowSettings> stored =
-      ParseWindowSettings(ReadAll(config_ + "/kelvane/window.conf"));
-  ASSERT_TRUE(stored.has_value());
-  EXPECT_FALSE(stored->guide);
+  EXPECT_FALSE(Stored().guide);
   {
     SdlBackend again(1.0);
     EXPECT_FALSE(ShowsGuide(again));
@@ -479,7 +566,7 @@ TEST_F(WindowTest, F2ShowsAndHidesTheGuideAndItIsRemembered) {
     EXPECT_TRUE(ShowsGuide(replay));
   }
   // A replay leaves the player's choice as it was.
-  EXPECT_FALSE(ParseWindowSettings(ReadAll(config_ + "/kelvane/window.conf"))->guide);
+  EXPECT_FALSE(Stored().guide);
 }
 
 // A remembered place is kept when the whole window fits on the display (the dummy driver's

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "backends/controls/pace_steps.h"
 #include "platform/virtual_pc.h"
 
 namespace kelvane {
@@ -23,17 +24,49 @@ void FrontEnd::Sleep(double seconds) {
 }
 
 void FrontEnd::KeyWanted(bool blocking) {
-  HoldWhileStopped();
+  HoldThenHandOverKeys();
   if (replay_) ReplayEnded();
   KeyAsked(blocking);
   TakeEvents();
   Service();
-  while (blocking && pc_->Keys().Empty()) WaitAWhile();
+  while (blocking && pc_->Keys().Empty()) {
+    WaitAWhile();
+    // Paused at a question: the keys typed meanwhile answer it when the game goes on.
+    HandOverKeys();
+  }
   KeyAskEnded(blocking);
 }
 
-void FrontEnd::HoldWhileStopped() {
+void FrontEnd::HoldThenHandOverKeys() {
   while (controls_.Stopped()) WaitAWhile();
+  HandOverKeys();
+}
+
+void FrontEnd::HandOverKeys() {
+  if (controls_.Stopped()) return;
+  while (!kept_.Empty()) {
+    const std::string key = kept_.Take();
+    pc_->Keys().Push(key);
+    KeyBuffered(key);
+  }
+}
+
+void FrontEnd::KeyTyped(const std::string& key) {
+  if (replay_) return;
+  if (controls_.Stopped() || !kept_.Empty()) {
+    kept_.Keep(key);
+    return;
+  }
+  pc_->Keys().Push(key);
+  KeyBuffered(key);
+}
+
+void FrontEnd::StepPace(bool faster) {
+  const double speed = faster ? FasterPace(controls_.Speed()) : SlowerPace(controls_.Speed());
+  if (speed == controls_.Speed()) return;
+  controls_.SetSpeed(speed);
+  paceStepped_ = true;
+  ControlsChanged();
 }
 
 void FrontEnd::RacePassBegun() {

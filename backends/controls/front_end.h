@@ -1,14 +1,18 @@
 // What the window and the page do alike as the game's backend: the game's time runs on a clock
-// that the player stops, speeds up and slows down (pause, the help, fast forward, a replay's
-// pace); a game that is stopped is held; a key the game asks for is waited for; a replay's step
-// ends at the next race pass; and a replay that has ended keeps its last screen until the
+// that the player stops, speeds up and slows down (pause, the help, fast forward, the chosen
+// pace, a replay's pace); a game that is stopped is held; the keys typed while it stands still
+// are kept for its next look at the keyboard; a key the game asks for is waited for; a replay's
+// step ends at the next race pass; and a replay that has ended keeps its last screen until the
 // player lets it go. Each front end says how it takes its events, keeps its picture and sound
 // going, and waits.
 #pragma once
 
+#include <cstddef>
 #include <optional>
+#include <string>
 
 #include "backends/controls/game_clock.h"
+#include "backends/controls/kept_keys.h"
 #include "backends/controls/play_controls.h"
 #include "backends/controls/replay_controls.h"
 #include "platform/backend.h"
@@ -26,6 +30,11 @@ class FrontEnd : public Backend {
   // waits until a key is in the buffer. A replay's recording types every key: a key it does not
   // hold is the end of the replay.
   void KeyWanted(bool blocking) override;
+
+  // The keys typed while the game stood still, waiting for its next look at the keyboard.
+  std::size_t KeysWaiting() const { return kept_.Count(); }
+  // The player has stepped the pace in this run (a pace then worth keeping for the next).
+  bool PaceStepped() const { return paceStepped_; }
 
  protected:
   // The longest a wait lasts before the events are taken again.
@@ -50,8 +59,17 @@ class FrontEnd : public Backend {
   virtual void KeyAsked(bool blocking) { (void)blocking; }
   virtual void KeyAskEnded(bool blocking) { (void)blocking; }
 
-  // Returns only when the game may go on (not paused, no help showing).
-  void HoldWhileStopped();
+  // The game looks at the keyboard: returns only when it may go on (not paused, no help
+  // showing), with the keys kept meanwhile at the end of the key buffer.
+  void HoldThenHandOverKeys();
+  // The player typed `key`, a key of the game: into the key buffer, or kept while the game
+  // stands still (and, once it goes on, until its next look, so that keys stay in the order
+  // typed). A replay takes no keys of the player.
+  void KeyTyped(const std::string& key);
+  // A key of the player has reached the key buffer.
+  virtual void KeyBuffered(const std::string& key) { (void)key; }
+  // The player steps the chosen pace one step slower or faster (pace_steps.h).
+  void StepPace(bool faster);
   // A race pass has begun (the game says so): a step of a replay ends here.
   void RacePassBegun();
 
@@ -63,9 +81,14 @@ class FrontEnd : public Backend {
  private:
   // One wait, then the events that came and what is due.
   void WaitAWhile();
+  // Hands the kept keys to the game, unless it stands still.
+  void HandOverKeys();
   // The replay has ended (its recording is used up, or holds only the answer that ended its
   // game): its last screen stays until a key or the end of the program.
   [[noreturn]] void ReplayEnded();
+
+  KeptKeys kept_;
+  bool paceStepped_ = false;
 };
 
 }  // namespace kelvane

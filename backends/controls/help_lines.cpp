@@ -62,6 +62,7 @@ std::vector<std::string> HelpLines(int playMode, bool guideKey) {
   lines.push_back("");
   lines.push_back(Pad("F1", 18) + "this help (F1 again closes it)");
   if (guideKey) lines.push_back(Pad("F2", 18) + kGuideKeyMeaning);
+  lines.push_back(Pad("F7 and F8", 18) + "slower and faster pace");
   lines.push_back(Pad("Pause or F9", 18) + "pause, and go on again");
   lines.push_back(Pad("F10 held", 18) + "fast forward");
   lines.push_back(Pad("F11 or Alt+Enter", 18) + "full screen");
@@ -77,7 +78,7 @@ std::vector<std::string> ReplayHelpLines(bool guideKey) {
       "",
       "Space or F9       pause, and go on again",
       "Right             one race pass while paused",
-      "+ and -           faster and slower",
+      "+ and - (F8, F7)  faster and slower",
       "F10 held          fast forward",
       "Esc               quit",
       "",

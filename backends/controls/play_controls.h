@@ -1,6 +1,6 @@
-// The window's own controls of the game's pace: pause, the help that pauses while it shows,
-// and fast forward while a key is held. Kept apart from the window so that a replay can drive
-// the same pace.
+// The window's own controls of the game's pace: the chosen pace, pause, the help that pauses
+// while it shows, and fast forward while a key is held. Kept apart from the window so that a
+// replay can drive the same pace.
 #pragma once
 
 namespace kelvane {
@@ -18,6 +18,8 @@ class PlayControls {
   void SetFastForward(bool on) { fastForward_ = on; }
   void SetSpeed(double speed) { speed_ = speed; }
 
+  // The chosen pace, before fast forward.
+  double Speed() const { return speed_; }
   bool PausedByPlayer() const { return paused_; }
   bool HelpShown() const { return help_; }
   bool FastForward() const { return fastForward_; }

@@ -2,6 +2,8 @@
 
 #include <X11/Xlib.h>
 
+#include <string>
+
 #include "platform/platform_error.h"
 
 namespace kelvane {
@@ -9,6 +11,7 @@ namespace kelvane {
 namespace {
 
 bool lost = false;
+std::string refusal;  // the first X error, as the display server named it
 
 int OnLostDisplay(Display* display) {
   (void)display;
@@ -17,14 +20,32 @@ int OnLostDisplay(Display* display) {
   throw PlatformError("lost the connection to the display");
 }
 
+int OnXError(Display* display, XErrorEvent* error) {
+  // Xlib is in the middle of its own work here: only note the error, and end the game once
+  // Xlib has returned (EndIfDisplayLost). Looking up the error's name asks nothing of the
+  // display server.
+  if (refusal.empty()) {
+    char name[128] = "";
+    XGetErrorText(display, error->error_code, name, sizeof name);
+    refusal = name[0] != '\0' ? name : "X error " + std::to_string(error->error_code);
+  }
+  lost = true;
+  return 0;
+}
+
 }  // namespace
 
 void CatchLostDisplay() {
   XSetIOErrorHandler(OnLostDisplay);
+  XSetErrorHandler(OnXError);
 }
 
 bool DisplayLost() {
   return lost;
+}
+
+void EndIfDisplayLost() {
+  if (!refusal.empty()) throw PlatformError("lost the window on the display: " + refusal);
 }
 
 }  // namespace kelvane

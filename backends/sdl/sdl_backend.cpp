@@ -31,12 +31,24 @@ bool SameBox(const ScreenBox& a, const ScreenBox& b) {
   return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
 }
 
+// The pace of a run: the one asked for; else a player's game goes at the pace kept from the
+// last, a replay at the normal pace.
+double PaceOfRun(double speed, bool replay, const WindowSettings& kept) {
+  if (speed > 0) return speed;
+  return replay ? 1.0 : kept.speed;
+}
+
 }  // namespace
 
 SdlBackend::SdlBackend(double speed, bool replay, std::string settingsPath)
-    : FrontEnd(speed, replay), settingsPath_(std::move(settingsPath)) {
-  loaded_ = LoadWindowSettings(settingsPath_);
-  settings_ = loaded_;
+    : SdlBackend(LoadWindowSettings(settingsPath), speed, replay, settingsPath) {}
+
+SdlBackend::SdlBackend(WindowSettingsFile loaded, double speed, bool replay,
+                       std::string settingsPath)
+    : FrontEnd(PaceOfRun(speed, replay, loaded.settings), replay),
+      settingsPath_(std::move(settingsPath)),
+      loaded_(std::move(loaded)) {
+  settings_ = loaded_.settings;
   // A replay shows the guide to follow both yachts, whatever the player's own games do.
   guideShown_ = replay || settings_.guide;
   WindowSettings opening = settings_;
@@ -61,9 +73,9 @@ void SdlBackend::SaveSettings() {
   if (!fullScreen_) RememberWindowPlace();
   settings_.muted = sound_->Muted();
   settings_.fullScreen = fullScreen_;
-  if (settings_ != loaded_ && !settingsPath_.empty()) {
-    if (SaveWindowSettings(settingsPath_, settings_)) loaded_ = settings_;
-  }
+  // A pace the player chose is kept; one given for this run only is not.
+  if (!replay_ && PaceStepped()) settings_.speed = controls_.Speed();
+  if (!settingsPath_.empty()) SaveWindowSettings(settingsPath_, loaded_, settings_);
 }
 
 double SdlBackend::RealNow() const {
@@ -91,6 +103,7 @@ WindowStatus SdlBackend::Status() {
   status.muted = sound_->Muted();
   status.paused = controls_.Stopped();
   status.speed = controls_.Rate();
+  status.keysWaiting = KeysWaiting();
   status.keyWanted = keyBlocking_ || Now() - keyAskedAt_ <= kKeyAskSeconds;
   return status;
 }
@@ -100,7 +113,7 @@ void SdlBackend::Poll() {
   keyAskedAt_ = -1e9;
   TakeEvents();
   Service();
-  HoldWhileStopped();
+  HoldThenHandOverKeys();
 }
 
 void SdlBackend::KeyAsked(bool blocking) {
@@ -127,14 +140,16 @@ void SdlBackend::Leave() {
 
 bool SdlBackend::RepeatRefused(bool repeat) const {
   // A key held down since the race (in two-player mode N steers boat 2) never answers the
-  // race-again question.
-  return repeat && showing_.screen == Showing::kRaceAgainQuestion;
+  // race-again question; nor is a key held down kept over and over while the game stands.
+  return repeat && (showing_.screen == Showing::kRaceAgainQuestion || controls_.Stopped());
 }
 
 void SdlBackend::TakeEvents() {
   EndIfStopSignalled();
+  EndIfDisplayLost();  // the window destroyed under the game as it drew or waited
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) HandleEvent(event);
+  EndIfDisplayLost();
 }
 
 void SdlBackend::HandleEvent(const SDL_Event& event) {
@@ -144,14 +159,15 @@ void SdlBackend::HandleEvent(const SDL_Event& event) {
     case SDL_WINDOWEVENT:
       HandleWindowEvent(event.window);
       break;
-    case SDL_TEXTINPUT:
-      if (controls_.Stopped() || replay_) break;  // a paused game or a replay takes no keys
+    case SDL_TEXTINPUT: {
+      if (replay_) break;  // a replay takes no keys
       // The text of a key held down comes after the key-down that says it repeats.
       if (RepeatRefused(std::exchange(textRepeats_, false))) break;
       for (const char* c = event.text.text; *c != '\0'; ++c) {
-        if (*c >= 32 && *c < 127) pc_->Keys().Push(std::string(1, *c));
+        if (*c >= 32 && *c < 127) KeyTyped(std::string(1, *c));
       }
       break;
+    }
     case SDL_KEYDOWN:
       textRepeats_ = event.key.repeat != 0;
       HandleKeyDown(event.key);
@@ -230,10 +246,13 @@ void SdlBackend::HandleKeyDown(const SDL_KeyboardEvent& key) {
     HandleReplayKey(key);
     return;
   }
-  // A paused game takes no keys, nor the race-again question a held key's repeats.
-  if (controls_.Stopped() || RepeatRefused(!first)) return;
+  if (sym == SDLK_F7 || sym == SDLK_F8) {
+    if (first) StepPace(sym == SDLK_F8);
+    return;
+  }
+  if (RepeatRefused(!first)) return;
   const std::string k = KeyOfKeyDown(key.keysym);
-  if (!k.empty()) pc_->Keys().Push(k);
+  if (!k.empty()) KeyTyped(k);
 }
 
 void SdlBackend::ControlsChanged() {

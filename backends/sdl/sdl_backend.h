@@ -1,7 +1,7 @@
 // The window: shows the virtual PC's screen with a status strip under it and the skipper's
 // guide beside it, takes the player's keys, plays the tones and owns real time. Blocking waits
-// sleep in the event queue, so a waiting game costs no CPU. Its own keys (help, guide, pause,
-// fast forward, full screen, mute) are never passed to the game.
+// sleep in the event queue, so a waiting game costs no CPU. Its own keys (help, guide, the
+// pace, pause, fast forward, full screen, mute) are never passed to the game.
 #pragma once
 
 #include <SDL.h>
@@ -23,16 +23,18 @@
 #include "backends/sdl/status_text.h"
 #include "backends/sdl/window_layout.h"
 #include "backends/sdl/window_settings.h"
+#include "backends/sdl/window_settings_file.h"
 #include "screen/showing.h"
 
 namespace kelvane {
 
 class SdlBackend : public FrontEnd {
  public:
-  // `speed` scales the pace (2 = twice as fast). With `replay` the game plays a recording
-  // that supplies every key, and the keyboard drives the replay (see replay_controls.h). The
-  // window's settings are kept in the file at `settingsPath` ("" keeps none). Throws
-  // PlatformError when no display is available.
+  // `speed` scales the pace (2 = twice as fast); 0 is the pace kept with the window's settings
+  // (a replay's is then 1). With `replay` the game plays a recording that supplies every key,
+  // and the keyboard drives the replay (see replay_controls.h). The window's settings are kept
+  // in the file at `settingsPath` ("" keeps none). Throws PlatformError when no display is
+  // available.
   SdlBackend(double speed, bool replay = false, std::string settingsPath = WindowSettingsPath());
   ~SdlBackend() override;
   SdlBackend(const SdlBackend&) = delete;
@@ -52,6 +54,8 @@ class SdlBackend : public FrontEnd {
   bool ReplayHasEnded() const { return replay_ && replay_->Ended(); }
 
  private:
+  SdlBackend(WindowSettingsFile loaded, double speed, bool replay, std::string settingsPath);
+
   double RealNow() const override;
   // Takes every pending event; throws ProgramExit when the window is closed.
   void TakeEvents() override;
@@ -83,7 +87,7 @@ class SdlBackend : public FrontEnd {
   void SaveSettings();
 
   std::string settingsPath_;
-  WindowSettings loaded_;
+  WindowSettingsFile loaded_;
   WindowSettings settings_;
   WindowParts parts_;
   std::unique_ptr<SdlSound> sound_;

@@ -60,11 +60,13 @@ ReplayAction ReplayActionOfKey(const SDL_Keysym& key) {
       return ReplayAction::kStep;
     case SDLK_PLUS:
     case SDLK_KP_PLUS:
+    case SDLK_F8:
       return ReplayAction::kFaster;
     case SDLK_EQUALS:  // the + of most keyboards is a shifted =
       return shift ? ReplayAction::kFaster : ReplayAction::kNone;
     case SDLK_MINUS:
     case SDLK_KP_MINUS:
+    case SDLK_F7:
       return ReplayAction::kSlower;
     case SDLK_ESCAPE:
       return ReplayAction::kQuit;

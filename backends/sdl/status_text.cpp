@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 namespace kelvane {
 
@@ -15,10 +16,15 @@ std::string SpeedText(double speed) {
   return s + "x";
 }
 
+std::string KeysWaitingText(std::size_t keys) {
+  if (keys == 0) return "";
+  return ", " + std::to_string(keys) + (keys == 1 ? " key" : " keys") + " waiting";
+}
+
 std::vector<std::string> StatusItems(const WindowStatus& status) {
   std::vector<std::string> items;
   if (status.muted) items.push_back("muted");
-  if (status.paused) items.push_back("paused");
+  if (status.paused) items.push_back("paused" + KeysWaitingText(status.keysWaiting));
   if (std::fabs(status.speed - 1) > 1e-9) items.push_back("speed " + SpeedText(status.speed));
   if (status.keyWanted && !status.paused) items.push_back("press a key");
   return items;

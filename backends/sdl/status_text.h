@@ -1,6 +1,7 @@
 // What the status strip says: the states of the window a player cannot see in the picture.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -9,14 +10,19 @@ namespace kelvane {
 struct WindowStatus {
   bool muted = false;
   bool paused = false;
-  double speed = 1;        // game seconds a real second
-  bool keyWanted = false;  // the game waits for a key
+  double speed = 1;             // game seconds a real second
+  bool keyWanted = false;       // the game waits for a key
+  std::size_t keysWaiting = 0;  // typed while paused, for the game when it goes on
   bool operator==(const WindowStatus&) const = default;
 };
 
-// The strip's items in order: "muted", "paused", "speed 4x" (when the speed is not 1) and
-// "press a key" (while the game waits for one and is not paused).
+// The strip's items in order: "muted", "paused" ("paused, 3 keys waiting" once keys are typed),
+// "speed 4x" (when the speed is not 1) and "press a key" (while the game waits for one and is
+// not paused).
 std::vector<std::string> StatusItems(const WindowStatus& status);
+
+// What follows "paused" while keys wait: ", 1 key waiting", ", 3 keys waiting"; "" for none.
+std::string KeysWaitingText(std::size_t keys);
 
 // A pace as the strip writes it: "4x", "0.5x", "1.25x".
 std::string SpeedText(double speed);

@@ -7,8 +7,9 @@
 namespace kelvane {
 
 // The module's one entry point, looked up by this name once the module is loaded. It makes
-// the window backend (pace `speed`; with `replay`, the keyboard drives a replay), owned by the
-// caller, and throws PlatformError when no window can be opened.
+// the window backend (pace `speed`, or 0 for the pace kept with the window's settings; with
+// `replay`, the keyboard drives a replay), owned by the caller, and throws PlatformError when
+// no window can be opened.
 using MakeWindowBackendFunction = Backend* (*)(double speed, bool replay);
 inline constexpr const char* kMakeWindowBackendSymbol = "kelvane_make_window_backend";
 

@@ -1,25 +1,26 @@
 #include "backends/sdl/window_settings.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <charconv>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <iostream>
+#include <cstddef>
+#include <optional>
 #include <sstream>
+#include <system_error>
+
+#include "host/printable_text.h"
 
 namespace kelvane {
 
 namespace {
 
-constexpr std::size_t kMaxFileBytes = 4096;
 constexpr int kMinSize = 160;
 constexpr int kMaxSize = 16384;
 constexpr int kMaxPosition = 65536;
+constexpr double kSlowest = 0.01;  // as --speed allows
+constexpr double kFastest = 1000;
+constexpr std::size_t kQuotedChars = 40;  // of a damaged line in a message
+
+// The names in the order a new file lists them.
+const char* const kNames[] = {"muted", "fullscreen", "guide", "speed", "width", "height", "x", "y"};
 
 std::optional<int> Number(const std::string& s, int low, int high) {
   int v = 0;
@@ -29,141 +30,205 @@ std::optional<int> Number(const std::string& s, int low, int high) {
   return v;
 }
 
+std::optional<double> Real(const std::string& s, double low, double high) {
+  double v = 0;
+  const char* end = s.data() + s.size();
+  const auto [ptr, ec] = std::from_chars(s.data(), end, v, std::chars_format::fixed);
+  if (ec != std::errc() || ptr != end || s.empty() || !(v >= low && v <= high)) {
+    return std::nullopt;
+  }
+  return v;
+}
+
 std::optional<bool> Flag(const std::string& s) {
   if (s == "0") return false;
   if (s == "1") return true;
   return std::nullopt;
 }
 
-void Warn(const std::string& message) {
-  std::cerr << "kelvane: " << message << std::endl;
+std::string RealText(double v) {
+  char text[32];
+  const auto [ptr, ec] = std::to_chars(text, text + sizeof text, v, std::chars_format::fixed);
+  return ec == std::errc() ? std::string(text, ptr) : "1";
 }
 
-// Makes `dir` and its missing parents, private to the user.
-bool MakeFolders(const std::string& dir) {
-  for (std::size_t at = 1; at <= dir.size(); ++at) {
-    if (at != dir.size() && dir[at] != '/') continue;
-    const std::string part = dir.substr(0, at);
-    if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+// One line of a settings file: a comment or a blank, or a name and its value.
+struct Line {
+  std::string text;  // as it stands, without its line end ("\r" of another system included)
+  std::string name;  // "" for a comment, a blank, or a line without "="
+  std::string value;
+};
+
+std::vector<Line> SplitLines(const std::string& text) {
+  std::vector<Line> lines;
+  std::istringstream in(text);
+  std::string raw;
+  while (std::getline(in, raw)) {
+    Line line{raw, "", ""};
+    std::string bare = raw;
+    if (!bare.empty() && bare.back() == '\r') bare.pop_back();
+    const std::size_t eq = bare.find('=');
+    if (!bare.empty() && bare[0] != '#' && eq != std::string::npos) {
+      line.name = bare.substr(0, eq);
+      line.value = bare.substr(eq + 1);
+    }
+    lines.push_back(std::move(line));
   }
-  return true;
+  return lines;
+}
+
+bool IsComment(const Line& line) {
+  std::string bare = line.text;
+  if (!bare.empty() && bare.back() == '\r') bare.pop_back();
+  return bare.empty() || bare[0] == '#';
+}
+
+// Sets the setting `name` from `value`; what a good value is, when it is not.
+std::optional<std::string> Apply(WindowSettings& s, const std::string& name,
+                                 const std::string& value) {
+  std::optional<int> n;
+  std::optional<bool> f;
+  std::optional<double> r;
+  if (name == "muted" || name == "fullscreen" || name == "guide") {
+    if (!(f = Flag(value))) return "0 or 1";
+    (name == "muted" ? s.muted : name == "fullscreen" ? s.fullScreen : s.guide) = *f;
+  } else if (name == "speed") {
+    if (!(r = Real(value, kSlowest, kFastest))) return "a pace of 0.01..1000";
+    s.speed = *r;
+  } else if (name == "width" || name == "height") {
+    if (!(n = Number(value, kMinSize, kMaxSize))) return "a size of 160..16384";
+    (name == "width" ? s.width : s.height) = *n;
+  } else if (name == "x" || name == "y") {
+    if (!(n = Number(value, -kMaxPosition, kMaxPosition))) return "a place of -65536..65536";
+    (name == "x" ? s.x : s.y) = *n;
+  } else {
+    return std::nullopt;
+  }
+  return "";
+}
+
+std::string Quoted(const std::string& text) {
+  std::string shown = text.size() > kQuotedChars ? text.substr(0, kQuotedChars) + "..." : text;
+  return "\"" + PrintableText(shown) + "\"";
+}
+
+// The value of setting `name` as written.
+std::string ValueOf(const WindowSettings& s, const std::string& name) {
+  if (name == "muted") return s.muted ? "1" : "0";
+  if (name == "fullscreen") return s.fullScreen ? "1" : "0";
+  if (name == "guide") return s.guide ? "1" : "0";
+  if (name == "speed") return RealText(s.speed);
+  if (name == "width") return std::to_string(s.width);
+  if (name == "height") return std::to_string(s.height);
+  if (name == "x") return std::to_string(s.x);
+  return std::to_string(s.y);
+}
+
+// Whether setting `name` is one to write for `after` when the file held `before`.
+bool Changed(const WindowSettings& before, const WindowSettings& after, const std::string& name) {
+  if (name == "width" || name == "height") {
+    return after.width > 0 && after.height > 0 &&
+           (before.width != after.width || before.height != after.height);
+  }
+  if (name == "x" || name == "y") {
+    return after.placed && (!before.placed || before.x != after.x || before.y != after.y);
+  }
+  return ValueOf(before, name) != ValueOf(after, name);
 }
 
 }  // namespace
 
-std::optional<WindowSettings> ParseWindowSettings(const std::string& text) {
-  WindowSettings s;
-  bool hasX = false;
-  bool hasY = false;
-  std::istringstream in(text);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty() || line[0] == '#') continue;
-    const std::size_t eq = line.find('=');
-    if (eq == std::string::npos) return std::nullopt;
-    const std::string name = line.substr(0, eq);
-    const std::string value = line.substr(eq + 1);
-    std::optional<int> n;
-    std::optional<bool> f;
-    if (name == "muted" && (f = Flag(value))) {
-      s.muted = *f;
-    } else if (name == "fullscreen" && (f = Flag(value))) {
-      s.fullScreen = *f;
-    } else if (name == "guide" && (f = Flag(value))) {
-      s.guide = *f;
-    } else if (name == "width" && (n = Number(value, kMinSize, kMaxSize))) {
-      s.width = *n;
-    } else if (name == "height" && (n = Number(value, kMinSize, kMaxSize))) {
-      s.height = *n;
-    } else if (name == "x" && (n = Number(value, -kMaxPosition, kMaxPosition))) {
-      s.x = *n;
-      hasX = true;
-    } else if (name == "y" && (n = Number(value, -kMaxPosition, kMaxPosition))) {
-      s.y = *n;
-      hasY = true;
+ParsedWindowSettings ParseWindowSettings(const std::string& text) {
+  ParsedWindowSettings parsed;
+  WindowSettings& s = parsed.settings;
+  // The lines the halves of a size and of a place came from (0: none).
+  int widthLine = 0, heightLine = 0, xLine = 0, yLine = 0;
+  int number = 0;
+  for (const Line& line : SplitLines(text)) {
+    ++number;
+    if (IsComment(line)) continue;
+    const std::string at = "line " + std::to_string(number) + ": ";
+    if (line.name.empty()) {
+      parsed.problems.push_back(at + Quoted(line.text) + " is no name=value");
+      continue;
+    }
+    WindowSettings tried = s;
+    const std::optional<std::string> wanted = Apply(tried, line.name, line.value);
+    if (!wanted) {
+      parsed.problems.push_back(at + "no setting " + Quoted(line.name));
+    } else if (!wanted->empty()) {
+      parsed.problems.push_back(at + Quoted(line.text) + " is not " + *wanted);
     } else {
-      return std::nullopt;
+      s = tried;
+      if (line.name == "width") widthLine = number;
+      if (line.name == "height") heightLine = number;
+      if (line.name == "x") xLine = number;
+      if (line.name == "y") yLine = number;
     }
   }
   // A size and a position are whole or not at all.
-  if ((s.width == 0) != (s.height == 0) || hasX != hasY) return std::nullopt;
-  s.placed = hasX;
-  return s;
+  auto half = [&](int line, const char* name, const char* other) {
+    parsed.problems.push_back("line " + std::to_string(line) + ": " + name + " without " + other);
+  };
+  if ((widthLine == 0) != (heightLine == 0)) {
+    if (widthLine != 0) half(widthLine, "width", "height");
+    if (heightLine != 0) half(heightLine, "height", "width");
+    s.width = s.height = 0;
+  }
+  if ((xLine == 0) != (yLine == 0)) {
+    if (xLine != 0) half(xLine, "x", "y");
+    if (yLine != 0) half(yLine, "y", "x");
+    s.x = s.y = 0;
+  }
+  s.placed = xLine != 0 && yLine != 0;
+  return parsed;
 }
 
 std::string FormatWindowSettings(const WindowSettings& s) {
-  std::ostringstream out;
-  out << "# The Kelvane window as it was last left.\n";
-  out << "muted=" << (s.muted ? 1 : 0) << "\n";
-  out << "fullscreen=" << (s.fullScreen ? 1 : 0) << "\n";
-  out << "guide=" << (s.guide ? 1 : 0) << "\n";
-  if (s.width > 0 && s.height > 0) out << "width=" << s.width << "\nheight=" << s.height << "\n";
-  if (s.placed) out << "x=" << s.x << "\ny=" << s.y << "\n";
-  return out.str();
+  std::string out = "# The Kelvane window as it was last left.\n";
+  for (const char* name : kNames) {
+    const std::string n = name;
+    if ((n == "width" || n == "height") && !(s.width > 0 && s.height > 0)) continue;
+    if ((n == "x" || n == "y") && !s.placed) continue;
+    out += n + "=" + ValueOf(s, n) + "\n";
+  }
+  return out;
 }
 
-std::string WindowSettingsPath() {
-  const char* xdg = std::getenv("XDG_CONFIG_HOME");
-  if (xdg != nullptr && xdg[0] == '/') return std::string(xdg) + "/kelvane/window.conf";
-  const char* home = std::getenv("HOME");
-  if (home != nullptr && home[0] == '/') return std::string(home) + "/.config/kelvane/window.conf";
-  return "";
-}
-
-WindowSettings LoadWindowSettings(const std::string& path) {
-  if (path.empty()) return {};
-  // Opened without waiting, and read only when it is a plain file: a pipe or a device there
-  // would hold the window back for ever.
-  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return {};
-  struct stat info {};
-  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    close(fd);
-    Warn("ignoring the window settings in " + path + ": not a plain file");
-    return {};
+std::string UpdatedWindowSettings(const std::string& text, const WindowSettings& before,
+                                  const WindowSettings& after) {
+  if (text.empty()) return FormatWindowSettings(after);
+  std::vector<Line> lines = SplitLines(text);
+  std::string added;
+  for (const char* name : kNames) {
+    if (!Changed(before, after, name)) continue;
+    // The last line the setting was read from; else the last damaged line of its name.
+    int usable = -1;
+    int damaged = -1;
+    for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
+      if (lines[i].name != name) continue;
+      WindowSettings tried;
+      const std::optional<std::string> wanted = Apply(tried, name, lines[i].value);
+      (wanted && wanted->empty() ? usable : damaged) = i;
+    }
+    const int at = usable >= 0 ? usable : damaged;
+    const std::string line = std::string(name) + "=" + ValueOf(after, name);
+    if (at < 0) {
+      added += line + "\n";
+      continue;
+    }
+    const bool cr = !lines[at].text.empty() && lines[at].text.back() == '\r';
+    lines[at] = Line{line + (cr ? "\r" : ""), name, ValueOf(after, name)};
   }
-  std::string text(kMaxFileBytes + 1, '\0');
-  std::size_t got = 0;
-  while (got < text.size()) {
-    const ssize_t n = read(fd, text.data() + got, text.size() - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    got += static_cast<std::size_t>(n);
+  std::string out;
+  for (const Line& line : lines) out += line.text + "\n";
+  // A last line without its line end keeps it so.
+  if (text.back() != '\n') out.pop_back();
+  if (!added.empty()) {
+    if (!out.empty() && out.back() != '\n') out += "\n";
+    out += added;
   }
-  close(fd);
-  text.resize(got);
-  std::optional<WindowSettings> s;
-  if (text.size() <= kMaxFileBytes) s = ParseWindowSettings(text);
-  if (!s) {
-    Warn("ignoring the damaged window settings in " + path);
-    return {};
-  }
-  return *s;
-}
-
-bool SaveWindowSettings(const std::string& path, const WindowSettings& settings) {
-  if (path.empty()) return false;
-  const std::size_t slash = path.rfind('/');
-  if (slash != std::string::npos && slash > 0 && !MakeFolders(path.substr(0, slash))) {
-    Warn("cannot keep the window settings in " + path + ": " + std::strerror(errno));
-    return false;
-  }
-  std::string temp = path + ".XXXXXX";
-  const std::string text = FormatWindowSettings(settings);
-  const int fd = mkstemp(temp.data());  // a new file of the user's own, never one that was there
-  bool ok = fd >= 0;
-  if (ok) {
-    ok = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-    ok = fsync(fd) == 0 && ok;
-    ok = close(fd) == 0 && ok;
-    if (ok) ok = std::rename(temp.c_str(), path.c_str()) == 0;
-  }
-  if (!ok) {
-    Warn("cannot keep the window settings in " + path + ": " + std::strerror(errno));
-    if (fd >= 0) std::remove(temp.c_str());
-  }
-  return ok;
+  return out;
 }
 
 }  // namespace kelvane

@@ -1,6 +1,6 @@
 // The page around the game: the canvas, keys, sound, full screen, on-screen keys, key maps, the
-// page's own controls (pause, fast forward, help, sound, full screen, the guide: keys and
-// buttons, never the game's keys), the settings it remembers and the read-only status object `window.kelvane`. The game's backend (web_backend.cpp) calls the
+// page's own controls (pause, the pace, fast forward, help, sound, full screen, the guide: keys
+// and buttons, never the game's keys), the settings it remembers and the read-only status object `window.kelvane`. The game's backend (web_backend.cpp) calls the
 // functions of `KelvanePage`; everything here is the page's own and never draws into the game's
 // screen.
 'use strict';
@@ -23,6 +23,8 @@ const KelvanePage = (() => {
     paused: false,
     fastForward: false,
     help: false,
+    speed: 1,
+    keysWaiting: 0,
   };
   const wayNames = ['one player', 'watch', 'two players'];
 
@@ -201,6 +203,8 @@ const KelvanePage = (() => {
   const pageKeys = {
     F1: () => pushControl('help'),
     F2: () => KelvaneGuide.toggle(),
+    F7: () => pushControl('slower'),
+    F8: () => pushControl('faster'),
     F9: () => pushControl('pause'),
     Pause: () => pushControl('pause'),
     F10: () => holdFastForward(true),
@@ -218,8 +222,9 @@ const KelvanePage = (() => {
     }
     if (state.ended || !gameTakes(e)) return;
     e.preventDefault();
-    // A key held down since the race (N steers boat 2) never answers the race-again question.
-    if (e.repeat && state.screen === 'race again question') return;
+    // A key held down since the race (N steers boat 2) never answers the race-again question,
+    // nor is it kept over and over while the game is paused.
+    if (e.repeat && (state.screen === 'race again question' || state.paused || state.help)) return;
     pushKey(e.ctrlKey, e.altKey, e.key);
   });
   window.addEventListener('keyup', (e) => {
@@ -262,10 +267,15 @@ const KelvanePage = (() => {
   }
   $('help').addEventListener('click', () => pushControl('help'));
 
-  // What the game's backend says is on: paused, fast forward, the help (its text, or none).
-  function controls(paused, fast, helpText) {
+  // What the game's backend says is on: paused, fast forward, the help (its text, or none), the
+  // chosen pace (kept for the next visit when the player chose it).
+  function controls(paused, fast, helpText, speed, keep) {
     state.paused = paused;
     state.fastForward = fast;
+    state.speed = speed;
+    $('pace-label').textContent = Math.round(speed * 100) / 100 + 'x';
+    if (keep && settings.speed !== speed) remember('speed', speed);
+    showKeysWaiting();
     state.help = helpText !== '';
     $('pause').setAttribute('aria-pressed', paused ? 'true' : 'false');
     $('pause-label').textContent = paused ? 'Go on' : 'Pause';
@@ -283,6 +293,12 @@ const KelvanePage = (() => {
     }
   }
   window.addEventListener('resize', fit);
+  // Keys typed while the game is paused wait for it to go on.
+  function showKeysWaiting() {
+    const n = state.keysWaiting;
+    $('keys-waiting').hidden = n === 0 || !(state.paused || state.help);
+    $('keys-waiting').textContent = 'paused, ' + n + (n === 1 ? ' key' : ' keys') + ' waiting';
+  }
 
   // --- The picture: the game draws it at the size shown, in device pixels, and hands over only
   // the rows that changed, so the browser neither scales it again nor redraws it while it
@@ -387,7 +403,8 @@ const KelvanePage = (() => {
     e.currentTarget.blur();
     toggleMute();
   });
-  for (const [id, name] of [['pause', 'pause'], ['help-button', 'help']]) {
+  for (const [id, name] of [['pause', 'pause'], ['help-button', 'help'], ['slower', 'slower'],
+                            ['faster', 'faster']]) {
     $(id).addEventListener('click', (e) => {
       e.currentTarget.blur();
       unlockAudio();
@@ -518,6 +535,8 @@ const KelvanePage = (() => {
     helpShown: () => state.help,
     helpText: () => (state.help ? $('help-text').textContent : null),
     fastForward: () => state.fastForward,
+    speed: () => state.speed,
+    keysWaiting: () => state.keysWaiting,
     waiting: () => state.waiting,
     ended: () => state.ended,
     hidden: () => document.hidden,
@@ -559,6 +578,11 @@ const KelvanePage = (() => {
     tone,
     cutTones,
     controls,
+    keysWaiting: (n) => {
+      state.keysWaiting = n;
+      showKeysWaiting();
+    },
+    keptSpeed: () => (typeof settings.speed === 'number' ? settings.speed : 0),
     // Every change of screen or question, and every race pass with its race clock.
     shown: (screen, playMode, raceClock) => {
       const modeChanged = playMode !== state.playMode;

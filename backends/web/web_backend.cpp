@@ -40,8 +40,12 @@ EM_JS(void, kv_shown, (const char* screen, int playMode, int raceClock),
       { KelvanePage.shown(UTF8ToString(screen), playMode, raceClock); });
 EM_JS(void, kv_waiting, (int waiting), { KelvanePage.waiting(waiting !== 0); });
 EM_JS(void, kv_cut_tones, (), { KelvanePage.cutTones(); });
-EM_JS(void, kv_controls, (int paused, int fast, const char* help),
-      { KelvanePage.controls(paused !== 0, fast !== 0, UTF8ToString(help)); });
+EM_JS(void, kv_controls, (int paused, int fast, const char* help, double speed, int keep), {
+  KelvanePage.controls(paused !== 0, fast !== 0, UTF8ToString(help), speed, keep !== 0);
+});
+EM_JS(void, kv_keys_waiting, (int keys), { KelvanePage.keysWaiting(keys); });
+// The pace kept from the last visit, or 0 for none.
+EM_JS(double, kv_kept_speed, (), { return KelvanePage.keptSpeed(); });
 EM_JS(void, kv_guide, (const char* lines, const char* events, double eventCount),
       { KelvaneGuide.update(UTF8ToString(lines), UTF8ToString(events), eventCount); });
 EM_JS(void, kv_key_taken, (const char* key), { KelvanePage.keyTaken(UTF8ToString(key)); });
@@ -64,6 +68,8 @@ namespace {
 
 constexpr double kSoundAheadSeconds = 0.5;  // tones are handed to the page this far ahead
 constexpr double kYieldSeconds = 0.016;     // the page gets a turn at least this often
+constexpr double kSlowest = 0.01;           // the paces a kept one may be, as --speed allows
+constexpr double kFastest = 1000;
 
 // Lines joined by line ends, the last one without.
 std::string Joined(const std::vector<std::string>& lines) {
@@ -80,11 +86,18 @@ std::string HelpText(const std::vector<std::string>& lines) {
   return lines.empty() ? "" : Joined(lines) + "\n";
 }
 
+// The pace of a new game: the one kept from the last visit (a replay's: the normal pace).
+double PaceOfGame(bool replay) {
+  const double kept = replay ? 1.0 : kv_kept_speed();
+  return kept >= kSlowest && kept <= kFastest ? kept : 1.0;
+}
+
 }  // namespace
 
-WebBackend::WebBackend(bool replay) : FrontEnd(1.0, replay) {
+WebBackend::WebBackend(bool replay) : FrontEnd(PaceOfGame(replay), replay) {
   // A new game: nothing of the last one's controls is on.
-  kv_controls(0, 0, "");
+  kv_controls(0, 0, "", controls_.Speed(), 0);
+  kv_keys_waiting(0);
   kv_replay_state(replay ? 1 : 0, 0, controls_.Rate(), 0);
 }
 
@@ -113,7 +126,11 @@ void WebBackend::Poll() {
   TakeEvents();
   Service();
   if (RealNow() - yieldedAt_ >= kYieldSeconds) Wait(0);
-  HoldWhileStopped();
+  HoldThenHandOverKeys();
+}
+
+void WebBackend::KeyBuffered(const std::string& key) {
+  kv_key_taken(key.c_str());
 }
 
 void WebBackend::KeyAsked(bool blocking) {
@@ -148,11 +165,8 @@ void WebBackend::TakeEvents() {
       HandleReplayKey(text.substr(3));
       continue;
     }
-    if (controls_.Stopped()) continue;
     const std::string key = KeyOfBrowserKey(text.substr(3), text[0] == '1', text[1] == '1');
-    if (key.empty()) continue;
-    pc_->Keys().Push(key);
-    kv_key_taken(key.c_str());
+    if (!key.empty()) KeyTyped(key);
   }
 }
 
@@ -200,6 +214,15 @@ void WebBackend::HandleControl(const std::string& control) {
     return;
   }
   if (finished_) return;
+  if (control == "slower" || control == "faster") {
+    // A replay's pace halves and doubles, as its - and + do.
+    if (replay_) {
+      HandleReplayKey(control == "faster" ? "+" : "-");
+    } else {
+      StepPace(control == "faster");
+    }
+    return;
+  }
   if (control == "pause") {
     if (replay_) replay_->StepEnds();
     controls_.TogglePause();
@@ -236,7 +259,8 @@ void WebBackend::ControlsChanged() {
   const std::string help = !controls_.HelpShown() ? ""
                            : replay_              ? HelpText(ReplayHelpLines(true))
                                                   : HelpText(HelpLines(playMode_, true));
-  kv_controls(controls_.PausedByPlayer(), controls_.FastForward(), help.c_str());
+  kv_controls(controls_.PausedByPlayer(), controls_.FastForward(), help.c_str(), controls_.Speed(),
+              !replay_ && PaceStepped() ? 1 : 0);
   if (replay_) {
     kv_replay_state(1, controls_.PausedByPlayer() ? 1 : 0, replay_->Speed(),
                     replay_->Ended() ? 1 : 0);
@@ -244,6 +268,10 @@ void WebBackend::ControlsChanged() {
 }
 
 void WebBackend::Service() {
+  if (KeysWaiting() != keysWaitingShown_) {
+    keysWaitingShown_ = KeysWaiting();
+    kv_keys_waiting(static_cast<int>(keysWaitingShown_));
+  }
   const double now = Now();
   SoundQueue& sound = pc_->Sound();
   // Tones are handed over as they will sound at the present pace (none while stopped: those

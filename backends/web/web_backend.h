@@ -3,7 +3,9 @@
 // player's keys (and the on-screen keys), plays the tones with WebAudio and owns real time. Every
 // wait yields to the browser (ASYNCIFY), so a waiting game costs no CPU and the page stays alive;
 // while the tab is hidden the game's time stands still. The page's own keys and buttons pause
-// the game, show the help over it (the game waits meanwhile) and run it fast while held. The
+// the game (the keys typed meanwhile wait for it), show the help over it (the game waits
+// meanwhile), step its pace (kept in the browser for the next visit) and run it fast while
+// held. The
 // page also takes the recording of the game so far (Save replay, Copy link), and asks for
 // another game: a recording to replay (Open replay) or a new one. While a recording plays,
 // the keys drive the replay as in the window (see replay_controls.h). While the page shows the
@@ -34,7 +36,8 @@ struct PageRestart {
 
 class WebBackend : public FrontEnd {
  public:
-  // With `replay` the game plays a recording that supplies every key.
+  // With `replay` the game plays a recording that supplies every key. A player's game goes at
+  // the pace the page kept, a replay at the normal pace.
   explicit WebBackend(bool replay = false);
 
   // The recording of the game so far, for Save replay and Copy link.
@@ -55,11 +58,13 @@ class WebBackend : public FrontEnd {
   // Seconds the page has been shown (hidden time left out): the game's time is the page's,
   // less pauses, fast while held.
   double RealNow() const override;
-  // Moves the keys the page has taken into the key buffer, and carries out its controls (a
-  // paused game takes no keys).
+  // Moves the keys the page has taken into the key buffer (kept while the game is paused), and
+  // carries out its controls.
   void TakeEvents() override;
-  // One of the page's controls: "pause", "help", "fast 1" (held) or "fast 0" (let go), "guide 1"
-  // (the page shows the guide) or "guide 0".
+  // The page lists the latest keys the game took.
+  void KeyBuffered(const std::string& key) override;
+  // One of the page's controls: "pause", "help", "slower" and "faster" (the pace), "fast 1"
+  // (held) or "fast 0" (let go), "guide 1" (the page shows the guide) or "guide 0".
   void HandleControl(const std::string& control);
   // The clock and the sound follow the controls; the page is told what is on.
   void ControlsChanged() override;
@@ -96,6 +101,7 @@ class WebBackend : public FrontEnd {
   double yieldedAt_ = 0;  // the page's clock
   bool guideWanted_ = false;
   long guideVersion_ = -1;  // of the guide's text last handed to the page
+  std::size_t keysWaitingShown_ = 0;
 };
 
 }  // namespace kelvane

@@ -1,7 +1,7 @@
 // The game's page in Debian's chromium, driven by playwright-core: start-up questions, the
 // canvas against the headless screenshots, a watch race and its pace, a one-player race by
 // keys and by touch, answers in the address, an iframe, a hidden tab, the page's own controls
-// (pause, help, fast forward) and the settings it keeps, the skipper's guide against the native
+// (pause, help, fast forward, the pace; keys typed while paused) and the settings it keeps, the skipper's guide against the native
 // guide's text, the layout at phone, tablet and desktop sizes with touch, games kept and shared
 // (a saved replay that the native build replays, an opened replay and a link replaying as
 // headless does, bad recordings and links refused), the page offline after one visit and as an
@@ -450,6 +450,53 @@ async function pageControls(browser) {
   await page.close();
 }
 
+// Keys typed while paused wait, and the page says how many; the game takes them when it goes
+// on. F7 and F8 (and the buttons) step the pace, which a reload keeps; F10 hurries it further.
+async function pausedKeysAndPace(browser) {
+  console.log('keys typed while paused, the pace (' + kind + ')');
+  const context = await browser.newContext({viewport: {width: 1400, height: 900}});
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  await page.goto(withQuery('?seed=5&mode=1&length=0&difficulty=0&instructions=no'));
+  await until('the race clock', async () => (await status(page)).raceClock !== null, 40000);
+  await page.keyboard.press('F9');
+  const taken = (await status(page)).keysTakenCount;
+  await page.keyboard.type('T12');  // sail keys with no sail up: the yacht stays where it is
+  await until('three keys waiting', async () => (await status(page)).keysWaiting === 3, 2000);
+  const note = await page.textContent('#keys-waiting');
+  check(note === 'paused, 3 keys waiting' && (await page.isVisible('#keys-waiting')),
+        'paused: "' + note + '", none taken yet');
+  check((await status(page)).keysTakenCount === taken, 'the game took none while paused');
+  await page.keyboard.press('F9');
+  await until('the kept keys taken', async () => (await status(page)).keysTakenCount === taken + 3, 3000);
+  const s = await status(page);
+  check(s.keysTaken.slice(-3).join('') === 'T12' && s.keysWaiting === 0 &&
+        !(await page.isVisible('#keys-waiting')), 'gone on: the game took T 1 2 in order');
+
+  const normal = await passesIn(page, 2000);
+  await page.keyboard.press('F7');
+  await page.keyboard.press('F7');
+  await until('half the pace', async () => (await status(page)).speed === 0.5, 2000);
+  check((await page.textContent('#pace-label')) === '0.5x', 'F7 twice: the pace 0.5x');
+  const slow = await passesIn(page, 2000);
+  check(slow <= 0.75 * normal, 'at half the pace ' + slow + ' passes in 2 s, against ' + normal);
+  await page.keyboard.down('F10');
+  await sleep(200);
+  const fast = await passesIn(page, 2000);
+  await page.keyboard.up('F10');
+  check(fast >= 1.25 * normal, 'F10 held on top: ' + fast + ' passes in 2 s');
+  for (let i = 0; i < 3; i++) await page.click('#faster');
+  await until('one and a half', async () => (await status(page)).speed === 1.5, 2000);
+  check(true, 'the Faster button three times: 0.75, 1 and 1.5');
+  await page.reload();
+  await until('the race clock again', async () => (await status(page)).raceClock !== null, 40000);
+  check((await status(page)).speed === 1.5 && (await page.textContent('#pace-label')) === '1.5x',
+        'the pace kept over a reload');
+  check(errors.length === 0, 'no page errors' + (errors.length ? ': ' + errors.join('; ') : ''));
+  await context.close();
+}
+
 // Mute is kept over a reload; a storage that refuses leaves the defaults without a word.
 async function keptSettings(browser) {
   console.log('settings kept (' + kind + ')');
@@ -715,6 +762,7 @@ async function embedded(browser) {
     ['sails', () => onePlayerSails(browser, false)],
     ['sails', () => onePlayerSails(browser, true)],
     ['controls', () => pageControls(browser)],
+    ['paused-keys', () => pausedKeysAndPace(browser)],
     ['settings', () => keptSettings(browser)],
     ['guide', () => guideInThePage(browser)],
     ['sizes', () => screenSizes(browser)],

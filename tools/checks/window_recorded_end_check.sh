@@ -3,7 +3,8 @@
 # closed in mid race, SIGTERM in mid race, the player answering N after the race), each
 # recorded: the recording says how the game ended, and its headless replay ends there, with
 # the window's status and a trace equal to the window's, byte for byte. A display that goes
-# away ends the game in one line, status 1, with every output written.
+# away, or a window destroyed under the game (an X error, BadWindow), ends the game in one
+# line, status 1, with every output written.
 #
 # Usage: tools/checks/window_recorded_end_check.sh [path/to/kelvane]   (needs xvfb, xdotool)
 set -euo pipefail
@@ -108,5 +109,27 @@ if [ -n "$number" ]; then
 else
   check lost-display 1 "a display of its own could not be started"
 fi
+
+# Another client destroys the window in mid race (xdotool windowclose): the display refuses
+# the game's next request on it (BadWindow, or BadDrawable for its picture), and the game ends
+# as when the display goes away.
+rm -f window.jsonl game.keys at-loss.txt stderr.txt
+SDL_AUDIODRIVER=dummy "$binary" --speed 8 --seed 4 --mode 2 --length 0 --difficulty 9 \
+  --no-instructions --record game.keys --trace window.jsonl --text-dump at-loss.txt \
+  2>stderr.txt &
+pid=$!
+window=$(xdotool search --sync --name '^Kelvane$' | head -1)
+wait_for options
+sleep 2
+xdotool windowclose "$window"
+status=0
+timeout 60 tail --pid="$pid" -f /dev/null || status=124
+wait "$pid" || status=$?
+whole=1
+[ "$status" -eq 1 ] && [ "$(wc -l <stderr.txt)" -eq 1 ] && grep -qE "lost the window on the display: Bad(Window|Drawable)" stderr.txt &&
+  grep -q "{end failed 1 " game.keys && [ -s at-loss.txt ] && [ -s window.jsonl ] &&
+  [ "$(tail -c 1 window.jsonl)" = "" ] &&
+  whole=0
+check window-destroyed $whole "the window destroyed, the game ends with status $status, saying: $(cat stderr.txt)"
 
 [ "$failures" -eq 0 ]
