@@ -40,7 +40,7 @@ double PaceOfRun(double speed, bool replay, const WindowSettings& kept) {
 
 }  // namespace
 
-SdlBackend::SdlBackend(double speed, bool replay, std::string settingsPath)
+SdlBackend::SdlBackend(double speed, bool replay, const std::string& settingsPath)
     : SdlBackend(LoadWindowSettings(settingsPath), speed, replay, settingsPath) {}
 
 SdlBackend::SdlBackend(WindowSettingsFile loaded, double speed, bool replay,

@@ -35,7 +35,8 @@ class SdlBackend : public FrontEnd {
   // and the keyboard drives the replay (see replay_controls.h). The window's settings are kept
   // in the file at `settingsPath` ("" keeps none). Throws PlatformError when no display is
   // available.
-  SdlBackend(double speed, bool replay = false, std::string settingsPath = WindowSettingsPath());
+  SdlBackend(double speed, bool replay = false,
+             const std::string& settingsPath = WindowSettingsPath());
   ~SdlBackend() override;
   SdlBackend(const SdlBackend&) = delete;
   SdlBackend& operator=(const SdlBackend&) = delete;
