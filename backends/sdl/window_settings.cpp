@@ -109,7 +109,12 @@ std::optional<std::string> Apply(WindowSettings& s, const std::string& name,
 
 std::string Quoted(const std::string& text) {
   std::string shown = text.size() > kQuotedChars ? text.substr(0, kQuotedChars) + "..." : text;
-  return "\"" + PrintableText(shown) + "\"";
+  // Appended in turn: GCC 12 takes "\"" + a temporary string for an overlapping copy
+  // (-Wrestrict) in optimised builds.
+  std::string quoted = "\"";
+  quoted += PrintableText(shown);
+  quoted += '"';
+  return quoted;
 }
 
 // The value of setting `name` as written.
