@@ -20,9 +20,6 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-// The path of the game's WebSocket.
-constexpr const char* kPath = "/kelvane";
-
 std::chrono::steady_clock::duration Seconds(double s) {
   return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(s));
 }
@@ -40,8 +37,11 @@ bool RunUntil(asio::io_context& ioc, const bool& done, Clock::time_point until) 
   return done;
 }
 
-std::string Why(const beast::error_code& ec) {
-  if (ec == websocket::error::closed) return "closed the link";
+// Why a link ended; `reason` is what the other side's close said.
+std::string Why(const beast::error_code& ec, std::string_view reason = {}) {
+  if (ec == websocket::error::closed) {
+    return reason.empty() ? "closed the link" : "closed the link: " + std::string(reason);
+  }
   if (ec == websocket::error::message_too_big || ec == websocket::error::buffer_overflow) {
     return "sent a message over " + std::to_string(kMaxMessageSize) + " bytes";
   }
@@ -170,7 +170,7 @@ std::unique_ptr<Link> Link::Accept(const Address& where,
   return std::unique_ptr<Link>(new Link(std::move(parts)));
 }
 
-std::unique_ptr<Link> Link::Connect(const Address& where) {
+std::unique_ptr<Link> Link::Connect(const Address& where, std::string_view path) {
   auto parts = std::make_unique<Parts>();
   const Clock::time_point until = Clock::now() + Seconds(kHandshakeSeconds);
   tcp::resolver resolver(parts->ioc);
@@ -200,7 +200,9 @@ std::unique_ptr<Link> Link::Connect(const Address& where) {
   }
   parts->SetUp(std::move(socket));
   done = false;
-  parts->ws->async_handshake(where.host, kPath, [&](const beast::error_code& e) {
+  const std::string hostText = AddressText(where);
+  const std::string target(path);
+  parts->ws->async_handshake(hostText, target, [&](const beast::error_code& e) {
     error = e;
     done = true;
   });
@@ -231,12 +233,16 @@ std::optional<std::string> Link::Receive(double seconds) {
   }
   if (!RunUntil(p.ioc, p.readDone, Clock::now() + Seconds(seconds))) return std::nullopt;
   p.reading = false;
-  if (p.readError) throw NetError("the other side " + Why(p.readError));
+  if (p.readError) throw NetError("the other side " + Why(p.readError, CloseReason()));
   if (!p.ws->got_binary()) throw NetError("the other side sent a text message");
   std::string message = beast::buffers_to_string(p.buffer.data());
   p.buffer.consume(p.buffer.size());
   p.received += message.size();
   return message;
+}
+
+std::string Link::CloseReason() const {
+  return std::string(parts_->ws->reason().reason.data(), parts_->ws->reason().reason.size());
 }
 
 void Link::Close() {

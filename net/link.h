@@ -17,6 +17,8 @@ namespace kelvane::net {
 
 // How long the other side may take to connect, shake hands, or say its hello.
 inline constexpr double kHandshakeSeconds = 5.0;
+// The path of a host's WebSocket.
+inline constexpr std::string_view kLinkPath = "/kelvane";
 
 class Link {
  public:
@@ -28,8 +30,9 @@ class Link {
   static std::unique_ptr<Link> Accept(const Address& where,
                                       const std::function<void(const Address&)>& listening,
                                       const std::function<void()>& stillWaiting);
-  // Connects to the host at `where` and shakes hands, within kHandshakeSeconds.
-  static std::unique_ptr<Link> Connect(const Address& where);
+  // Connects to the host at `where` and shakes hands, within kHandshakeSeconds, asking for the
+  // WebSocket at `path` (a server's paths are other than a host's, kLinkPath).
+  static std::unique_ptr<Link> Connect(const Address& where, std::string_view path = kLinkPath);
 
   ~Link();
   Link(const Link&) = delete;
@@ -40,6 +43,9 @@ class Link {
   // The next message, if one comes within `seconds` (0: only one already here). A closed link,
   // a message over the size cap or a text message is a NetError.
   std::optional<std::string> Receive(double seconds);
+  // The reason the other side gave with its WebSocket close, once the link is closed ("" for
+  // none).
+  std::string CloseReason() const;
   // Says goodbye with a WebSocket close, within a short time, and closes.
   void Close();
 

@@ -43,7 +43,12 @@ MatchOptions MatchOptionsOf(const std::optional<std::string>& hostAt,
   MatchOptions options;
   options.seat = hostAt ? Seat::kHost : Seat::kGuest;
   try {
-    options.address = ParseAddress(hostAt ? *hostAt : joinAt.value_or(""), hostAt.has_value());
+    const std::string& at = hostAt ? *hostAt : joinAt.value_or("");
+    if (IsServerText(at)) {
+      options.server = ParseServerPlace(at, hostAt.has_value());
+    } else {
+      options.address = ParseAddress(at, hostAt.has_value());
+    }
   } catch (const NetError& error) {
     throw NetError(std::string(hostAt ? "--host: " : "--join: ") + error.what());
   }
@@ -55,7 +60,10 @@ Match::Match(const MatchOptions& options, Backend& behind, SessionOptions& game)
     : options_(options), behind_(behind) {
   const Seat other = options.seat == Seat::kHost ? Seat::kGuest : Seat::kHost;
   std::unique_ptr<Link> link;
-  if (options.seat == Seat::kHost) {
+  if (options.server) {
+    // A signal stops the waiting.
+    link = MeetAtServer(*options.server, options.seat, [] { EndIfStopSignalled(); });
+  } else if (options.seat == Seat::kHost) {
     link = Link::Accept(
         options.address,
         [](const Address& where) {

@@ -13,6 +13,7 @@
 #include "net/lockstep.h"
 #include "net/peer.h"
 #include "net/seat_keys.h"
+#include "net/server_meeting.h"
 #include "platform/backend.h"
 #include "session/session.h"
 
@@ -24,11 +25,13 @@ inline constexpr int kRecordingFormat = 1;
 struct MatchOptions {
   Seat seat = Seat::kHost;
   Address address;
-  int delay = 1;  // the host's choice
+  std::optional<ServerPlace> server;  // where the two meet, for a match through a server
+  int delay = 1;                      // the host's choice
 };
 
 // The side a command line asks for: hosting at `hostAt` ("[ADDRESS:]PORT") or joining at
-// `joinAt` ("ADDRESS:PORT"), with the host's delay. A NetError names a wrong address.
+// `joinAt` ("ADDRESS:PORT"), or through a server ("ws://SERVER:PORT", "ws://SERVER:PORT/CODE"),
+// with the host's delay. A NetError names a wrong address.
 MatchOptions MatchOptionsOf(const std::optional<std::string>& hostAt,
                             const std::optional<std::string>& joinAt, std::optional<int> delay);
 

@@ -8,7 +8,8 @@
 
 namespace kelvane::net {
 
-MessageReader::MessageReader(Seat peer, Hello ours) : peer_(peer), ours_(std::move(ours)) {}
+MessageReader::MessageReader(Seat peer, Hello ours, Via via)
+    : peer_(peer), ours_(std::move(ours)), via_(via) {}
 
 std::string RunsText(const Hello& hello) {
   char sources[9];
@@ -46,9 +47,39 @@ void MessageReader::CheckKeys(const Keys& keys) const {
   }
 }
 
+void MessageReader::CheckMeeting(const Message& message) {
+  const std::string kind(KindName(message));
+  if (std::holds_alternative<Watched>(message)) {
+    if (via_ != Via::kWatching) throw NetError("a watched message, which only a watcher takes");
+    return;
+  }
+  if (via_ == Via::kWatching) throw NetError("a " + kind + " message to a watcher");
+  const bool meeting =
+      std::holds_alternative<Meet>(message) || std::holds_alternative<net::Met>(message);
+  if (meeting && via_ != Via::kServer) {
+    throw NetError("a " + kind + " message, which only a server sends");
+  }
+  if (meeting && (met_ || peerHello_)) throw NetError("a " + kind + " message after the met");
+  if (std::holds_alternative<Meet>(message)) {
+    if (ours_.seat != Seat::kHost) throw NetError("a meet to the guest, which only the host gets");
+    if (meet_) throw NetError("a second meet");
+    meet_ = true;
+  } else if (meeting) {
+    if (ours_.seat == Seat::kHost && !meet_) throw NetError("a met before the match's code");
+    met_ = true;
+  } else if (via_ == Via::kServer && !met_) {
+    throw NetError("a " + kind + " message before the server said the match was met");
+  }
+}
+
 Message MessageReader::Read(std::string_view bytes) {
   Message message = Decode(bytes);
   const std::string kind(KindName(message));
+  CheckMeeting(message);
+  if (via_ == Via::kWatching || std::holds_alternative<Meet>(message) ||
+      std::holds_alternative<net::Met>(message)) {
+    return message;
+  }
   if (!peerHello_ && !std::holds_alternative<Hello>(message)) {
     throw NetError("a " + kind + " message before the hello");
   }

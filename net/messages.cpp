@@ -4,6 +4,7 @@
 #include <string>
 #include <type_traits>
 
+#include "net/match_code.h"
 #include "net/net_error.h"
 
 namespace kelvane::net {
@@ -19,6 +20,9 @@ constexpr std::size_t kPauseSize = 2;
 constexpr std::size_t kRaceAgainSize = 2;
 constexpr std::size_t kPingSize = 5;
 constexpr std::size_t kByeSize = 6;
+constexpr std::size_t kMeetSize = 1 + 1 + kCodeTextSize;
+constexpr std::size_t kMetSize = 1;
+constexpr std::size_t kWatchedFixed = 1 + 1;
 
 class Writer {
  public:
@@ -159,6 +163,30 @@ std::string EncodeOne(const Bye& m) {
   return w.Take();
 }
 
+std::string EncodeOne(const Meet& m) {
+  if (m.code.size() != kCodeTextSize) throw std::invalid_argument("a code of 14 characters");
+  Writer w;
+  w.Byte(static_cast<std::uint8_t>(Kind::kMeet));
+  w.Byte(static_cast<std::uint8_t>(m.code.size()));
+  w.Bytes(m.code);
+  return w.Take();
+}
+
+std::string EncodeOne(const Met&) {
+  return std::string(1, static_cast<char>(Kind::kMet));
+}
+
+std::string EncodeOne(const Watched& m) {
+  if (m.bytes.empty() || m.bytes.size() > kMaxMessageSize) {
+    throw std::invalid_argument("a watched message of 1 to 512 bytes");
+  }
+  Writer w;
+  w.Byte(static_cast<std::uint8_t>(Kind::kWatched));
+  w.Byte(static_cast<std::uint8_t>(m.side));
+  w.Bytes(m.bytes);
+  return w.Take();
+}
+
 Hello DecodeHello(std::string_view bytes) {
   NeedAtLeast("hello", bytes.size(), kHelloFixed + 1);
   Reader r(bytes);
@@ -264,6 +292,33 @@ Message DecodeSmall(Kind kind, std::string_view bytes) {
   }
 }
 
+Message DecodeMeeting(Kind kind, std::string_view bytes) {
+  Reader r(bytes);
+  r.Byte();
+  switch (kind) {
+    case Kind::kMeet: {
+      NeedSize("meet", bytes.size(), kMeetSize);
+      if (r.Byte() != kCodeTextSize) Refuse("a meet with a code that is not 14 characters");
+      const std::string_view code = r.Bytes(kCodeTextSize);
+      // Only the written form: the server names a code as it is shown.
+      if (CodeOf(code) != code) Refuse("a meet with a code that is not a match code");
+      return Meet{std::string(code)};
+    }
+    case Kind::kMet:
+      NeedSize("met", bytes.size(), kMetSize);
+      return Met{};
+    default: {
+      NeedAtLeast("watched", bytes.size(), kWatchedFixed + 1);
+      const std::uint8_t side = r.Byte();
+      if (side != static_cast<std::uint8_t>(Seat::kHost) &&
+          side != static_cast<std::uint8_t>(Seat::kGuest)) {
+        Refuse("a watched message from side " + std::to_string(side));
+      }
+      return Watched{static_cast<Seat>(side), std::string(r.Bytes(r.Left()))};
+    }
+  }
+}
+
 }  // namespace
 
 std::string Encode(const Message& message) {
@@ -272,9 +327,11 @@ std::string Encode(const Message& message) {
 
 Message Decode(std::string_view bytes) {
   if (bytes.empty()) Refuse("an empty message");
-  if (bytes.size() > kMaxMessageSize) {
+  const bool watched =
+      static_cast<std::uint8_t>(bytes[0]) == static_cast<std::uint8_t>(Kind::kWatched);
+  if (bytes.size() > (watched ? kMaxWatchedSize : kMaxMessageSize)) {
     Refuse("a message of " + std::to_string(bytes.size()) + " bytes, over " +
-           std::to_string(kMaxMessageSize));
+           std::to_string(watched ? kMaxWatchedSize : kMaxMessageSize));
   }
   const auto kind = static_cast<Kind>(static_cast<std::uint8_t>(bytes[0]));
   switch (kind) {
@@ -289,13 +346,17 @@ Message Decode(std::string_view bytes) {
     case Kind::kPing:
     case Kind::kBye:
       return DecodeSmall(kind, bytes);
+    case Kind::kMeet:
+    case Kind::kMet:
+    case Kind::kWatched:
+      return DecodeMeeting(kind, bytes);
   }
   Refuse("a message of unknown kind " + std::to_string(static_cast<std::uint8_t>(bytes[0])));
 }
 
 std::string_view KindName(const Message& message) {
-  static constexpr std::string_view kNames[] = {"hello",      "keys", "look", "pause",
-                                                "race-again", "ping", "bye"};
+  static constexpr std::string_view kNames[] = {"hello", "keys", "look", "pause", "race-again",
+                                                "ping",  "bye",  "meet", "met",   "watched"};
   return kNames[message.index()];
 }
 

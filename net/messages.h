@@ -36,6 +36,10 @@ enum class Kind : std::uint8_t {
   kRaceAgain = 5,
   kPing = 6,
   kBye = 7,
+  // Only from a server that two sides meet at (docs/netplay.md, "Meeting through a server").
+  kMeet = 8,
+  kMet = 9,
+  kWatched = 10,
 };
 
 using SourceDigest = std::array<std::uint8_t, 32>;
@@ -103,7 +107,27 @@ struct Bye {
   bool operator==(const Bye&) const = default;
 };
 
-using Message = std::variant<Hello, Keys, Look, Pause, RaceAgain, Ping, Bye>;
+// From a server, to the host alone, as soon as it has shaken hands: the code its guest joins by.
+struct Meet {
+  std::string code;  // "ABCD-EFGH-JKLM" (net/match_code.h)
+  bool operator==(const Meet&) const = default;
+};
+
+// From a server, to the host and the guest: the two have met, and the hellos may begin.
+struct Met {
+  bool operator==(const Met&) const = default;
+};
+
+// From a server, to a watcher: one message that `side` sent, as it went.
+struct Watched {
+  Seat side = Seat::kHost;
+  std::string bytes;  // 1..kMaxMessageSize
+  bool operator==(const Watched&) const = default;
+};
+// A watched message carries a whole message and two bytes more.
+inline constexpr std::size_t kMaxWatchedSize = kMaxMessageSize + 2;
+
+using Message = std::variant<Hello, Keys, Look, Pause, RaceAgain, Ping, Bye, Meet, Met, Watched>;
 
 // The bytes of a message. A message that breaks its own limits (a batch of more than 255 keys,
 // a version text too long) is a fault of the program: std::invalid_argument.
