@@ -32,6 +32,7 @@ set(KELVANE_TEST_LINKS_area_scaler_test kelvane_controls)
 set(KELVANE_TEST_LINKS_net_messages_test kelvane_net)
 set(KELVANE_TEST_LINKS_net_link_test kelvane_net)
 set(KELVANE_TEST_LINKS_net_match_test kelvane_net)
+set(KELVANE_TEST_LINKS_server_test kelvane_server)
 set(KELVANE_TEST_LINKS_front_end_test kelvane_controls kelvane_session kelvane_headless)
 set(KELVANE_WINDOW_TESTS window_test window_parts_test window_settings_test replay_window_test)
 if(KELVANE_WINDOW)
@@ -67,6 +68,9 @@ foreach(test_source ${KELVANE_TEST_SOURCES})
   add_dependencies(${test_name} kelvane)
   gtest_discover_tests(${test_name} DISCOVERY_TIMEOUT 60)
 endforeach()
+# The server's test runs the server.
+target_compile_definitions(server_test PRIVATE KELVANE_SERVER_BINARY="$<TARGET_FILE:kelvane-server>")
+add_dependencies(server_test kelvane-server)
 # The outputs' test also runs the soak driver.
 target_compile_definitions(safe_outputs_test PRIVATE
   KELVANE_SOAK_BINARY="$<TARGET_FILE:kelvane_soak>")

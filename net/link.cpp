@@ -245,6 +245,10 @@ std::string Link::CloseReason() const {
   return std::string(parts_->ws->reason().reason.data(), parts_->ws->reason().reason.size());
 }
 
+int Link::CloseCode() const {
+  return static_cast<int>(parts_->ws->reason().code);
+}
+
 void Link::Close() {
   Parts& p = *parts_;
   p.closed = false;

@@ -46,6 +46,8 @@ class Link {
   // The reason the other side gave with its WebSocket close, once the link is closed ("" for
   // none).
   std::string CloseReason() const;
+  // The code of that close (1000 normal, 1001 going away, 1008 refused...; 0 for none).
+  int CloseCode() const;
   // Says goodbye with a WebSocket close, within a short time, and closes.
   void Close();
 

@@ -57,10 +57,14 @@ TEST(NetMessagesTest, EveryKindComesBackAsItWent) {
       RaceAgain{'Y'},
       Ping{0xFFFFFFFFu},
       Bye{ByeReason::kDesync, -3},
+      Meet{"ACDE-FGHJ-KMNP"},
+      Met{},
+      Watched{Seat::kGuest, Encode(Keys{7, 1, std::string(255, 'K')}) + std::string(243, 'x')},
   };
   for (const Message& m : messages) {
     const std::string bytes = Encode(m);
-    EXPECT_LE(bytes.size(), kMaxMessageSize) << KindName(m);
+    EXPECT_LE(bytes.size(), std::holds_alternative<Watched>(m) ? kMaxWatchedSize : kMaxMessageSize)
+        << KindName(m);
     EXPECT_EQ(Decode(bytes), m) << KindName(m);
   }
   // The sizes of the table in the protocol's description.
@@ -69,6 +73,9 @@ TEST(NetMessagesTest, EveryKindComesBackAsItWent) {
   EXPECT_EQ(Encode(Look{1, "y"}).size(), 7u);
   EXPECT_EQ(Encode(Ping{}).size(), 5u);
   EXPECT_EQ(Encode(Bye{}).size(), 6u);
+  EXPECT_EQ(Encode(Meet{"ACDE-FGHJ-KMNP"}).size(), 16u);
+  EXPECT_EQ(Encode(Met{}).size(), 1u);
+  EXPECT_EQ(Encode(Watched{Seat::kHost, Encode(Ping{})}).size(), 7u);
 }
 
 TEST(NetMessagesTest, AMessageOutOfItsLimitsIsRefusedNamingWhy) {
@@ -97,7 +104,15 @@ TEST(NetMessagesTest, AMessageOutOfItsLimitsIsRefusedNamingWhy) {
     std::string refusal;
   } cases[] = {
       {"", "an empty message"},
-      {std::string(1, '\x09'), "unknown kind 9"},
+      {std::string(1, '\x0b'), "unknown kind 11"},
+      {std::string("\x08\x0e", 2) + "ACDE-FGHJ-KMNB", "a code that is not a match code"},
+      {std::string("\x08\x0e", 2) + "acde-fghj-kmnp", "a code that is not a match code"},
+      {std::string("\x08\x0d", 2) + "ACDE-FGHJ-KMNP", "a code that is not 14 characters"},
+      {std::string("\x08\x0e", 2) + "ACDE-FGHJ-KMN", "a meet message of 15 bytes, not 16"},
+      {std::string("\x09\x00", 2), "a met message of 2 bytes, not 1"},
+      {std::string("\x0a\x01", 2), "a watched message of 2 bytes, under 3"},
+      {std::string("\x0a\x03\x06", 3), "a watched message from side 3"},
+      {std::string("\x0a\x01", 2) + std::string(513, '\x06'), "515 bytes, over 514"},
       {std::string(1, '\0'), "unknown kind 0"},
       {std::string(600, '\x02'), "600 bytes, over 512"},
       {otherProtocol, "a hello of protocol 2, not 1"},
@@ -186,6 +201,45 @@ TEST(NetMessagesTest, KeysComeForPassesInOrderAndOnlyForTheSendersYacht) {
   EXPECT_EQ(RefusalOf(fromHost, Encode(Look{1, ""})), "");
   EXPECT_EQ(RefusalOf(fromHost, Encode(Look{2, "y"})), "");
   EXPECT_EQ(RefusalOf(fromHost, Encode(Look{4, "y"})), "a look at request 4 after request 2");
+}
+
+TEST(NetMessagesTest, AServersMeetAndMetComeOnlyOnALinkToAServerAndBeforeTheHello) {
+  const std::string meet = Encode(Meet{"ACDE-FGHJ-KMNP"});
+  const std::string met = Encode(Met{});
+  const std::string watched = Encode(Watched{Seat::kHost, Encode(Ping{})});
+  // Directly from the other side: none of the server's messages.
+  MessageReader direct(Seat::kGuest, HostHello());
+  EXPECT_EQ(RefusalOf(direct, meet), "a meet message, which only a server sends");
+  EXPECT_EQ(RefusalOf(direct, met), "a met message, which only a server sends");
+  EXPECT_EQ(RefusalOf(direct, watched), "a watched message, which only a watcher takes");
+
+  // The host's link to a server: the code, then the met, then the match.
+  MessageReader host(Seat::kGuest, HostHello(), Via::kServer);
+  EXPECT_EQ(RefusalOf(host, met), "a met before the match's code");
+  EXPECT_EQ(RefusalOf(host, Encode(GuestHello())),
+            "a hello message before the server said the match was met");
+  EXPECT_EQ(RefusalOf(host, meet), "");
+  EXPECT_EQ(RefusalOf(host, meet), "a second meet");
+  EXPECT_FALSE(host.HasMet());
+  EXPECT_EQ(RefusalOf(host, met), "");
+  EXPECT_TRUE(host.HasMet());
+  EXPECT_EQ(RefusalOf(host, met), "a met message after the met");
+  EXPECT_EQ(RefusalOf(host, Encode(GuestHello())), "");
+  EXPECT_EQ(RefusalOf(host, meet), "a meet message after the met");
+  EXPECT_EQ(RefusalOf(host, watched), "a watched message, which only a watcher takes");
+
+  // The guest's: the met alone, never a code.
+  MessageReader guest(Seat::kHost, GuestHello(), Via::kServer);
+  EXPECT_EQ(RefusalOf(guest, meet), "a meet to the guest, which only the host gets");
+  EXPECT_EQ(RefusalOf(guest, met), "");
+  EXPECT_EQ(RefusalOf(guest, Encode(HostHello())), "");
+  EXPECT_EQ(RefusalOf(guest, met), "a met message after the met");
+
+  // A watcher's: what the server relays, and nothing else.
+  MessageReader watcher(Seat::kHost, GuestHello(), Via::kWatching);
+  EXPECT_EQ(RefusalOf(watcher, watched), "");
+  EXPECT_EQ(RefusalOf(watcher, met), "a met message to a watcher");
+  EXPECT_EQ(RefusalOf(watcher, Encode(HostHello())), "a hello message to a watcher");
 }
 
 TEST(NetMessagesTest, EachSkipperSailsItsOwnYachtWithTheOnePlayerKeys) {
