@@ -32,7 +32,7 @@ struct Caps {
   // What a match keeps of its messages from the hello on, for watchers who come late, and what
   // all matches keep together.
   std::size_t keptPerMatch = 1 << 20;
-  std::size_t keptInAll = 64 << 20;
+  std::size_t keptInAll = 48 << 20;
   // A message that waits to be sent to a connection too slow to take it: beyond this the
   // connection is dropped.
   std::size_t queuedBytes = 256 << 10;
