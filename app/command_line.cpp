@@ -295,6 +295,13 @@ asks its questions; the options below answer those of the first game in advance 
                         host's answers hold, so --seed, --mode, --length, --difficulty and
                         --no-instructions are refused (status 2), as is a host's --mode
                         other than 3
+  --host ws://SERVER:PORT
+                        race a friend through a kelvane-server: it gives the match a code,
+                        which this game says with the command and the page address that
+                        join it, and waits for the friend
+  --join ws://SERVER:PORT/CODE
+                        race the friend whose match at that server has CODE (in either
+                        case, with or without its dashes), from a game or from the page
   --net-delay PASSES    the host's: a key acts PASSES race passes (1..8, default 1; a pass
                         lasts about 1.1 s at difficulty 0) after it is typed
   --help                show this text

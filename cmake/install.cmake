@@ -7,7 +7,7 @@ set(KELVANE_DOC_DIR share/doc/kelvane)
 
 # Every program file of the game; a backend built as a loadable module joins this list and
 # lands in lib/games/kelvane.
-set(KELVANE_INSTALL_TARGETS kelvane)
+set(KELVANE_INSTALL_TARGETS kelvane kelvane-server)
 if(TARGET kelvane-chart)
   list(APPEND KELVANE_INSTALL_TARGETS kelvane-chart)
 endif()
@@ -30,6 +30,18 @@ foreach(size 16 22 24 32 48 64 128 256)
 endforeach()
 install(FILES desktop/icons/kelvane.svg DESTINATION share/icons/hicolor/scalable/apps)
 
+# The server's systemd unit, installed and not enabled (the package runs no systemctl): where
+# Debian 12 keeps the units of its packages when installed to /usr, else under the prefix.
+set(KELVANE_SERVER_INSTALLED ${CMAKE_INSTALL_PREFIX}/${KELVANE_INSTALL_BINDIR}/kelvane-server)
+configure_file(${CMAKE_SOURCE_DIR}/packaging/kelvane-server.service.in
+  ${CMAKE_BINARY_DIR}/kelvane-server.service @ONLY)
+if(CMAKE_INSTALL_PREFIX STREQUAL "/usr")
+  set(KELVANE_SYSTEMD_UNIT_DIR /lib/systemd/system)
+else()
+  set(KELVANE_SYSTEMD_UNIT_DIR lib/systemd/system)
+endif()
+install(FILES ${CMAKE_BINARY_DIR}/kelvane-server.service DESTINATION ${KELVANE_SYSTEMD_UNIT_DIR})
+
 # The changelog, compressed as Debian keeps them.
 add_custom_command(OUTPUT changelog.gz
   COMMAND gzip -9 -n -c ${CMAKE_SOURCE_DIR}/packaging/changelog > changelog.gz
@@ -48,6 +60,14 @@ if(HELP2MAN)
     DEPENDS kelvane VERBATIM)
   add_custom_target(kelvane_man ALL DEPENDS kelvane.6.gz)
   install(FILES ${CMAKE_BINARY_DIR}/kelvane.6.gz DESTINATION share/man/man6)
+  add_custom_command(OUTPUT kelvane-server.6.gz
+    COMMAND ${HELP2MAN} --no-info --section=6 --source=Kelvane
+      "--name=the page of Kelvane and a server to race a friend at" --output=kelvane-server.6
+      $<TARGET_FILE:kelvane-server>
+    COMMAND gzip -9 -n -f kelvane-server.6
+    DEPENDS kelvane-server VERBATIM)
+  add_custom_target(kelvane_server_man ALL DEPENDS kelvane-server.6.gz)
+  install(FILES ${CMAKE_BINARY_DIR}/kelvane-server.6.gz DESTINATION share/man/man6)
   if(TARGET kelvane-chart)
     add_custom_command(OUTPUT kelvane-chart.6.gz
       COMMAND ${HELP2MAN} --no-info --section=6 --source=Kelvane

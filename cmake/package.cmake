@@ -10,7 +10,9 @@ set(CPACK_PACKAGE_DESCRIPTION
   "A match race between two yachts round a course of three buoys, on a retro\n\
 640x200 black-and-white screen: for one player against the computer, two\n\
 players at one keyboard, or to watch while the computer sails both. Wind\n\
-shifts, wind shadow, right of way, protests and capsizes included.")
+shifts, wind shadow, right of way, protests and capsizes included. Two\n\
+players race each other on two machines, directly or through kelvane-server,\n\
+which also serves the game's web page (its systemd unit is not enabled).")
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

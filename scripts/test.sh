@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds Kelvane and runs every test: once plainly with warnings as errors, once under
 # AddressSanitizer and UndefinedBehaviorSanitizer. The benchmarks are built too (not timed).
-# After the plain tests, the code's habits are checked: its layout (clang-format), clang-tidy's
-# checks and includes that run only downward.
+# After the plain tests, the server is loaded with 100 matches at once
+# (scripts/ci/server-load.sh), and the code's habits are checked: its layout (clang-format),
+# clang-tidy's checks and includes that run only downward.
 # A stage that cannot run here (status 77: the package test and the second user's run need
 # root) says why, and is named again at the end.
 set -euo pipefail
@@ -29,6 +30,7 @@ cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVANE_WERROR=ON \
   -DKELVANE_BENCH=ON >/dev/null
 cmake --build build-test -j"$jobs"
 (cd build-test && ctest --output-on-failure -j"$jobs")
+scripts/ci/server-load.sh build-test
 # The habits of the code, each named when it fails: the layout clang-format gives, the checks
 # of .clang-tidy (from the plain build's compile commands) and includes that run only downward.
 habits=()

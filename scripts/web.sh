@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Builds the game for web browsers into build-web/: index.html with page*.js and page*.css,
 # kelvane.js, kelvane.wasm and kelvane.data for any static server, and kelvane.html, one file
-# that opens from disk. With --serve PORT it then serves build-web/ on 127.0.0.1:PORT.
+# that opens from disk. With --serve PORT it then serves build-web/ on 127.0.0.1:PORT with the
+# game's own server, kelvane-server (built natively into build-server/), where friends also
+# meet to race; the files it serves get their gzip -9n copies beside them (*.gz), which it
+# sends to a browser that takes gzip.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 port=""
@@ -49,6 +52,17 @@ echo "build-web/: $total bytes (index.html, page*.js, page*.css, kelvane.js, kel
 echo "build-web/kelvane.html: $(size "$out/kelvane.html") bytes, opens from disk"
 
 if [ -n "$port" ]; then
-  echo "Serving build-web/ at http://127.0.0.1:$port/ (Ctrl+C stops it)"
-  exec python3 -m http.server "$port" --bind 127.0.0.1 --directory "$out"
+  scripts/install-deps.sh --play
+  server=build-server
+  if [ ! -f "$server/CMakeCache.txt" ]; then
+    cmake -S . -B "$server" -DCMAKE_BUILD_TYPE=Release -DKELVANE_TESTS=OFF -DKELVANE_WINDOW=OFF \
+      >/dev/null
+  fi
+  cmake --build "$server" -j"$(nproc)" --target kelvane-server >/dev/null
+  # Compressed once here rather than on every request; the sizes above are of the files alone.
+  for f in "$out"/*.html "$out"/*.js "$out"/*.css "$out"/*.wasm "$out"/*.data "$out"/*.json; do
+    [ -e "$f" ] && gzip -9nkf "$f"
+  done
+  echo "Serving build-web/ at http://127.0.0.1:$port/ with kelvane-server (Ctrl+C stops it)"
+  exec "$server"/kelvane-server --listen "127.0.0.1:$port" --root "$out"
 fi

@@ -80,13 +80,13 @@ void HttpSession::Read(const beast::error_code& ec) {
   first_ = false;
   Request request = parser_->release();
   if (websocket::is_upgrade(request)) {
-    Upgrade(std::move(request));
+    Upgrade(request);
     return;
   }
   Answer(request);
 }
 
-void HttpSession::Upgrade(Request request) {
+void HttpSession::Upgrade(const Request& request) {
   const std::string_view target(request.target().data(), request.target().size());
   Role role = Role::kHost;
   std::string code;
@@ -117,7 +117,7 @@ void HttpSession::Upgrade(Request request) {
       std::make_shared<RelaySession>(server_, std::move(*ticket_), std::move(stream_), role,
                                      std::move(code), std::move(refusal), address_);
   ticket_.reset();
-  session->Start(std::move(request));
+  session->Start(request);
 }
 
 void HttpSession::Answer(const Request& request) {

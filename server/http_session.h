@@ -28,7 +28,7 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
   using Request = boost::beast::http::request<boost::beast::http::empty_body>;
   void ReadNext();
   void Read(const boost::beast::error_code& ec);
-  void Upgrade(Request request);
+  void Upgrade(const Request& request);
   void Answer(const Request& request);
   template <typename Response>
   void Write(std::shared_ptr<Response> response);

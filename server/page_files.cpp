@@ -120,7 +120,8 @@ std::string_view CacheControlOf(std::string_view name) {
   return "public, max-age=0, must-revalidate";
 }
 
-bool AcceptsGzip(std::string_view header) {
+bool AcceptsGzip(std::string_view acceptEncoding) {
+  const std::string_view header = acceptEncoding;
   std::size_t start = 0;
   while (start <= header.size()) {
     const std::size_t comma = header.find(',', start);

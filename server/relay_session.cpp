@@ -57,7 +57,7 @@ RelaySession::RelaySession(Server& server, Server::Ticket ticket, beast::tcp_str
 
 RelaySession::~RelaySession() = default;
 
-void RelaySession::Start(Request request) {
+void RelaySession::Start(const Request& request) {
   server_.SessionStarted(this);
   ws_.async_accept(
       request, [self = shared_from_this()](const beast::error_code& ec) { self->Accepted(ec); });

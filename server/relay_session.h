@@ -33,7 +33,7 @@ class RelaySession : public std::enable_shared_from_this<RelaySession> {
   ~RelaySession();
 
   // Shakes hands on the request read already, then goes to the registry.
-  void Start(Request request);
+  void Start(const Request& request);
 
   Role TheRole() const { return role_; }
   const std::string& Address() const { return address_; }

@@ -34,11 +34,12 @@ for f in ./usr/games/kelvane ./usr/share/kelvane/ASCS11.GRP ./usr/share/kelvane/
          ./usr/share/doc/kelvane/changelog.gz ./usr/share/doc/kelvane/keyboard-overlay.pdf \
          ./usr/share/icons/hicolor/48x48/apps/kelvane.png ./usr/games/kelvane-chart \
          ./usr/share/man/man6/kelvane-chart.6.gz ./usr/lib/games/kelvane/kelvane-window.so \
-         ./usr/share/metainfo/invalid.kelvane.kelvane.metainfo.xml; do
+         ./usr/share/metainfo/invalid.kelvane.kelvane.metainfo.xml ./usr/games/kelvane-server \
+         ./usr/share/man/man6/kelvane-server.6.gz ./lib/systemd/system/kelvane-server.service; do
   grep -q " $f\$" <<<"$contents" || { echo "package lacks $f" >&2; exit 1; }
 done
 
-for page in kelvane kelvane-chart; do
+for page in kelvane kelvane-chart kelvane-server; do
   zcat "$build/$page.6.gz" | grep -q 'show the version' ||
     { echo "the manual page of $page lacks --version" >&2; exit 1; }
 done
@@ -110,6 +111,14 @@ race=(--headless --seed 1 --mode 2 --length 0 --difficulty 9 --no-instructions -
 in_root sh -c 'mkdir -p /root/elsewhere && cd /root/elsewhere && exec /usr/games/kelvane "$@" \
   --text-dump race.txt --screenshot race.png' kelvane "${race[@]}"
 in_root /usr/games/kelvane --version
+# The server installed, and its unit not enabled: nothing starts it but its operator.
+in_root /usr/games/kelvane-server --version
+if [ -e "$root/etc/systemd/system/multi-user.target.wants/kelvane-server.service" ]; then
+  echo "the package enables kelvane-server.service; it must be the operator's choice" >&2
+  exit 1
+fi
+grep -q '^ExecStart=/usr/games/kelvane-server ' "$root/lib/systemd/system/kelvane-server.service" ||
+  { echo "kelvane-server.service starts no /usr/games/kelvane-server" >&2; exit 1; }
 cmp "$work/built.txt" "$root/root/elsewhere/race.txt"
 cmp "$work/built.png" "$root/root/elsewhere/race.png"
 grep -q "TIME BREAKDOWN" "$work/built.txt"

@@ -21,7 +21,7 @@ fi
 [ -f "$db" ] || { echo "tidy-check: no $db: configure and build $build first" >&2; exit 1; }
 
 # The rooms of the game's libraries (tools/checks/include_floors_check.sh lists the floors).
-rooms='host|platform|model|rules|sailing|screen|flow|input|guide|chart|session|net|backends|desktop|app'
+rooms='host|platform|model|rules|sailing|screen|flow|input|guide|chart|session|net|backends|desktop|app|server'
 mapfile -t sources < <(sed -n 's/^  "file": "\(.*\)",\{0,1\}$/\1/p' "$db" |
   grep -E "^$src/($rooms)/" | sort -u)
 [ ${#sources[@]} -ne 0 ] || { echo "tidy-check: no sources of the libraries in $db" >&2; exit 1; }

@@ -2,7 +2,9 @@
 # The game in the browser. Builds build-web/ (scripts/web.sh); runs the headless game built for
 # WebAssembly under node and the native build over watch races of every length and
 # difficulty and the recorded games in tests/recordings/, comparing each pair of traces byte
-# for byte; then runs the browser test against the served folder and the single file. The
+# for byte; then runs the browser test against the folder served by kelvane-server (with the
+# gzip copies of its files beside them, as scripts/web.sh --serve writes them) and the single
+# file. The
 # served page must stay within 1,010,000 bytes (scripts/ci/page-size.sh) and hold no path of the
 # machine that built it (scripts/ci/page-paths.sh).
 set -euo pipefail
@@ -11,9 +13,12 @@ scripts/install-deps.sh --with-web
 export NODE_PATH=/usr/share/nodejs
 
 native=${KELVANE_NATIVE:-build-test/kelvane}
-if [ ! -x "$native" ]; then
+server_program=$(dirname "$native")/kelvane-server
+if [ ! -x "$native" ] || [ ! -x "$server_program" ]; then
   cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVANE_WERROR=ON >/dev/null
-  cmake --build build-test -j"$(nproc)" --target kelvane
+  cmake --build build-test -j"$(nproc)" --target kelvane kelvane-server
+  native=build-test/kelvane
+  server_program=build-test/kelvane-server
 fi
 scripts/web.sh
 scripts/ci/page-size.sh build-web
@@ -66,7 +71,15 @@ fi
 export NODE_PATH=$PWD/$work/node_modules
 # A port nobody else holds now, unless one is asked for.
 port=${KELVANE_WEB_PORT:-$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')}
-python3 -m http.server "$port" --bind 127.0.0.1 --directory build-web >/dev/null 2>&1 &
+# Served as scripts/web.sh --serve serves it: by the game's own server, with gzip copies.
+served=$work/served
+rm -rf "$served"
+cp -r build-web "$served"
+for f in "$served"/*.html "$served"/*.js "$served"/*.css "$served"/*.wasm "$served"/*.data \
+  "$served"/*.json; do
+  gzip -9nkf "$f"
+done
+"$server_program" --listen "127.0.0.1:$port" --root "$served" >"$work/server.log" 2>&1 &
 server=$!
 trap 'kill "$server" 2>/dev/null || true' EXIT
 for _ in $(seq 50); do

@@ -19,7 +19,7 @@ floors=(
   "net"                                         # two machines: messages, the link, lockstep
   "backends/controls backends/headless desktop" # what the front ends share
   "backends/sdl backends/web"                   # the window and the page
-  "app"                                         # the program's library
+  "app server"                                  # the program's library; the server to meet at
   "tools bench fuzz tests"                      # programs, benchmarks, fuzz targets, tests
 )
 
