@@ -52,13 +52,12 @@ void Server::AcceptNext() {
   acceptor_.async_accept([this](const boost::system::error_code& ec, tcp::socket socket) {
     if (ec == asio::error::operation_aborted || stopping_) return;
     if (!ec) {
-      if (connections_ >= options_.caps.connections) {
+      if (*connections_ >= options_.caps.connections) {
         // Full: the connection is closed unanswered.
         boost::system::error_code ignored;
         socket.close(ignored);
       } else {
-        ++connections_;
-        std::make_shared<HttpSession>(*this, Ticket(this), std::move(socket))->Start();
+        std::make_shared<HttpSession>(*this, Ticket(connections_), std::move(socket))->Start();
       }
     }
     AcceptNext();
@@ -72,10 +71,6 @@ void Server::SweepNext() {
     registry_.Sweep(std::chrono::steady_clock::now());
     SweepNext();
   });
-}
-
-void Server::ConnectionEnded() {
-  --connections_;
 }
 
 void Server::SessionEnded(RelaySession* session) {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_set>
+#include <utility>
 
 #include "server/registry.h"
 #include "server/server_options.h"
@@ -31,18 +32,19 @@ class Server {
   Registry& TheRegistry() { return registry_; }
   bool Stopping() const { return stopping_; }
 
-  // Every connection holds one of these while it lives: the server counts them.
+  // Every connection holds one of these while it lives: the server counts them. (The count
+  // outlives the server: the connections a stop left are let go after it.)
   class Ticket {
    public:
-    explicit Ticket(Server* server) : server_(server) {}
-    Ticket(Ticket&& other) noexcept : server_(other.server_) { other.server_ = nullptr; }
+    explicit Ticket(std::shared_ptr<int> count) : count_(std::move(count)) { ++*count_; }
+    Ticket(Ticket&& other) noexcept = default;
     Ticket& operator=(Ticket&&) = delete;
     ~Ticket() {
-      if (server_ != nullptr) server_->ConnectionEnded();
+      if (count_) --*count_;
     }
 
    private:
-    Server* server_;
+    std::shared_ptr<int> count_;
   };
 
   void SessionStarted(RelaySession* session) { sessions_.insert(session); }
@@ -52,7 +54,6 @@ class Server {
   void AcceptNext();
   void SweepNext();
   void Stop();
-  void ConnectionEnded();
 
   boost::asio::io_context& ioc_;
   ServerOptions options_;
@@ -61,7 +62,7 @@ class Server {
   boost::asio::signal_set signals_;
   boost::asio::steady_timer sweep_;
   boost::asio::steady_timer last_;
-  int connections_ = 0;
+  std::shared_ptr<int> connections_ = std::make_shared<int>(0);
   bool stopping_ = false;
   std::unordered_set<RelaySession*> sessions_;
 };

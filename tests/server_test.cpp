@@ -79,6 +79,24 @@ Closed UntilClosed(net::Link& link, double seconds = 10) {
   return closed;
 }
 
+// One HTTP request to the server, as written (a browser's or a stranger's); the answer.
+http::response<http::string_body> Ask(const net::Address& where, const std::string& request) {
+  asio::io_context ioc;
+  tcp::socket socket(ioc);
+  socket.connect(tcp::endpoint(asio::ip::make_address(where.host), where.port));
+  asio::write(socket, asio::buffer(request));
+  beast::flat_buffer buffer;
+  http::response_parser<http::string_body> parser;
+  parser.body_limit(1 << 20);
+  beast::error_code ec;
+  http::read(socket, buffer, parser, ec);
+  return parser.release();
+}
+
+std::string Get(const std::string& target, const std::string& headers = "") {
+  return "GET " + target + " HTTP/1.1\r\nHost: x\r\nConnection: close\r\n" + headers + "\r\n";
+}
+
 class ServerTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -390,6 +408,34 @@ TEST_F(ServerTest, WhatTheServerRefusesIsRefusedWhileAnotherMatchGoesOn) {
   EXPECT_GT(heard[0], 20);
 }
 
+TEST_F(ServerTest, ItHoldsNoMoreMatchesWatchersAndConnectionsThanItMay) {
+  StartServer("--max-matches 1 --max-watchers 1 --max-connections 4");
+  Pair pair = Meet();
+  auto host = Open("/kelvane/host");
+  EXPECT_EQ(UntilClosed(*host).reason, "the server holds as many matches as it may");
+  auto watcher = Open("/kelvane/watch/" + pair.code);
+  auto second = Open("/kelvane/watch/" + pair.code);
+  EXPECT_EQ(UntilClosed(*second).reason, "that match has as many watchers as it may");
+  // Four connections held (the pair, the watcher, and one more, once the server has let the
+  // refused ones go): the next is closed unanswered.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  asio::io_context ioc;
+  tcp::socket extra(ioc);
+  extra.connect(tcp::endpoint(asio::ip::make_address(where_.host), where_.port));
+  tcp::socket full(ioc);
+  full.connect(tcp::endpoint(asio::ip::make_address(where_.host), where_.port));
+  asio::write(full, asio::buffer(Get("/")));
+  char byte;
+  beast::error_code ec;
+  asio::read(full, asio::buffer(&byte, 1), ec);
+  EXPECT_TRUE(ec == asio::error::eof || ec == asio::error::connection_reset) << ec.message();
+  // The match goes on, and its watcher sees it.
+  pair.host->Send(net::Encode(net::Ping{7}));
+  EXPECT_EQ(Next(*pair.guest), net::Message(net::Ping{7}));
+  EXPECT_EQ(Next(*watcher),
+            net::Message(net::Watched{net::Seat::kHost, net::Encode(net::Ping{7})}));
+}
+
 TEST_F(ServerTest, ANativeSideSaysTheServersRefusalAndItsFriendsLostLink) {
   StartServer();
   EXPECT_EQ(Run("--headless --join " + ServerText() + "/AAAA-AAAA-AAAA"), 4);
@@ -439,24 +485,6 @@ TEST_F(ServerTest, SigtermTellsEverySideAndEndsWell) {
   EXPECT_NE(Read("host.err").find("refused: the server is shutting down"), std::string::npos)
       << Read("host.err");
   EXPECT_EQ(runs_->StatusOf("server", 10), 0) << Read("server.err");
-}
-
-// One HTTP request to the server, as written (a browser's or a stranger's); the answer.
-http::response<http::string_body> Ask(const net::Address& where, const std::string& request) {
-  asio::io_context ioc;
-  tcp::socket socket(ioc);
-  socket.connect(tcp::endpoint(asio::ip::make_address(where.host), where.port));
-  asio::write(socket, asio::buffer(request));
-  beast::flat_buffer buffer;
-  http::response_parser<http::string_body> parser;
-  parser.body_limit(1 << 20);
-  beast::error_code ec;
-  http::read(socket, buffer, parser, ec);
-  return parser.release();
-}
-
-std::string Get(const std::string& target, const std::string& headers = "") {
-  return "GET " + target + " HTTP/1.1\r\nHost: x\r\nConnection: close\r\n" + headers + "\r\n";
 }
 
 TEST_F(ServerTest, ThePagesFilesAreServedAndNoPathLeadsOutOfItsFolder) {
