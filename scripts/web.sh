@@ -61,7 +61,8 @@ if [ -n "$port" ]; then
   cmake --build "$server" -j"$(nproc)" --target kelvane-server >/dev/null
   # Compressed once here rather than on every request; the sizes above are of the files alone.
   for f in "$out"/*.html "$out"/*.js "$out"/*.css "$out"/*.wasm "$out"/*.data "$out"/*.json; do
-    [ -e "$f" ] && gzip -9nkf "$f"
+    [ -e "$f" ] || continue
+    gzip -9nkf "$f"
   done
   echo "Serving build-web/ at http://127.0.0.1:$port/ with kelvane-server (Ctrl+C stops it)"
   exec "$server"/kelvane-server --listen "127.0.0.1:$port" --root "$out"

@@ -77,6 +77,7 @@ rm -rf "$served"
 cp -r build-web "$served"
 for f in "$served"/*.html "$served"/*.js "$served"/*.css "$served"/*.wasm "$served"/*.data \
   "$served"/*.json; do
+  [ -e "$f" ] || continue
   gzip -9nkf "$f"
 done
 "$server_program" --listen "127.0.0.1:$port" --root "$served" >"$work/server.log" 2>&1 &
