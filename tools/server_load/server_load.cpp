@@ -26,6 +26,7 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <random>
@@ -263,6 +264,22 @@ long MemoryOf(pid_t pid, const char* field) {
   return -1;
 }
 
+// The CPU time a process has taken so far (user and system), in seconds.
+double CpuOf(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  // The fields after the command's name, which is in parentheses and may hold spaces.
+  std::istringstream fields(text.substr(text.rfind(')') + 2));
+  std::string field;
+  unsigned long long user = 0;
+  unsigned long long system = 0;
+  for (int i = 3; i <= 15 && fields >> field; ++i) {
+    if (i == 14) user = std::stoull(field);
+    if (i == 15) system = std::stoull(field);
+  }
+  return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
 double Percentile(std::vector<double>& sorted, double p) {
   if (sorted.empty()) return 0;
   const std::size_t at = std::min(sorted.size() - 1, static_cast<std::size_t>(p * sorted.size()));
@@ -371,6 +388,7 @@ int main(int argc, char** argv) {
     for (auto& side : share) side->Race(std::chrono::microseconds(offset(spread)), until);
   }
   long rss = 0;
+  const double cpuBefore = CpuOf(server.pid);
   std::vector<std::thread> racing;
   for (auto& ioc : contexts) {
     racing.emplace_back([&ioc, until] { ioc->run_until(until + std::chrono::seconds(1)); });
@@ -379,6 +397,7 @@ int main(int argc, char** argv) {
   std::this_thread::sleep_until(until - std::chrono::seconds(std::min(options.seconds, 2)) / 2);
   rss = MemoryOf(server.pid, "VmRSS:");
   for (std::thread& thread : racing) thread.join();
+  const double cpu = (CpuOf(server.pid) - cpuBefore) / (options.seconds + 1);
   const long peak = MemoryOf(server.pid, "VmHWM:");
 
   Tally all;
@@ -404,7 +423,8 @@ int main(int argc, char** argv) {
       "server_load: %d matches met of %d (in %.2f s), %d s at a pass each %d ms, %d threads\n"
       "  messages: %llu sent, %llu received, %llu lost; keys: %llu batches, %llu out of order\n"
       "  latency through the server (ms): p50 %.3f, p90 %.3f, p99 %.3f, p99.9 %.3f, max %.3f\n"
-      "  the server's resident memory: %.1f MB racing (%.1f MB idle, peak %.1f MB)\n"
+      "  the server's resident memory: %.1f MB racing (%.1f MB idle, peak %.1f MB); its CPU "
+      "%.0f%% of one core\n"
       "  failures: %llu; the server stopped on SIGTERM %s\n",
       met.load(), options.matches, meetingSeconds, options.seconds, options.passMs, options.threads,
       static_cast<unsigned long long>(all.sent), static_cast<unsigned long long>(all.received),
@@ -413,7 +433,7 @@ int main(int argc, char** argv) {
       Percentile(all.latencies, 0.9), Percentile(all.latencies, 0.99),
       Percentile(all.latencies, 0.999), all.latencies.empty() ? 0 : all.latencies.back(),
       static_cast<double>(rss) / 1024, static_cast<double>(idleRss) / 1024,
-      static_cast<double>(peak) / 1024, static_cast<unsigned long long>(all.failures),
+      static_cast<double>(peak) / 1024, cpu * 100, static_cast<unsigned long long>(all.failures),
       stoppedWell ? "with status 0" : "badly");
   const bool ok =
       met == options.matches && lost == 0 && all.gaps == 0 && all.failures == 0 && stoppedWell;
