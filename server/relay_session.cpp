@@ -68,8 +68,12 @@ void RelaySession::Accepted(const beast::error_code& ec) {
     Ended();
     return;
   }
+  accepted_ = true;
   ReadNext();
-  if (!refusal_.empty()) {
+  if (closing_) {
+    // The server began to stop during the handshake.
+    WriteNext();
+  } else if (!refusal_.empty()) {
     Refuse(refusal_);
   } else if (server_.Stopping()) {
     Close(1001, "the server is shutting down");
@@ -154,7 +158,8 @@ void RelaySession::Close(std::uint16_t code, const std::string& reason) {
 }
 
 void RelaySession::WriteNext() {
-  if (busy_ || ended_ || closeStarted_) return;
+  // Nothing is written before the handshake is done, the close included.
+  if (!accepted_ || busy_ || ended_ || closeStarted_) return;
   if (queue_.empty() && role_ == Role::kWatcher && room_ && !closing_) {
     // A watcher takes its match's record from where it is.
     const std::string& kept = room_->kept;

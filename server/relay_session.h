@@ -72,6 +72,7 @@ class RelaySession : public std::enable_shared_from_this<RelaySession> {
   std::string writing_;     // the message being written
   bool busy_ = false;       // a write (or the close) under way
   std::size_t cursor_ = 0;  // a watcher's place in its match's record
+  bool accepted_ = false;   // the handshake done
   bool closing_ = false;
   bool closeStarted_ = false;
   bool ended_ = false;
