@@ -53,6 +53,15 @@ std::string OriginRefusal(std::string_view origin, std::string_view host) {
   return "";
 }
 
+std::string ForwardedAddress(std::string_view forwardedFor) {
+  std::string_view last = forwardedFor.substr(forwardedFor.rfind(',') + 1);
+  while (!last.empty() && last.front() == ' ') last.remove_prefix(1);
+  while (!last.empty() && last.back() == ' ') last.remove_suffix(1);
+  beast::error_code ec;
+  const asio::ip::address address = asio::ip::make_address(std::string(last), ec);
+  return ec ? "" : address.to_string();
+}
+
 HttpSession::HttpSession(Server& server, Server::Ticket ticket, asio::ip::tcp::socket socket)
     : server_(server), ticket_(std::move(ticket)), stream_(std::move(socket)) {
   beast::error_code ec;
@@ -112,10 +121,17 @@ void HttpSession::Upgrade(const Request& request) {
   const auto host = request[http::field::host];
   std::string refusal = OriginRefusal(std::string_view(origin.data(), origin.size()),
                                       std::string_view(host.data(), host.size()));
+  std::string address = address_;
+  if (server_.Options().proxied) {
+    const auto forwarded = request["X-Forwarded-For"];
+    const std::string client =
+        ForwardedAddress(std::string_view(forwarded.data(), forwarded.size()));
+    if (!client.empty()) address = client;
+  }
   stream_.expires_never();
   auto session =
       std::make_shared<RelaySession>(server_, std::move(*ticket_), std::move(stream_), role,
-                                     std::move(code), std::move(refusal), address_);
+                                     std::move(code), std::move(refusal), std::move(address));
   ticket_.reset();
   session->Start(request);
 }

@@ -19,6 +19,9 @@ namespace kelvane::server {
 // Host: "" when it may come in.
 std::string OriginRefusal(std::string_view origin, std::string_view host);
 
+// The client's address that a proxy put last in X-Forwarded-For, or "" when it is no address.
+std::string ForwardedAddress(std::string_view forwardedFor);
+
 class HttpSession : public std::enable_shared_from_this<HttpSession> {
  public:
   HttpSession(Server& server, Server::Ticket ticket, boost::asio::ip::tcp::socket socket);

@@ -54,6 +54,8 @@ ServerCommandLine ParseServerCommandLine(const std::vector<std::string>& args,
       o.root = fs::path(value());
     } else if (option == "--no-page") {
       noPage = true;
+    } else if (option == "--proxied") {
+      o.proxied = true;
     } else if (option == "--max-connections") {
       caps.connections = whole(1, 1000000);
     } else if (option == "--max-matches") {
@@ -102,6 +104,10 @@ ws://SERVER:PORT/CODE, or the page at http://SERVER:PORT/#join=CODE.
                            builds, build-web/); without it, the installed page where there
                            is one, or no page at all (matches only)
   --no-page                serve no page, even an installed one
+  --proxied                behind a proxy (TLS): take each connection's address from
+                           the last X-Forwarded-For the proxy adds, for the count of
+                           wrong codes and the log (never without a proxy in front:
+                           anyone could name any address)
   --max-connections N      connections at once (default 4096)
   --max-matches N          matches held at once (default 2000)
   --max-watchers N         watchers of one match (default 16)

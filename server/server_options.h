@@ -15,6 +15,9 @@ namespace kelvane::server {
 struct ServerOptions {
   net::Address listen{"127.0.0.1", 8080};
   std::optional<std::filesystem::path> root;  // none: no page, matches only
+  // Behind a proxy: a connection's address is the last of its X-Forwarded-For, which the proxy
+  // adds, rather than the proxy's own.
+  bool proxied = false;
   Caps caps;
 };
 

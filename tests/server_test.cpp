@@ -97,6 +97,25 @@ std::string Get(const std::string& target, const std::string& headers = "") {
   return "GET " + target + " HTTP/1.1\r\nHost: x\r\nConnection: close\r\n" + headers + "\r\n";
 }
 
+// A WebSocket opened with `headers` added to its request (a page's Origin, a proxy's
+// X-Forwarded-For), and how it was closed.
+Closed OpenedWith(const net::Address& where, const std::string& path,
+                  const std::vector<std::pair<std::string, std::string>>& headers) {
+  asio::io_context ioc;
+  websocket::stream<tcp::socket> ws(ioc);
+  ws.next_layer().connect(tcp::endpoint(asio::ip::make_address(where.host), where.port));
+  ws.set_option(websocket::stream_base::decorator([&](websocket::request_type& request) {
+    for (const auto& [name, value] : headers) request.set(name, value);
+  }));
+  ws.handshake(net::AddressText(where), path);
+  beast::flat_buffer buffer;
+  beast::error_code ec;
+  ws.read(buffer, ec);
+  return Closed{ec == websocket::error::closed ? ws.reason().code : -1,
+                std::string(ws.reason().reason.data(), ws.reason().reason.size()),
+                {}};
+}
+
 class ServerTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -301,19 +320,7 @@ TEST_F(ServerTest, WhatTheServerRefusesIsRefusedWhileAnotherMatchGoesOn) {
        1008, "that match has its guest already"},
       {"a page of another site",
        [&] {
-         asio::io_context ioc;
-         websocket::stream<tcp::socket> ws(ioc);
-         ws.next_layer().connect(tcp::endpoint(asio::ip::make_address(where_.host), where_.port));
-         ws.set_option(websocket::stream_base::decorator([](websocket::request_type& request) {
-           request.set(http::field::origin, "https://elsewhere.example");
-         }));
-         ws.handshake(net::AddressText(where_), "/kelvane/host");
-         beast::flat_buffer buffer;
-         beast::error_code ec;
-         ws.read(buffer, ec);
-         return Closed{ec == websocket::error::closed ? ws.reason().code : -1,
-                       std::string(ws.reason().reason.data(), ws.reason().reason.size()),
-                       {}};
+         return OpenedWith(where_, "/kelvane/host", {{"Origin", "https://elsewhere.example"}});
        },
        1008, "a page of another site than this server's"},
       {"an oversize message",
@@ -434,6 +441,24 @@ TEST_F(ServerTest, ItHoldsNoMoreMatchesWatchersAndConnectionsThanItMay) {
   EXPECT_EQ(Next(*pair.guest), net::Message(net::Ping{7}));
   EXPECT_EQ(Next(*watcher),
             net::Message(net::Watched{net::Seat::kHost, net::Encode(net::Ping{7})}));
+}
+
+TEST_F(ServerTest, BehindAProxyWrongCodesAreCountedByTheAddressItForwards) {
+  StartServer("--proxied --wrong-tries 2");
+  Pair pair = Meet();
+  const auto from = [&](const char* address, const std::string& code) {
+    return OpenedWith(where_, "/kelvane/watch/" + code,
+                      {{"X-Forwarded-For", std::string("192.0.2.9, ") + address}})
+        .reason;
+  };
+  EXPECT_EQ(from("198.51.100.7", "AAAA-AAAA-AAAA"), "no match has that code");
+  EXPECT_EQ(from("198.51.100.7", "AAAA-AAAA-AAAC"), "no match has that code");
+  EXPECT_EQ(from("198.51.100.7", pair.code),
+            "too many wrong codes from your address; try again later");
+  // Another client behind the same proxy is not refused for it, and the proxy itself neither.
+  EXPECT_EQ(from("198.51.100.8", "AAAA-AAAA-AAAD"), "no match has that code");
+  EXPECT_EQ(OpenedWith(where_, "/kelvane/watch/AAAA-AAAA-AAAE", {}).reason,
+            "no match has that code");
 }
 
 TEST_F(ServerTest, ANativeSideSaysTheServersRefusalAndItsFriendsLostLink) {
