@@ -176,6 +176,15 @@ def net_message():
           b"".join(framed(small[i:i + n]) for i, n in ((0, 2), (2, 2), (4, 2), (6, 5))))
     write("net_message", "other_yacht", bytes([0]) + framed(guest) + framed(keys(1, b"A")))
     write("net_message", "before_hello", bytes([1]) + framed(keys(1, b"")) + framed(host))
+    # Through a server (the first byte's next bits: 1 a server's link, 2 a watcher's).
+    meet = bytes([8, 14]) + b"ACDE-FGHJ-KMNP"
+    met = bytes([9])
+    write("net_message", "server_host", bytes([2]) + framed(meet) + framed(met) + framed(guest) +
+          framed(keys(3, b"K;")))
+    write("net_message", "server_guest", bytes([3]) + framed(met) + framed(host) +
+          framed(look(1, b"y")))
+    write("net_message", "watcher", bytes([5]) + framed(bytes([10, 1]) + host) +
+          framed(bytes([10, 2]) + guest) + framed(bytes([10, 1]) + keys(-20, b"")))
 
 
 if __name__ == "__main__":
