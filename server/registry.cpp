@@ -73,6 +73,8 @@ void Registry::Join(const std::shared_ptr<RelaySession>& session, Room& room) {
   room.met = true;
   room.begun = Clock::now();
   room.number = ++matchesBegun_;
+  host->HeardNow();
+  session->HeardNow();
   const std::string met = net::Encode(net::Met{});
   host->Send(met);
   session->Send(met);

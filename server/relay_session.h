@@ -39,6 +39,8 @@ class RelaySession : public std::enable_shared_from_this<RelaySession> {
   const std::string& Address() const { return address_; }
   std::shared_ptr<Room>& TheRoom() { return room_; }
   Clock::time_point LastHeard() const { return lastHeard_; }
+  // The side's silence counts from now (the match has just met: a host may wait long).
+  void HeardNow() { lastHeard_ = Clock::now(); }
 
   // Sends one message (queued behind the others).
   void Send(std::string bytes);

@@ -155,10 +155,14 @@ class ServerTest : public ::testing::Test {
     std::unique_ptr<net::Link> guest;
     std::string code;
   };
-  Pair Meet() {
+  // (the host waiting `wait` seconds before its guest comes)
+  Pair Meet(double wait = 0) {
     Pair pair;
     pair.host = Open("/kelvane/host");
     pair.code = std::get<net::Meet>(Next(*pair.host)).code;
+    if (wait > 0) {
+      EXPECT_EQ(pair.host->Receive(wait), std::nullopt);
+    }
     pair.guest = Open("/kelvane/join/" + pair.code);
     EXPECT_TRUE(std::holds_alternative<net::Met>(Next(*pair.host)));
     EXPECT_TRUE(std::holds_alternative<net::Met>(Next(*pair.guest)));
@@ -280,6 +284,17 @@ TEST_F(ServerTest, WhatTheServerRefusesIsRefusedWhileAnotherMatchGoesOn) {
   std::atomic<int> heard[2] = {0, 0};
   std::atomic<bool> broke = false;
   std::vector<std::thread> sides;
+  // The other match's sides end with the test, however it ends.
+  struct Joined {
+    std::atomic<bool>& stop;
+    std::vector<std::thread>& threads;
+    ~Joined() {
+      stop = true;
+      for (std::thread& thread : threads) {
+        if (thread.joinable()) thread.join();
+      }
+    }
+  } joined{stop, sides};
   for (int side = 0; side < 2; ++side) {
     sides.emplace_back([&, side] {
       net::Link& link = side == 0 ? *other.host : *other.guest;
@@ -364,6 +379,38 @@ TEST_F(ServerTest, WhatTheServerRefusesIsRefusedWhileAnotherMatchGoesOn) {
          EXPECT_EQ(host.reason, "your friend's link was lost");
          EXPECT_GE(std::chrono::duration<double>(Clock::now() - began).count(), 1.4);
          return guest.get();
+       },
+       1008, "silent for 1.5 s"},
+      {"a host that waited longer than a side may be silent, then goes silent itself",
+       [&] {
+         Pair waited = Meet(2.0);
+         // Its silence counts from the met: a little under the limit after it, the two talk
+         // for a second, and neither is dropped.
+         // (each reading, as a game does, so that the WebSocket's pings are answered)
+         for (int i = 0; i < 12; ++i) {
+           EXPECT_EQ(waited.host->Receive(0.05), std::nullopt);
+           EXPECT_EQ(waited.guest->Receive(0.05), std::nullopt);
+         }
+         for (std::uint32_t i = 0; i < 10; ++i) {
+           waited.host->Send(net::Encode(net::Ping{i}));
+           waited.guest->Send(net::Encode(net::Ping{i}));
+           std::this_thread::sleep_for(std::chrono::milliseconds(100));
+         }
+         for (std::uint32_t i = 0; i < 10; ++i) {
+           EXPECT_EQ(Next(*waited.guest), net::Message(net::Ping{i}));
+           EXPECT_EQ(Next(*waited.host), net::Message(net::Ping{i}));
+         }
+         // Then the guest talks on, and the host says nothing.
+         auto host = std::async(std::launch::async, [&] { return UntilClosed(*waited.host); });
+         try {
+           for (std::uint32_t i = 0; i < 30; ++i) {
+             waited.guest->Send(net::Encode(net::Ping{i}));
+             waited.guest->Receive(0.1);
+           }
+         } catch (const net::NetError&) {
+           EXPECT_EQ(waited.guest->CloseCode(), 1001);
+         }
+         return host.get();
        },
        1008, "silent for 1.5 s"},
       {"a watcher that types",
