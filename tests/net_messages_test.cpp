@@ -104,7 +104,7 @@ TEST(NetMessagesTest, AMessageOutOfItsLimitsIsRefusedNamingWhy) {
     std::string refusal;
   } cases[] = {
       {"", "an empty message"},
-      {std::string(1, '\x0b'), "unknown kind 11"},
+      {std::string(1, '\x0c'), "unknown kind 12"},
       {std::string("\x08\x0e", 2) + "ACDE-FGHJ-KMNB", "a code that is not a match code"},
       {std::string("\x08\x0e", 2) + "acde-fghj-kmnp", "a code that is not a match code"},
       {std::string("\x08\x0d", 2) + "ACDE-FGHJ-KMNP", "a code that is not 14 characters"},
