@@ -19,6 +19,7 @@ constexpr std::size_t kPauseSize = 2;
 constexpr std::size_t kRaceAgainSize = 2;
 constexpr std::size_t kPingSize = 5;
 constexpr std::size_t kByeSize = 6;
+constexpr std::size_t kPaceSize = 3;
 
 class Writer {
  public:
@@ -144,6 +145,13 @@ std::string EncodeOne(const RaceAgain& m) {
   return w.Take();
 }
 
+std::string EncodeOne(const Pace& m) {
+  Writer w;
+  w.Byte(static_cast<std::uint8_t>(Kind::kPace));
+  w.Number(m.hundredths);
+  return w.Take();
+}
+
 std::string EncodeOne(const Ping& m) {
   Writer w;
   w.Byte(static_cast<std::uint8_t>(Kind::kPing));
@@ -252,6 +260,14 @@ Message DecodeSmall(Kind kind, std::string_view bytes) {
     case Kind::kPing:
       NeedSize("ping", bytes.size(), kPingSize);
       return Ping{r.Number<std::uint32_t>()};
+    case Kind::kPace: {
+      NeedSize("pace", bytes.size(), kPaceSize);
+      const auto hundredths = r.Number<std::uint16_t>();
+      if (hundredths < kMinPaceHundredths || hundredths > kMaxPaceHundredths) {
+        Refuse("a pace of " + std::to_string(hundredths) + " hundredths");
+      }
+      return Pace{hundredths};
+    }
     default: {
       NeedSize("bye", bytes.size(), kByeSize);
       const std::uint8_t reason = r.Byte();
@@ -288,6 +304,7 @@ Message Decode(std::string_view bytes) {
     case Kind::kRaceAgain:
     case Kind::kPing:
     case Kind::kBye:
+    case Kind::kPace:
       return DecodeSmall(kind, bytes);
   }
   Refuse("a message of unknown kind " + std::to_string(static_cast<std::uint8_t>(bytes[0])));
@@ -295,7 +312,7 @@ Message Decode(std::string_view bytes) {
 
 std::string_view KindName(const Message& message) {
   static constexpr std::string_view kNames[] = {"hello",      "keys", "look", "pause",
-                                                "race-again", "ping", "bye"};
+                                                "race-again", "ping", "bye",  "pace"};
   return kNames[message.index()];
 }
 

@@ -36,6 +36,8 @@ enum class Kind : std::uint8_t {
   kRaceAgain = 5,
   kPing = 6,
   kBye = 7,
+  // 8 to 10 are the meeting server's.
+  kPace = 11,
 };
 
 using SourceDigest = std::array<std::uint8_t, 32>;
@@ -87,6 +89,16 @@ struct Ping {
   bool operator==(const Ping&) const = default;
 };
 
+// The host's pace, which holds on both sides: game seconds a real second (fast forward
+// included), in hundredths.
+struct Pace {
+  std::uint16_t hundredths = 100;
+  bool operator==(const Pace&) const = default;
+};
+// The paces a host may send: a hundredth of the normal pace to sixteen times it.
+inline constexpr std::uint16_t kMinPaceHundredths = 1;
+inline constexpr std::uint16_t kMaxPaceHundredths = 1600;
+
 enum class ByeReason : std::uint8_t {
   kDone = 1,
   kWindowClosed = 2,
@@ -103,7 +115,7 @@ struct Bye {
   bool operator==(const Bye&) const = default;
 };
 
-using Message = std::variant<Hello, Keys, Look, Pause, RaceAgain, Ping, Bye>;
+using Message = std::variant<Hello, Keys, Look, Pause, RaceAgain, Ping, Bye, Pace>;
 
 // The bytes of a message. A message that breaks its own limits (a batch of more than 255 keys,
 // a version text too long) is a fault of the program: std::invalid_argument.

@@ -102,6 +102,7 @@ struct Session::Parts {
     game.watcher = &input;
     if (options.raceWatcher != nullptr)
       game.watcher = &watchers.emplace(input, *options.raceWatcher);
+    guide.SetOwnBoat(options.ownBoat);
     game.guide = &guide;
     game.guideText = &guide.Shown();
     game.maxPasses = options.maxPasses;

@@ -40,6 +40,9 @@ TEST(GameClockTest, StopsAndChangesPaceWithoutAJump) {
   EXPECT_DOUBLE_EQ(clock.Now(10.0), 8.0);
 }
 
+// GCC 12 takes a designated initializer that leaves out a member for a missing initializer.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 TEST(StatusTextTest, ItemsInOrder) {
   struct Case {
     WindowStatus status;
@@ -47,21 +50,28 @@ TEST(StatusTextTest, ItemsInOrder) {
   };
   const std::vector<Case> cases = {
       {{}, {}},
-      {{true, false, 1, false}, {"muted"}},
-      {{false, true, 1, true}, {"paused"}},  // a paused game asks for nothing
-      {{false, false, 4, false}, {"speed 4x"}},
-      {{false, false, 1, true}, {"press a key"}},
-      {{true, true, 0.5, false}, {"muted", "paused", "speed 0.5x"}},
-      {{true, false, 8, true}, {"muted", "speed 8x", "press a key"}},
+      {{.muted = true}, {"muted"}},
+      {{.paused = true, .keyWanted = true}, {"paused"}},  // a paused game asks for nothing
+      {{.speed = 4}, {"speed 4x"}},
+      {{.keyWanted = true}, {"press a key"}},
+      {{.muted = true, .paused = true, .speed = 0.5}, {"muted", "paused", "speed 0.5x"}},
+      {{.muted = true, .speed = 8, .keyWanted = true}, {"muted", "speed 8x", "press a key"}},
       // Keys typed while paused wait for the game to go on.
-      {{false, true, 1, false, 1}, {"paused, 1 key waiting"}},
-      {{true, true, 0.25, true, 3}, {"muted", "paused, 3 keys waiting", "speed 0.25x"}},
+      {{.paused = true, .keysWaiting = 1}, {"paused, 1 key waiting"}},
+      {{.muted = true, .paused = true, .speed = 0.25, .keyWanted = true, .keysWaiting = 3},
+       {"muted", "paused, 3 keys waiting", "speed 0.25x"}},
+      // A match on two machines: who paused, and what the match says, last.
+      {{.paused = true, .keysWaiting = 2, .pausedByFriend = true},
+       {"paused by your friend, 2 keys waiting"}},
+      {{.keyWanted = true, .matchNote = "the host is choosing"},
+       {"press a key", "the host is choosing"}},
   };
   for (const Case& c : cases) EXPECT_EQ(StatusItems(c.status), c.items);
   EXPECT_EQ(SpeedText(1.25), "1.25x");
   EXPECT_EQ(SpeedText(2), "2x");
   EXPECT_EQ(SpeedText(0.333), "0.33x");
 }
+#pragma GCC diagnostic pop
 
 struct LayoutCase {
   int w, h;
