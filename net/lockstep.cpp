@@ -54,14 +54,14 @@ double SecondsSince(std::chrono::steady_clock::time_point t) {
 }  // namespace
 
 Lockstep::Lockstep(Backend& behind, Peer& peer, Seat seat, int delay,
-                   std::vector<KeySegment> localKeys, std::optional<int> plantDesyncAt,
+                   std::vector<std::vector<KeySegment>> localKeys, std::optional<int> plantDesyncAt,
                    double passPause)
     : behind_(behind),
       peer_(peer),
       seat_(seat),
       other_(seat == Seat::kHost ? Seat::kGuest : Seat::kHost),
       delay_(delay),
-      local_(WithPlainFirst(std::move(localKeys))),
+      races_(std::make_move_iterator(localKeys.begin()), std::make_move_iterator(localKeys.end())),
       plantDesyncAt_(plantDesyncAt),
       passPause_(passPause) {}
 
@@ -163,7 +163,7 @@ void Lockstep::WaitForAnswer() {
   Decide();
   while (pc_->Keys().Empty()) {
     // The player's own answer, then the friend's.
-    Behind([&] { behind_.KeyWanted(false); });
+    if (behind_.PlayerTypes()) Behind([&] { behind_.KeyWanted(false); });
     if (!pc_->Keys().Empty()) return;
     ActOnFarewell();
     Pump(kWaitSlice);
@@ -305,11 +305,17 @@ void Lockstep::KeyWanted(bool blocking) {
       const char answer = scriptAnswers_.front();
       scriptAnswers_.erase(0, 1);
       Answer(answer);
+    } else if (myAnswer_ == 0 && seat_ == Seat::kGuest && !behind_.PlayerTypes()) {
+      // A headless guest whose script has no answer left declines, as a run whose keys ran
+      // out ends.
+      Answer('N');
     }
   }
   if (seat_ == Seat::kHost) {
-    // A player at the window answers with its friend; a script answers for both.
-    if (showing_ == Showing::kRaceAgainQuestion && blocking && behind_.PlayerTypes()) {
+    // The host's answer, its player's or its script's, waits for its friend's; a headless host
+    // without one ends as its keys ran out.
+    if (showing_ == Showing::kRaceAgainQuestion && blocking &&
+        (myAnswer_ != 0 || behind_.PlayerTypes())) {
       WaitForAnswer();
       return;
     }
@@ -362,6 +368,13 @@ void Lockstep::PolledKeyRead(const std::string& key, int pass, long look) {
 void Lockstep::RaceScreenReady(const Game& g) {
   game_ = &g;
   inRace_ = true;
+  // This skipper's keys for this race; those held for passes the last never reached went with
+  // it.
+  local_ = KeyScript{};
+  if (!races_.empty()) {
+    local_ = KeyScript(WithPlainFirst(std::move(races_.front())));
+    races_.pop_front();
+  }
   firstPass_.reset();
   batch_.clear();
   mine_.clear();

@@ -41,11 +41,13 @@ inline constexpr int kDesyncStatus = 1;
 class Lockstep : public Backend, public KeyObserver, public RaceWatcher, public MatchBack {
  public:
   // This side sits at `seat` and talks to the other through `peer`, whose hellos are
-  // exchanged; `delay` is the match's d. `localKeys` are this skipper's keys of a key script,
+  // exchanged; `delay` is the match's d. `localKeys` are this skipper's keys of a key script, a
+  // list for each race in turn (a script's keys typed on request part one race's from the next),
   // each typed at the beginning of its race pass ({pass N}). For tests: `plantDesyncAt` makes
   // this side's hash after that pass differ from what its game holds, and `passPause` holds
   // each race pass that long in real time.
-  Lockstep(Backend& behind, Peer& peer, Seat seat, int delay, std::vector<KeySegment> localKeys,
+  Lockstep(Backend& behind, Peer& peer, Seat seat, int delay,
+           std::vector<std::vector<KeySegment>> localKeys,
            std::optional<int> plantDesyncAt = std::nullopt, double passPause = 0);
 
   // The front end behind, where it shares its pause and pace with the match (nullptr: a headless
@@ -53,6 +55,8 @@ class Lockstep : public Backend, public KeyObserver, public RaceWatcher, public 
   // the order the questions come (the guest's; the host's are its game's own script).
   void SetFront(MatchFront* front) { front_ = front; }
   void SetScriptedAnswers(std::string answers) { scriptAnswers_ = std::move(answers); }
+  // The host's script answered at "race again".
+  void ScriptAnswered(char answer) { Answer(answer); }
 
   // The front end's side.
   void PausePressed(bool paused) override;
@@ -124,7 +128,8 @@ class Lockstep : public Backend, public KeyObserver, public RaceWatcher, public 
   Seat seat_;
   Seat other_;
   int delay_;
-  KeyScript local_;
+  std::deque<std::vector<KeySegment>> races_;  // this skipper's keys of the races to come
+  KeyScript local_;                            // of the race under way
   std::optional<int> plantDesyncAt_;
   double passPause_;
   VirtualPC* pc_ = nullptr;

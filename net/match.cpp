@@ -110,10 +110,19 @@ Match::~Match() {
 void Match::Prepare(SessionOptions& options) {
   // This skipper's race keys go to the lockstep stage; the rest of the script stays the game's
   // (the guest's game takes the host's answers, none of its own).
-  std::vector<KeySegment> race;
+  std::vector<std::vector<KeySegment>> race;
   std::vector<KeySegment> plain;
+  bool afterPlain = true;
   for (KeySegment segment : options.script) {
-    (segment.pass ? race : plain).push_back(std::move(segment));
+    if (!segment.pass) {
+      plain.push_back(std::move(segment));
+      afterPlain = true;
+      continue;
+    }
+    // Keys typed on request between two passes' keys part one race's keys from the next.
+    if (afterPlain) race.emplace_back();
+    afterPlain = false;
+    race.back().push_back(std::move(segment));
   }
   // The guest's keys typed on request are its answers at "race again", in turn.
   std::string answers;
@@ -146,6 +155,11 @@ void Match::Prepare(SessionOptions& options) {
   options.raceWatcher = stage_.get();
   options.keysTaken = stage_.get();
   options.ownBoat = options_.seat == Seat::kHost ? 1 : 2;
+  if (options_.seat == Seat::kHost) {
+    options.raceAgainAnswered = [stage = stage_.get()](char answer) {
+      stage->ScriptAnswered(answer);
+    };
+  }
   if (front_ != nullptr) front_->MatchBegun(stage_.get(), options.ownBoat);
 }
 

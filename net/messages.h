@@ -25,8 +25,9 @@ inline constexpr std::size_t kMaxVersionText = 16;
 // The delays, in passes, that a host may choose.
 inline constexpr int kMinDelay = 1;
 inline constexpr int kMaxDelay = 8;
-// Race passes are counted by the race clock, which never comes near this either way.
-inline constexpr std::int32_t kMaxPass = 1000000;
+// Race passes are counted by the race clock, which counts no further than 2^24 (it is kept in
+// single precision) and begins a few passes below 0; keys are for the pass d after.
+inline constexpr std::int32_t kMaxPass = (1 << 24) + kMaxDelay;
 
 enum class Kind : std::uint8_t {
   kHello = 1,

@@ -63,6 +63,9 @@ struct SessionOptions {
   // A match on two machines: the yacht this side's skipper sails, as the guide names it (0:
   // every player is at this keyboard).
   int ownBoat = 0;
+  // A match on two machines: the script's answers at "race again" go here, not to the game
+  // (nullptr: they are typed as any other key).
+  std::function<void(char)> raceAgainAnswered;
 };
 
 // How the program ended: the status it exits with, and why.
