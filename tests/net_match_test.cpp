@@ -324,7 +324,7 @@ TEST_F(NetMatchTest, TheGuestsAnswersAndAHostsOtherWayOfPlayAreRefused) {
         "--join 127.0.0.1:1 --length 2", "--join 127.0.0.1:1 --difficulty 2",
         "--join 127.0.0.1:1 --no-instructions", "--join 127.0.0.1:1 --net-delay 2",
         "--host 0 --mode 1", "--host 5000 --join 1.2.3.4:5", "--join nowhere",
-        "--host 0 --net-delay 9"}) {
+        "--host 0 --net-delay 9", "--join 127.0.0.1:1 --speed 2"}) {
     EXPECT_EQ(Run(std::string("--headless ") + args), 2) << args;
     EXPECT_NE(Read("run.err").find("kelvane: "), std::string::npos) << args;
   }
