@@ -322,6 +322,34 @@ TEST(HelpOverlayTest, TheKeysOfTheWayOfPlay) {
   }
 }
 
+// Racing a friend: the one-player keys steer this side's own yacht; the pace is the host's.
+TEST(HelpOverlayTest, TheKeysOfAMatchOnTwoMachines) {
+  auto line = [](const std::vector<std::string>& lines, const std::string& text) {
+    for (const std::string& l : lines) {
+      if (l.find(text) != std::string::npos) return l;
+    }
+    return std::string();
+  };
+  const std::vector<std::string> host = MatchHelpLines(1, true);
+  const std::vector<std::string> guest = MatchHelpLines(2, true);
+  EXPECT_NE(host.front().find("AUSTRALIA II"), std::string::npos);
+  EXPECT_NE(guest.front().find("LIBERTY"), std::string::npos);
+  for (const auto* lines : {&host, &guest}) {
+    for (const CommandKeys& c : CommandKeyTable()) {
+      const std::string l = line(*lines, c.meaning);
+      ASSERT_FALSE(l.empty()) << c.meaning;
+      EXPECT_NE(l.find(c.solo, 31), std::string::npos) << l;
+    }
+    EXPECT_EQ(line(*lines, "Backspace"), "");  // the guest's Escape is its own
+    EXPECT_NE(line(*lines, "Pause or F9").find("both"), std::string::npos);
+    EXPECT_NE(line(*lines, "Ctrl+D"), "");
+    for (const std::string& l : *lines) EXPECT_LE(l.size(), 78u) << l;
+  }
+  EXPECT_NE(line(host, "F7 and F8").find("both games"), std::string::npos);
+  EXPECT_NE(line(guest, "F7 and F8").find("the host sets the pace"), std::string::npos);
+  EXPECT_EQ(line(guest, "F10"), "");
+}
+
 TEST(HelpOverlayTest, DrawnOnlyOverThePicture) {
   std::vector<uint32_t> pixels(700 * 500, 0x00808080);
   Canvas canvas(pixels.data(), 700, 500, 700 * 4);  // grey: neither the ink nor dimmed
