@@ -122,6 +122,9 @@ void Match::Prepare(SessionOptions& options) {
     // Keys typed on request between two passes' keys part one race's keys from the next.
     if (afterPlain) race.emplace_back();
     afterPlain = false;
+    // A side sends its keys a pass at a time: keys held for a look of pass N are typed as the
+    // pass begins.
+    segment.poll.reset();
     race.back().push_back(std::move(segment));
   }
   // The guest's keys typed on request are its answers at "race again", in turn.
