@@ -348,9 +348,10 @@ outside a race; F9 on either side pauses both, and the host's pace (--speed, F7,
 holds on both. At "race again" either side answers: an N from either ends both, a Y needs
 both. The strip under the picture says what the match adds (who paused, "the host is
 choosing", "waiting for your friend"), and F1 shows the keys of a match. While the host
-waits, Escape or closing the window stops it. Headless, a script's {pass N} keys (and {poll N P}
-keys) are typed as pass N begins and so act at N + d; the guest's keys typed on request are its answers at "race
-again", in turn, and a headless guest with no answer left declines.
+waits, Escape or closing the window stops it. Headless, a script's {pass N} keys (and its
+{poll N P} keys) are typed as pass N begins and so act at N + d; the guest's keys typed on
+request are its answers at "race again", in turn, and a headless guest with no answer left
+declines.
 
 Keys of the window (never passed to the game): F1 help (F1 again closes it), F2 the
 skipper's guide beside the picture (shown and hidden), Pause or F9 pause and go on, F10 held
