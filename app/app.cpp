@@ -20,6 +20,7 @@
 #include "app/data_dir.h"
 #include "app/run_outputs.h"
 #include "app/stop_signals.h"
+#include "backends/controls/front_end.h"
 #include "backends/headless/dumps.h"
 #include "backends/headless/headless_backend.h"
 #include "flow/race_limit.h"
@@ -49,11 +50,16 @@ void Report(const std::string& message) {
   std::cerr << "kelvane: " << PrintableText(message) << std::endl;
 }
 
-std::unique_ptr<Backend> MakeBackend(const CommandLine& cl) {
+// The backend of the run; `front` is told the window's, which a networked match shares its
+// pause and pace with.
+std::unique_ptr<Backend> MakeBackend(const CommandLine& cl, FrontEnd*& front) {
   if (cl.headless) return std::make_unique<HeadlessBackend>();
 #ifdef KELVANE_HAVE_WINDOW
   // Without --speed the window goes at the pace kept with its settings (0).
-  return MakeWindowBackend(cl.speedGiven ? cl.speed : 0.0, cl.replayPath.has_value());
+  std::unique_ptr<FrontEnd> window =
+      MakeWindowBackend(cl.speedGiven ? cl.speed : 0.0, cl.replayPath.has_value());
+  front = window.get();
+  return window;
 #else
   throw PlatformError("this build has no window; run with --headless");
 #endif
@@ -116,9 +122,9 @@ class TemporaryTrace {
 };
 
 // Plays until the program ends; the status of that ending.
-int Play(const CommandLine& cl, Backend& backend, KeySegments script, RecordedKeys recorded,
-         const DataLocation& data, RunOutputs& outputs, std::ostream* traceOut,
-         const std::string& tracePath) {
+int Play(const CommandLine& cl, Backend& backend, FrontEnd* front, KeySegments script,
+         RecordedKeys recorded, const DataLocation& data, RunOutputs& outputs,
+         std::ostream* traceOut, const std::string& tracePath) {
   SessionOptions options;
   options.platform.dataDir = data.dir;
   options.platform.keepAllSound = cl.wavPath.has_value();
@@ -157,7 +163,7 @@ int Play(const CommandLine& cl, Backend& backend, KeySegments script, RecordedKe
     try {
       const net::MatchOptions side = net::MatchOptionsOf(cl.hostAt, cl.joinAt, cl.netDelay);
       try {
-        match.emplace(side, backend, options);
+        match.emplace(side, backend, front, options);
       } catch (const net::NetError& error) {
         Report(error.what());
         return net::kPeerLeftStatus;
@@ -175,6 +181,10 @@ int Play(const CommandLine& cl, Backend& backend, KeySegments script, RecordedKe
   SessionEnd end;
   try {
     end = session.Run();
+#ifdef KELVANE_HAVE_NET
+    // The other side hears why this one ends.
+    if (match) match->Ended(end.reason);
+#endif
   } catch (const PlatformError& error) {
     // Most often the data files are not where the program looked: say where that was.
     std::string message = error.what();
@@ -286,7 +296,8 @@ int RunKelvane(int argc, char** argv) {
 
   try {
     CatchStopSignals();
-    std::unique_ptr<Backend> backend = MakeBackend(cl);
+    FrontEnd* front = nullptr;
+    std::unique_ptr<Backend> backend = MakeBackend(cl, front);
     // A game whose data files are not there would fail at its start: it is not begun, and
     // every output is left as it was.
     const DataLocation data = FindDataDir(cl.dataDir);
@@ -310,8 +321,8 @@ int RunKelvane(int argc, char** argv) {
       }
       traceOut = &temporaryOut;
     }
-    return Play(cl, *backend, std::move(script), std::move(recorded), data, outputs, traceOut,
-                tracePath);
+    return Play(cl, *backend, front, std::move(script), std::move(recorded), data, outputs,
+                traceOut, tracePath);
   } catch (const PlatformError& error) {
     Report(error.what());
     return 1;

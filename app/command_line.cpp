@@ -127,6 +127,7 @@ void CheckNetworked(const CommandLine& cl) {
         "--no-instructions");
   }
   if (cl.hostAt && a.mode && *a.mode != 3) Fail("--host plays two players: --mode 3 or none");
+  if (cl.joinAt && cl.speedGiven) Fail("--join goes at the host's pace: --speed is the host's");
 }
 
 }  // namespace
@@ -293,8 +294,8 @@ asks its questions; the options below answer those of the first game in advance 
                         interface); the host sails AUSTRALIA II and answers the questions
   --join ADDRESS:PORT   race the friend hosting at ADDRESS:PORT, sailing LIBERTY; the
                         host's answers hold, so --seed, --mode, --length, --difficulty and
-                        --no-instructions are refused (status 2), as is a host's --mode
-                        other than 3
+                        --no-instructions are refused (status 2), as are a host's --mode
+                        other than 3 and the guest's --speed (the host's pace holds)
   --host ws://SERVER:PORT
                         race a friend through a kelvane-server: it gives the match a code,
                         which this game says with the command and the page address that
@@ -345,6 +346,19 @@ recording has no {end} plays it, then ends where its last key was read, saying i
 short (status 1), and one whose end can no longer be reached (a key typed on request before keys held for the
 race under way, or a race that can go no further) ends there, naming the first key of the
 recording not read (status 1).
+
+Racing a friend (--host, --join): each skipper sails its own yacht with the one-player keys
+(M J S T L, 0-9, the rudder keys, H; Escape forgets the keys typed ahead for its own yacht
+only); Ctrl+D is not sent, the way of play stays two players. A key acts --net-delay race
+passes after it is typed. The host answers the questions, and its keys drive both games
+outside a race; F9 on either side pauses both, and the host's pace (--speed, F7, F8, F10)
+holds on both. At "race again" either side answers: an N from either ends both, a Y needs
+both. The strip under the picture says what the match adds (who paused, "the host is
+choosing", "waiting for your friend"), and F1 shows the keys of a match. While the host
+waits, Escape or closing the window stops it. Headless, a script's {pass N} keys (and its
+{poll N P} keys) are typed as pass N begins and so act at N + d; the guest's keys typed on
+request are its answers at "race again", in turn, and a headless guest with no answer left
+declines.
 
 Keys of the window (never passed to the game): F1 help (F1 again closes it), F2 the
 skipper's guide beside the picture (shown and hidden), Pause or F9 pause and go on, F10 held

@@ -59,9 +59,9 @@ MakeWindowBackendFunction LoadModule() {
 
 }  // namespace
 
-std::unique_ptr<Backend> MakeWindowBackend(double speed, bool replay) {
+std::unique_ptr<FrontEnd> MakeWindowBackend(double speed, bool replay) {
   static const MakeWindowBackendFunction make = LoadModule();
-  return std::unique_ptr<Backend>(make(speed, replay));
+  return std::unique_ptr<FrontEnd>(make(speed, replay));
 }
 
 }  // namespace kelvane

@@ -4,12 +4,12 @@
 
 #include <memory>
 
-#include "platform/backend.h"
+#include "backends/controls/front_end.h"
 
 namespace kelvane {
 
 // `speed` 0 is the pace kept with the window's settings. Throws PlatformError when the module
 // cannot be found or loaded, or no window can be opened.
-std::unique_ptr<Backend> MakeWindowBackend(double speed, bool replay);
+std::unique_ptr<FrontEnd> MakeWindowBackend(double speed, bool replay);
 
 }  // namespace kelvane

@@ -148,6 +148,11 @@ if(KELVANE_WINDOW AND NOT KELVANE_SANITIZE AND XVFB_RUN AND XDOTOOL AND IMAGEMAG
   set_tests_properties(window_guide PROPERTIES TIMEOUT 300
     ENVIRONMENT "KELVANE_GUIDE_SHOTS=${KELVANE_GUIDE_SHOTS}"
     ATTACHED_FILES "${KELVANE_GUIDE_SHOTS}/window-guide.png;${KELVANE_GUIDE_SHOTS}/window-race-end.png")
+  # A match on two machines in two windows: waiting, pause for both, the host's pace, a window
+  # closed.
+  add_test(NAME window_match
+    COMMAND ${CMAKE_SOURCE_DIR}/tools/checks/window_match_check.sh $<TARGET_FILE:kelvane>)
+  set_tests_properties(window_match PROPERTIES TIMEOUT 180)
   # A two-player match end with N held down from the race: the question waits for a new N.
   add_test(NAME window_match_end
     COMMAND ${CMAKE_SOURCE_DIR}/tools/checks/window_match_end_check.sh $<TARGET_FILE:kelvane>)

@@ -169,7 +169,7 @@ def net_message():
     write("net_message", "host_match", bytes([1]) + framed(host) + framed(look(1, b"y")) +
           framed(look(2, b"")) + framed(look(3, b"\r")) + framed(keys(-20, b"")) +
           framed(keys(-19, b"ADG1Y\x1b")) + framed(bytes([4, 1])) + framed(bytes([5, ord("N")])) +
-          framed(bytes([7, 1, 0, 0, 0, 0])))
+          framed(bytes([11]) + struct.pack("<H", 400)) + framed(bytes([7, 1, 0, 0, 0, 0])))
     write("net_message", "guest_match", bytes([0]) + framed(guest) + framed(keys(3, b"K;`7]\b")) +
           framed(keys(4, b"k:~&}" * 40)) + framed(bytes([6, 9, 0, 0, 0])))
     write("net_message", "guest_small", bytes([0]) + framed(guest) +

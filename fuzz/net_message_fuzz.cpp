@@ -83,6 +83,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (std::holds_alternative<Look>(message)) {
       KELVANE_FUZZ_CHECK(peer == Seat::kHost, "a look from the host only");
     }
+    if (const auto* pace = std::get_if<Pace>(&message)) {
+      KELVANE_FUZZ_CHECK(peer == Seat::kHost, "a pace from the host only");
+      KELVANE_FUZZ_CHECK(
+          pace->hundredths >= kMinPaceHundredths && pace->hundredths <= kMaxPaceHundredths,
+          "a pace within its limits");
+    }
   }
   return 0;
 }

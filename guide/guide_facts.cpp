@@ -49,18 +49,20 @@ std::string ClockText(float raceClock) {
   return text;
 }
 
-Helmsman HelmsmanOf(const RaceState& st, int b) {
+Helmsman HelmsmanOf(const RaceState& st, int b, int ownBoat) {
   const RaceStage stage = StageOf(st.boats[b].legStatus);
   if (stage == RaceStage::kParked) return Helmsman::kParked;
   if (stage == RaceStage::kFinished) return Helmsman::kFinished;
-  return IsComputerSteered(st, b) ? Helmsman::kComputer : Helmsman::kPlayer;
+  if (IsComputerSteered(st, b)) return Helmsman::kComputer;
+  return ownBoat != 0 && b != ownBoat ? Helmsman::kFriend : Helmsman::kPlayer;
 }
 
 // The key that sets tension `setting` for yacht b's player in this way of play.
-char TensionKey(const RaceState& st, int b, int setting) {
+// A skipper of a match on two machines sails with the one-player keys.
+char TensionKey(const RaceState& st, int b, int setting, int ownBoat) {
   const std::size_t at = kCommandLetters.find(static_cast<char>('0' + setting));
   const long mode = RoundNearest(st.playMode);
-  if (mode == 0) return kKeyMapSolo[at];
+  if (mode == 0 || ownBoat != 0) return kKeyMapSolo[at];
   return b == 1 ? kKeyMapLeft[at] : kKeyMapRight[at];
 }
 
@@ -83,7 +85,7 @@ YachtFacts FactsOfYacht(const RaceState& st, const GuideInputs& inputs, int b) {
   f.name = yacht.boatName;
   f.upperConsole = b == 1;
   f.filledMarker = b == 1;
-  f.sailedBy = HelmsmanOf(st, b);
+  f.sailedBy = HelmsmanOf(st, b, inputs.ownBoat);
 
   f.legStatus = static_cast<int>(RoundNearest(yacht.legStatus));
   f.stage = StageOf(yacht.legStatus);
@@ -111,7 +113,9 @@ YachtFacts FactsOfYacht(const RaceState& st, const GuideInputs& inputs, int b) {
   f.sailPlan = static_cast<int>(RoundNearest(yacht.sailPlan));
   f.tensionSetting = SettingWithinKeys(yacht.sailTension);
   f.suggestedSetting = SettingWithinKeys(SkipperTension(st.windDirection, yacht));
-  if (f.sailedBy == Helmsman::kPlayer) f.suggestedKey = TensionKey(st, b, f.suggestedSetting);
+  if (f.sailedBy == Helmsman::kPlayer) {
+    f.suggestedKey = TensionKey(st, b, f.suggestedSetting, inputs.ownBoat);
+  }
   if (SailOnWrongSide(st.windDirection, yacht)) {
     f.trimRule = yacht.boomAngle == 0 ? TrimRule::kCentred : TrimRule::kWrongSide;
   }

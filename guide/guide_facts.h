@@ -12,7 +12,8 @@ namespace kelvane {
 
 struct RaceState;
 
-enum class Helmsman { kPlayer, kComputer, kFinished, kParked };
+// kFriend: in a match on two machines, the player on the other side.
+enum class Helmsman { kPlayer, kComputer, kFinished, kParked, kFriend };
 
 // Where the wind comes from, seen from the bow.
 enum class WindSide { kHeadToWind, kLeft, kRight, kDeadAstern };
@@ -68,6 +69,8 @@ struct YachtFacts {
 struct GuideInputs {
   std::array<bool, 3> inWindShadow{};  // [1], [2]
   bool keysCount = false;
+  // A match on two machines: the yacht this side sails (0: every player is at this keyboard).
+  int ownBoat = 0;
 };
 
 struct GuideFacts {

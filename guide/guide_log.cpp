@@ -25,6 +25,7 @@ void GuideLog::GameBegun(const Game& g) {
   racing_ = false;
   over_ = false;
   inputs_ = GuideInputs{};
+  inputs_.ownBoat = ownBoat_;
   events_.clear();
   last_ = GuideFacts{};
   if (shown_.lines != std::vector<std::string>{kBeforeRace} || !shown_.events.empty()) {
@@ -39,6 +40,7 @@ void GuideLog::RaceScreenReady(const Game& g) {
   racing_ = true;
   over_ = false;
   inputs_ = GuideInputs{};
+  inputs_.ownBoat = ownBoat_;
   inputs_.keysCount = true;
   events_.clear();
   last_ = FactsOfRace(g.st, inputs_);

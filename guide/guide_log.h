@@ -23,6 +23,9 @@ class GuideLog : public RaceWatcher {
   // Follows the race only while `wanted` says so (by default, always).
   explicit GuideLog(std::function<bool()> wanted = [] { return true; });
 
+  // A match on two machines: this side sails yacht `b`, its friend the other.
+  void SetOwnBoat(int b) { ownBoat_ = b; }
+
   void GameBegun(const Game& g) override;
   void RaceScreenReady(const Game& g) override;
   void TurnEnded(const Game& g, int b) override;
@@ -43,6 +46,7 @@ class GuideLog : public RaceWatcher {
   void Publish();
 
   std::function<bool()> wanted_;
+  int ownBoat_ = 0;
   GuideText shown_;
   bool racing_ = false;
   bool over_ = false;  // the last race has ended: its facts stand until the next game

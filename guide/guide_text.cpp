@@ -10,6 +10,8 @@ std::string SailedBy(Helmsman h) {
   switch (h) {
     case Helmsman::kPlayer:
       return "sailed by you";
+    case Helmsman::kFriend:
+      return "sailed by your friend";
     case Helmsman::kComputer:
       return "sailed by the computer";
     case Helmsman::kFinished:

@@ -78,6 +78,12 @@ void ScriptedInput::KeyWanted(bool blocking) {
     if (const std::optional<std::string> key = script_.NextTypedKey()) {
       // The backend takes its events before the key is typed: a paused window holds it here.
       behind_.Poll();
+      const char answer = *key == "Y" || *key == "y" ? 'Y' : *key == "N" || *key == "n" ? 'N' : 0;
+      if (raceAgainAnswered_ && answer != 0 && showing_.screen == Showing::kRaceAgainQuestion) {
+        raceAgainAnswered_(answer);
+        behind_.KeyWanted(blocking);
+        return;
+      }
       pc_->Keys().Push(*key);
       return;
     }

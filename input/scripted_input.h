@@ -9,6 +9,7 @@
 // that a recording can say where its game ended, and a replay ends there.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,6 +34,11 @@ class ScriptedInput : public Backend, public KeyFeed, public KeyObserver, public
   // Follows every key the game takes, race keys at their pass and look (nullptr: nothing
   // does).
   void SetObserver(KeyObserver* observer) { observer_ = observer; }
+  // A match on two machines: the script's answers at "race again" (Y or N) are not typed but
+  // told to `answered`, and the backend behind types the answer the two sides decide.
+  void SetRaceAgainAnswers(std::function<void(char)> answered) {
+    raceAgainAnswered_ = std::move(answered);
+  }
   // Where the game stands now (or stood when the program ended).
   const GamePlace& Place() const { return place_; }
   // The program ended where its recording said (or where a replay's recording was cut).
@@ -106,6 +112,7 @@ class ScriptedInput : public Backend, public KeyFeed, public KeyObserver, public
   int waitsLeft_ = 0;            // before the end reached
   GamePlace place_;
   ShowingInfo showing_;
+  std::function<void(char)> raceAgainAnswered_;
   std::optional<RecordingEnd> end_;      // reached: the program ends after its waits
   int keysBeforeEnd_ = 0;                // race keys still to be taken before the end is reached
   std::optional<RecordingEnd> heldEnd_;  // waits for those keys

@@ -1,6 +1,8 @@
 #include "net/lockstep.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <iostream>
 #include <thread>
 #include <utility>
@@ -27,6 +29,23 @@ std::vector<KeySegment> WithPlainFirst(std::vector<KeySegment> segments) {
 
 // A wait shorter than this only read what had come already.
 constexpr double kNoticedWait = 0.001;
+// The longest the link is waited on before the window's events are taken again.
+constexpr double kWaitSlice = 0.05;
+// A wait for the other side longer than this is said beside the picture.
+constexpr double kNotedWait = 0.5;
+
+// An answer at "race again", as the game takes it.
+char AnswerOf(const std::string& key) {
+  if (key == "Y" || key == "y") return 'Y';
+  if (key == "N" || key == "n") return 'N';
+  return 0;
+}
+
+std::uint16_t HundredthsOf(double rate) {
+  const double h = std::round(rate * 100);
+  return static_cast<std::uint16_t>(
+      std::clamp(h, double{kMinPaceHundredths}, double{kMaxPaceHundredths}));
+}
 
 double SecondsSince(std::chrono::steady_clock::time_point t) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
@@ -35,14 +54,14 @@ double SecondsSince(std::chrono::steady_clock::time_point t) {
 }  // namespace
 
 Lockstep::Lockstep(Backend& behind, Peer& peer, Seat seat, int delay,
-                   std::vector<KeySegment> localKeys, std::optional<int> plantDesyncAt,
+                   std::vector<std::vector<KeySegment>> localKeys, std::optional<int> plantDesyncAt,
                    double passPause)
     : behind_(behind),
       peer_(peer),
       seat_(seat),
       other_(seat == Seat::kHost ? Seat::kGuest : Seat::kHost),
       delay_(delay),
-      local_(WithPlainFirst(std::move(localKeys))),
+      races_(std::make_move_iterator(localKeys.begin()), std::make_move_iterator(localKeys.end())),
       plantDesyncAt_(plantDesyncAt),
       passPause_(passPause) {}
 
@@ -79,9 +98,109 @@ void Lockstep::Typed(const std::string& key) {
   if (inRace_) {
     const std::optional<std::string> own = OwnYachtKey(seat_, key);
     if (own && batch_.size() < kMaxKeysPerPass) batch_ += *own;
+    return;
+  }
+  if (raceAgainOpen_ && AnswerOf(key) != 0) {
+    Answer(AnswerOf(key));
   } else if (seat_ == Seat::kHost) {
     pc_->Keys().Push(key);
   }
+}
+
+void Lockstep::Shown(const ShowingInfo& info) {
+  if (info.screen != showing_) {
+    if (showing_ == Showing::kRaceAgainQuestion) {
+      // The question has been answered: the next one begins afresh.
+      raceAgainOpen_ = false;
+      myAnswer_ = 0;
+      friendAnswer_ = 0;
+      decided_ = false;
+      Note("");
+    }
+    showing_ = info.screen;
+  }
+  behind_.Shown(info);
+}
+
+void Lockstep::Note(const std::string& note) {
+  if (note == note_) return;
+  note_ = note;
+  if (front_ != nullptr) front_->MatchNote(note);
+}
+
+void Lockstep::Answer(char answer) {
+  if (myAnswer_ != 0) return;
+  myAnswer_ = answer;
+  try {
+    peer_.Send(RaceAgain{answer});
+  } catch (const NetError& error) {
+    PeerLeft(error.what());
+  }
+  if (seat_ == Seat::kHost) {
+    Decide();
+  } else if (answer == 'Y' && friendAnswer_ != 'N') {
+    Note("waiting for your friend's answer");
+  }
+}
+
+void Lockstep::Decide() {
+  if (seat_ != Seat::kHost || !raceAgainOpen_ || decided_) return;
+  char key = 0;
+  if (myAnswer_ == 'N' || friendAnswer_ == 'N') {
+    key = 'N';
+  } else if (myAnswer_ == 'Y' && friendAnswer_ == 'Y') {
+    key = 'Y';
+  } else if (myAnswer_ == 'Y') {
+    Note("waiting for your friend's answer");
+  }
+  if (key == 0) return;
+  decided_ = true;
+  pc_->Keys().Push(std::string(1, key));
+}
+
+void Lockstep::WaitForAnswer() {
+  raceAgainOpen_ = true;
+  Decide();
+  while (pc_->Keys().Empty()) {
+    // The player's own answer, then the friend's.
+    if (behind_.PlayerTypes()) Behind([&] { behind_.KeyWanted(false); });
+    if (!pc_->Keys().Empty()) return;
+    ActOnFarewell();
+    Pump(kWaitSlice);
+    Decide();
+  }
+}
+
+void Lockstep::PausePressed(bool paused) {
+  try {
+    peer_.Send(Pause{paused});
+  } catch (const NetError& error) {
+    lost_ = error.what();
+  }
+}
+
+void Lockstep::PaceChanged(double rate) {
+  if (seat_ != Seat::kHost) return;
+  try {
+    peer_.Send(Pace{HundredthsOf(rate)});
+  } catch (const NetError& error) {
+    lost_ = error.what();
+  }
+}
+
+void Lockstep::WhileWaiting() {
+  if (lost_) PeerLeft(*lost_);
+  try {
+    while (!farewell_) {
+      std::optional<Message> message = peer_.Next(0);
+      if (!message) break;
+      Take(std::move(*message));
+    }
+  } catch (const NetError& error) {
+    PeerLeft(error.what());
+  }
+  // The other side has gone: once nothing it sent is left for the game, so does this match.
+  if (looks_.empty() && theirs_.empty()) ActOnFarewell();
 }
 
 void Lockstep::EndMatch(const std::string& line, int status, ExitReason reason, ByeReason bye,
@@ -119,22 +238,44 @@ void Lockstep::Take(Message message) {
     theirs_[pass] = std::move(*keys);
   } else if (auto* look = std::get_if<Look>(&message)) {
     looks_.push_back(std::move(*look));
+  } else if (const auto* pause = std::get_if<Pause>(&message)) {
+    if (front_ != nullptr) front_->FriendPaused(pause->paused);
+  } else if (const auto* pace = std::get_if<Pace>(&message)) {
+    if (front_ != nullptr) front_->HostPace(pace->hundredths / 100.0);
+  } else if (const auto* again = std::get_if<RaceAgain>(&message)) {
+    if (friendAnswer_ != 0) return;
+    friendAnswer_ = again->answer;
+    if (again->answer == 'N' && myAnswer_ != 'N') {
+      std::cerr << "kelvane: your friend declined another race" << std::endl;
+      Note("your friend declined another race");
+    } else if (again->answer == 'Y' && myAnswer_ == 0) {
+      Note("your friend would race again: Y or N");
+    }
+    Decide();
   } else if (const auto* bye = std::get_if<Bye>(&message)) {
     if (bye->reason == ByeReason::kDesync) Desync(bye->pass);
-    const char* why = bye->reason == ByeReason::kDone           ? "its game has ended"
-                      : bye->reason == ByeReason::kWindowClosed ? "its window was closed"
-                      : bye->reason == ByeReason::kSignal       ? "it was stopped"
-                      : bye->reason == ByeReason::kRefused      ? "it refused this side"
-                                                                : "it failed";
-    PeerLeft(why);
+    // What the other side sent before its bye is still this game's to take.
+    farewell_ = *bye;
   }
-  // A pause or an answer at "race again" is not this stage's yet.
+}
+
+void Lockstep::ActOnFarewell() {
+  if (!farewell_) return;
+  const ByeReason reason = farewell_->reason;
+  const char* why = reason == ByeReason::kDone           ? "its game has ended"
+                    : reason == ByeReason::kWindowClosed ? "its window was closed"
+                    : reason == ByeReason::kSignal       ? "it was stopped"
+                    : reason == ByeReason::kRefused      ? "it refused this side"
+                                                         : "it failed";
+  PeerLeft(why);
 }
 
 void Lockstep::Pump(double seconds) {
   EndIfStopSignalled();
+  if (lost_) PeerLeft(*lost_);
   // A window goes on showing and taking its events while it waits.
   Behind([&] { behind_.Poll(); });
+  if (farewell_) return;  // the link says nothing more
   try {
     if (std::optional<Message> message = peer_.Next(seconds)) Take(std::move(*message));
   } catch (const NetError& error) {
@@ -143,14 +284,41 @@ void Lockstep::Pump(double seconds) {
 }
 
 Look Lockstep::NextLook() {
-  while (looks_.empty()) Pump(1.0);
+  const auto began = std::chrono::steady_clock::now();
+  while (looks_.empty()) {
+    ActOnFarewell();
+    if (SecondsSince(began) > kNotedWait && showing_ != Showing::kRaceAgainQuestion) {
+      Note("the host is choosing");
+    }
+    Pump(kWaitSlice);
+  }
+  if (showing_ != Showing::kRaceAgainQuestion) Note("");
   Look look = std::move(looks_.front());
   looks_.pop_front();
   return look;
 }
 
 void Lockstep::KeyWanted(bool blocking) {
+  if (showing_ == Showing::kRaceAgainQuestion) {
+    raceAgainOpen_ = true;
+    if (myAnswer_ == 0 && !scriptAnswers_.empty()) {
+      const char answer = scriptAnswers_.front();
+      scriptAnswers_.erase(0, 1);
+      Answer(answer);
+    } else if (myAnswer_ == 0 && seat_ == Seat::kGuest && !behind_.PlayerTypes()) {
+      // A headless guest whose script has no answer left declines, as a run whose keys ran
+      // out ends.
+      Answer('N');
+    }
+  }
   if (seat_ == Seat::kHost) {
+    // The host's answer, its player's or its script's, waits for its friend's; a headless host
+    // without one ends as its keys ran out.
+    if (showing_ == Showing::kRaceAgainQuestion && blocking &&
+        (myAnswer_ != 0 || behind_.PlayerTypes())) {
+      WaitForAnswer();
+      return;
+    }
     behind_.KeyWanted(blocking);
     return;
   }
@@ -171,6 +339,11 @@ void Lockstep::Requested(const std::string& key) {
   ++requests_;
   if (seat_ == Seat::kHost) {
     try {
+      // An answer the host's script typed at "race again" is the friend's to know of.
+      if (showing_ == Showing::kRaceAgainQuestion && myAnswer_ == 0 && AnswerOf(key) != 0) {
+        myAnswer_ = AnswerOf(key);
+        peer_.Send(RaceAgain{myAnswer_});
+      }
       peer_.Send(Look{requests_, key});
     } catch (const NetError& error) {
       PeerLeft(error.what());
@@ -195,6 +368,13 @@ void Lockstep::PolledKeyRead(const std::string& key, int pass, long look) {
 void Lockstep::RaceScreenReady(const Game& g) {
   game_ = &g;
   inRace_ = true;
+  // This skipper's keys for this race; those held for passes the last never reached went with
+  // it.
+  local_ = KeyScript{};
+  if (!races_.empty()) {
+    local_ = KeyScript(WithPlainFirst(std::move(races_.front())));
+    races_.pop_front();
+  }
   firstPass_.reset();
   batch_.clear();
   mine_.clear();
@@ -218,9 +398,12 @@ void Lockstep::RacePassBegun(int raceClock) {
   const auto began = std::chrono::steady_clock::now();
   bool waited = false;
   while (theirs_.find(raceClock) == theirs_.end()) {
+    ActOnFarewell();
     waited = true;
-    Pump(1.0);
+    if (SecondsSince(began) > kNotedWait) Note("waiting for your friend");
+    Pump(kWaitSlice);
   }
+  if (waited) Note("");
   const double wait = SecondsSince(began);
   if (waited && wait > kNoticedWait) {
     ++waits_.waited;

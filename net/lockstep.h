@@ -7,7 +7,9 @@
 // once the other side's keys for M are here; then the host's keys for M and the guest's are
 // typed, in that order, before the pass's first look at the keyboard buffer. Outside a race
 // the host's game decides: at each of its requests for a key it sends what it found (a key, or
-// none), and the guest's game takes the same at the same request.
+// none), and the guest's game takes the same at the same request. At "race again" an answer
+// on either side is typed as the host's: an N from either ends both, a Y needs both. In a
+// window or a page, F9 on either side pauses both, and the host's pace holds on both.
 //
 // A match that cannot go on (the other side left, went silent or sent something refused, or
 // the two games differ) ends the program with one line and its own status and ending.
@@ -22,10 +24,12 @@
 
 #include "flow/race_watcher.h"
 #include "input/key_script.h"
+#include "net/match_controls.h"
 #include "net/messages.h"
 #include "net/peer.h"
 #include "platform/backend.h"
 #include "platform/key_observer.h"
+#include "screen/showing.h"
 
 namespace kelvane::net {
 
@@ -34,15 +38,30 @@ inline constexpr int kPeerLeftStatus = 4;
 // The exit status of a match whose two games were found to differ.
 inline constexpr int kDesyncStatus = 1;
 
-class Lockstep : public Backend, public KeyObserver, public RaceWatcher {
+class Lockstep : public Backend, public KeyObserver, public RaceWatcher, public MatchBack {
  public:
   // This side sits at `seat` and talks to the other through `peer`, whose hellos are
-  // exchanged; `delay` is the match's d. `localKeys` are this skipper's keys of a key script,
+  // exchanged; `delay` is the match's d. `localKeys` are this skipper's keys of a key script, a
+  // list for each race in turn (a script's keys typed on request part one race's from the next),
   // each typed at the beginning of its race pass ({pass N}). For tests: `plantDesyncAt` makes
   // this side's hash after that pass differ from what its game holds, and `passPause` holds
   // each race pass that long in real time.
-  Lockstep(Backend& behind, Peer& peer, Seat seat, int delay, std::vector<KeySegment> localKeys,
+  Lockstep(Backend& behind, Peer& peer, Seat seat, int delay,
+           std::vector<std::vector<KeySegment>> localKeys,
            std::optional<int> plantDesyncAt = std::nullopt, double passPause = 0);
+
+  // The front end behind, where it shares its pause and pace with the match (nullptr: a headless
+  // run, which has none). `answers` are this skipper's scripted answers at "race again", in
+  // the order the questions come (the guest's; the host's are its game's own script).
+  void SetFront(MatchFront* front) { front_ = front; }
+  void SetScriptedAnswers(std::string answers) { scriptAnswers_ = std::move(answers); }
+  // The host's script answered at "race again".
+  void ScriptAnswered(char answer) { Answer(answer); }
+
+  // The front end's side.
+  void PausePressed(bool paused) override;
+  void PaceChanged(double rate) override;
+  void WhileWaiting() override;
 
   // The backend's side: the backend behind, but for the guest's requests for a key outside a
   // race, which the host's looks answer.
@@ -52,7 +71,7 @@ class Lockstep : public Backend, public KeyObserver, public RaceWatcher {
   void Sleep(double seconds) override;
   void Poll() override;
   void KeyWanted(bool blocking) override;
-  void Shown(const ShowingInfo& info) override { behind_.Shown(info); }
+  void Shown(const ShowingInfo& info) override;
   void ShowsBeside(ShownBeside& beside) override { behind_.ShowsBeside(beside); }
 
   // What the game takes: the host sends each request's result.
@@ -88,6 +107,14 @@ class Lockstep : public Backend, public KeyObserver, public RaceWatcher {
   void Behind(Call&& call);
   void Typed(const std::string& key);
   Look NextLook();
+  // At "race again": this skipper answers, and the host's game takes the answer once decided.
+  void Answer(char answer);
+  void Decide();
+  // The host waits at "race again" for its own answer or its friend's.
+  void WaitForAnswer();
+  void Note(const std::string& note);
+  // The other side said goodbye: the match ends here, once the game has used what came before.
+  void ActOnFarewell();
   // Takes one message from the other side into what waits to be used.
   void Take(Message message);
   void Pump(double seconds);
@@ -101,12 +128,17 @@ class Lockstep : public Backend, public KeyObserver, public RaceWatcher {
   Seat seat_;
   Seat other_;
   int delay_;
-  KeyScript local_;
+  std::deque<std::vector<KeySegment>> races_;  // this skipper's keys of the races to come
+  KeyScript local_;                            // of the race under way
   std::optional<int> plantDesyncAt_;
   double passPause_;
   VirtualPC* pc_ = nullptr;
   const Game* game_ = nullptr;
+  MatchFront* front_ = nullptr;
   bool left_ = false;
+  std::optional<Bye> farewell_;
+  Showing showing_ = Showing::kTitle;
+  std::string note_;
   // The link was lost where the game could not stop (a pass's end): it stops at its next wait.
   std::optional<std::string> lost_;
 
@@ -114,6 +146,14 @@ class Lockstep : public Backend, public KeyObserver, public RaceWatcher {
   std::uint32_t requests_ = 0;  // taken by this side's game
   std::uint32_t served_ = 0;    // the guest's: answered by a look before the game took it
   std::deque<Look> looks_;      // the guest's: the host's looks not yet used
+
+  // At "race again": open once the game waits for the answer (a key typed before that is
+  // dropped by both games); the answers given on each side, 0 for none yet.
+  bool raceAgainOpen_ = false;
+  char myAnswer_ = 0;
+  char friendAnswer_ = 0;
+  bool decided_ = false;
+  std::string scriptAnswers_;
 
   // In a race.
   bool inRace_ = false;

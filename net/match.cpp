@@ -56,22 +56,38 @@ MatchOptions MatchOptionsOf(const std::optional<std::string>& hostAt,
   return options;
 }
 
-Match::Match(const MatchOptions& options, Backend& behind, SessionOptions& game)
-    : options_(options), behind_(behind) {
+Match::Match(const MatchOptions& options, Backend& behind, MatchFront* front, SessionOptions& game)
+    : options_(options), behind_(behind), front_(front) {
   const Seat other = options.seat == Seat::kHost ? Seat::kGuest : Seat::kHost;
   std::unique_ptr<Link> link;
+  std::string waiting;
   if (options.server) {
-    // A signal stops the waiting.
-    link = MeetAtServer(*options.server, options.seat, [] { EndIfStopSignalled(); });
+    waiting = "meeting at the server  (Esc stops)";
+    link = MeetAtServer(
+        *options.server, options.seat,
+        // A signal stops the waiting, and so do Escape and closing the window.
+        [&] {
+          EndIfStopSignalled();
+          if (front_ != nullptr) front_->BeforeMatch(waiting);
+        },
+        [&](const std::string& code, const std::string& join) {
+          waiting = "match code " + code + ": " + join + "  (Esc stops)";
+        });
+    if (front_ != nullptr) front_->BeforeMatch("");
   } else if (options.seat == Seat::kHost) {
     link = Link::Accept(
         options.address,
-        [](const Address& where) {
+        [&](const Address& where) {
           std::cerr << "kelvane: waiting for a friend at " << AddressText(where)
                     << "; to join: kelvane --join " << AddressText(where) << std::endl;
+          waiting = "waiting for a friend: kelvane --join " + AddressText(where) + "  (Esc stops)";
         },
-        // A signal stops the waiting.
-        [] { EndIfStopSignalled(); });
+        // A signal stops the waiting, and so do Escape and closing the window.
+        [&] {
+          EndIfStopSignalled();
+          if (front_ != nullptr) front_->BeforeMatch(waiting);
+        });
+    if (front_ != nullptr) front_->BeforeMatch("");
   } else {
     link = Link::Connect(options.address);
   }
@@ -112,10 +128,32 @@ Match::~Match() {
 void Match::Prepare(SessionOptions& options) {
   // This skipper's race keys go to the lockstep stage; the rest of the script stays the game's
   // (the guest's game takes the host's answers, none of its own).
-  std::vector<KeySegment> race;
+  std::vector<std::vector<KeySegment>> race;
   std::vector<KeySegment> plain;
+  bool afterPlain = true;
   for (KeySegment segment : options.script) {
-    (segment.pass ? race : plain).push_back(std::move(segment));
+    if (!segment.pass) {
+      plain.push_back(std::move(segment));
+      afterPlain = true;
+      continue;
+    }
+    // Keys typed on request between two passes' keys part one race's keys from the next.
+    if (afterPlain) race.emplace_back();
+    afterPlain = false;
+    // A side sends its keys a pass at a time: keys held for a look of pass N are typed as the
+    // pass begins.
+    segment.poll.reset();
+    race.back().push_back(std::move(segment));
+  }
+  // The guest's keys typed on request are its answers at "race again", in turn.
+  std::string answers;
+  if (options_.seat == Seat::kGuest) {
+    for (const KeySegment& segment : plain) {
+      for (const std::string& key : segment.keys) {
+        if (key == "Y" || key == "y" || key == "N" || key == "n")
+          answers += key == "y" || key == "Y" ? 'Y' : 'N';
+      }
+    }
   }
   if (options_.seat == Seat::kGuest || plain.empty()) plain = {KeySegment{}};
   // Both games read the host's time of day from the start.
@@ -133,8 +171,35 @@ void Match::Prepare(SessionOptions& options) {
   }
   stage_ = std::make_unique<Lockstep>(behind_, *peer_, options_.seat, delay_, std::move(race),
                                       plant, passPause);
+  stage_->SetScriptedAnswers(std::move(answers));
+  stage_->SetFront(front_);
   options.raceWatcher = stage_.get();
   options.keysTaken = stage_.get();
+  options.ownBoat = options_.seat == Seat::kHost ? 1 : 2;
+  if (options_.seat == Seat::kHost) {
+    options.raceAgainAnswered = [stage = stage_.get()](char answer) {
+      stage->ScriptAnswered(answer);
+    };
+  }
+  if (front_ != nullptr) front_->MatchBegun(stage_.get(), options.ownBoat);
+}
+
+void Match::Ended(ExitReason reason) {
+  if (!stage_) return;
+  switch (reason) {
+    case ExitReason::kWindowClosed:
+      stage_->Finish(ByeReason::kWindowClosed);
+      break;
+    case ExitReason::kSignal:
+      stage_->Finish(ByeReason::kSignal);
+      break;
+    case ExitReason::kFailed:
+      stage_->Finish(ByeReason::kFault);
+      break;
+    default:
+      stage_->Finish(ByeReason::kDone);
+      break;
+  }
 }
 
 std::string Match::Figures() const {

@@ -11,6 +11,7 @@
 
 #include "net/address.h"
 #include "net/lockstep.h"
+#include "net/match_controls.h"
 #include "net/peer.h"
 #include "net/seat_keys.h"
 #include "net/server_meeting.h"
@@ -38,14 +39,18 @@ MatchOptions MatchOptionsOf(const std::optional<std::string>& hostAt,
 class Match {
  public:
   // Meets the other side, exchanges hellos and sets this side's game for the match: `game`
-  // were made as for a game of its own. A NetError (its one line) when the two cannot meet.
-  Match(const MatchOptions& options, Backend& behind, SessionOptions& game);
+  // were made as for a game of its own. `front` is the window's (nullptr headless): it shows
+  // the waiting, and shares its pause and pace with the match. A NetError (its one line) when
+  // the two cannot meet.
+  Match(const MatchOptions& options, Backend& behind, MatchFront* front, SessionOptions& game);
   ~Match();
   Match(const Match&) = delete;
   Match& operator=(const Match&) = delete;
 
   // What the session's game runs on: the lockstep stage in front of the backend.
   Backend& Stage() { return *stage_; }
+  // This side's game has ended for `reason`: the other side is told why.
+  void Ended(ExitReason reason);
   // The match's figures: its passes and their waits, and the bytes each way.
   std::string Figures() const;
 
@@ -58,6 +63,7 @@ class Match {
   long secondsOfDay_ = 0;
   int delay_ = 1;
   Backend& behind_;
+  MatchFront* front_;
   std::unique_ptr<Lockstep> stage_;
 };
 

@@ -98,6 +98,8 @@ Message MessageReader::Read(std::string_view bytes) {
                      std::to_string(lastRequest_));
     }
     lastRequest_ = look->request;
+  } else if (std::holds_alternative<Pace>(message) && peer_ != Seat::kHost) {
+    throw NetError("a pace from the guest, which only the host sets");
   }
   return message;
 }

@@ -23,6 +23,7 @@ constexpr std::size_t kByeSize = 6;
 constexpr std::size_t kMeetSize = 1 + 1 + kCodeTextSize;
 constexpr std::size_t kMetSize = 1;
 constexpr std::size_t kWatchedFixed = 1 + 1;
+constexpr std::size_t kPaceSize = 3;
 
 class Writer {
  public:
@@ -145,6 +146,13 @@ std::string EncodeOne(const RaceAgain& m) {
   Writer w;
   w.Byte(static_cast<std::uint8_t>(Kind::kRaceAgain));
   w.Byte(static_cast<std::uint8_t>(m.answer));
+  return w.Take();
+}
+
+std::string EncodeOne(const Pace& m) {
+  Writer w;
+  w.Byte(static_cast<std::uint8_t>(Kind::kPace));
+  w.Number(m.hundredths);
   return w.Take();
 }
 
@@ -280,6 +288,14 @@ Message DecodeSmall(Kind kind, std::string_view bytes) {
     case Kind::kPing:
       NeedSize("ping", bytes.size(), kPingSize);
       return Ping{r.Number<std::uint32_t>()};
+    case Kind::kPace: {
+      NeedSize("pace", bytes.size(), kPaceSize);
+      const auto hundredths = r.Number<std::uint16_t>();
+      if (hundredths < kMinPaceHundredths || hundredths > kMaxPaceHundredths) {
+        Refuse("a pace of " + std::to_string(hundredths) + " hundredths");
+      }
+      return Pace{hundredths};
+    }
     default: {
       NeedSize("bye", bytes.size(), kByeSize);
       const std::uint8_t reason = r.Byte();
@@ -345,6 +361,7 @@ Message Decode(std::string_view bytes) {
     case Kind::kRaceAgain:
     case Kind::kPing:
     case Kind::kBye:
+    case Kind::kPace:
       return DecodeSmall(kind, bytes);
     case Kind::kMeet:
     case Kind::kMet:
@@ -355,8 +372,9 @@ Message Decode(std::string_view bytes) {
 }
 
 std::string_view KindName(const Message& message) {
-  static constexpr std::string_view kNames[] = {"hello", "keys", "look", "pause", "race-again",
-                                                "ping",  "bye",  "meet", "met",   "watched"};
+  static constexpr std::string_view kNames[] = {"hello",      "keys",    "look", "pause",
+                                                "race-again", "ping",    "bye",  "meet",
+                                                "met",        "watched", "pace"};
   return kNames[message.index()];
 }
 

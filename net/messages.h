@@ -25,8 +25,9 @@ inline constexpr std::size_t kMaxVersionText = 16;
 // The delays, in passes, that a host may choose.
 inline constexpr int kMinDelay = 1;
 inline constexpr int kMaxDelay = 8;
-// Race passes are counted by the race clock, which never comes near this either way.
-inline constexpr std::int32_t kMaxPass = 1000000;
+// Race passes are counted by the race clock, which counts no further than 2^24 (it is kept in
+// single precision) and begins a few passes below 0; keys are for the pass d after.
+inline constexpr std::int32_t kMaxPass = (1 << 24) + kMaxDelay;
 
 enum class Kind : std::uint8_t {
   kHello = 1,
@@ -40,6 +41,7 @@ enum class Kind : std::uint8_t {
   kMeet = 8,
   kMet = 9,
   kWatched = 10,
+  kPace = 11,
 };
 
 using SourceDigest = std::array<std::uint8_t, 32>;
@@ -91,6 +93,16 @@ struct Ping {
   bool operator==(const Ping&) const = default;
 };
 
+// The host's pace, which holds on both sides: game seconds a real second (fast forward
+// included), in hundredths.
+struct Pace {
+  std::uint16_t hundredths = 100;
+  bool operator==(const Pace&) const = default;
+};
+// The paces a host may send: a hundredth of the normal pace to sixteen times it.
+inline constexpr std::uint16_t kMinPaceHundredths = 1;
+inline constexpr std::uint16_t kMaxPaceHundredths = 1600;
+
 enum class ByeReason : std::uint8_t {
   kDone = 1,
   kWindowClosed = 2,
@@ -127,7 +139,8 @@ struct Watched {
 // A watched message carries a whole message and two bytes more.
 inline constexpr std::size_t kMaxWatchedSize = kMaxMessageSize + 2;
 
-using Message = std::variant<Hello, Keys, Look, Pause, RaceAgain, Ping, Bye, Meet, Met, Watched>;
+using Message =
+    std::variant<Hello, Keys, Look, Pause, RaceAgain, Ping, Bye, Meet, Met, Watched, Pace>;
 
 // The bytes of a message. A message that breaks its own limits (a batch of more than 255 keys,
 // a version text too long) is a fault of the program: std::invalid_argument.

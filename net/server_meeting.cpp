@@ -53,8 +53,9 @@ ServerPlace ParseServerPlace(std::string_view text, bool host) {
   return place;
 }
 
-std::unique_ptr<Link> MeetAtServer(const ServerPlace& place, Seat seat,
-                                   const std::function<void()>& stillWaiting) {
+std::unique_ptr<Link> MeetAtServer(
+    const ServerPlace& place, Seat seat, const std::function<void()>& stillWaiting,
+    const std::function<void(const std::string& code, const std::string& join)>& told) {
   const std::string where = AddressText(place.server);
   const std::string path = seat == Seat::kHost ? std::string(kServerHostPath)
                                                : std::string(kServerJoinPath) + place.code;
@@ -70,9 +71,10 @@ std::unique_ptr<Link> MeetAtServer(const ServerPlace& place, Seat seat,
       if (!bytes) continue;
       const Message message = reader.Read(*bytes);
       if (const auto* meet = std::get_if<Meet>(&message)) {
-        std::cerr << "kelvane: match code " << meet->code << "; to join: kelvane --join ws://"
-                  << where << "/" << meet->code << " (or open http://" << where
-                  << "/#join=" << meet->code << ")" << std::endl;
+        const std::string join = "kelvane --join ws://" + where + "/" + meet->code;
+        std::cerr << "kelvane: match code " << meet->code << "; to join: " << join
+                  << " (or open http://" << where << "/#join=" << meet->code << ")" << std::endl;
+        if (told) told(meet->code, join);
       }
     }
   } catch (const NetError& error) {

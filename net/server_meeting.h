@@ -38,7 +38,9 @@ ServerPlace ParseServerPlace(std::string_view text, bool host);
 // it takes: `stillWaiting` is called at least every 100 ms, and may throw to stop it) for the
 // server's met; the host says first, on one line, the code and how to join. The link is then
 // the match's, before the hellos. A refusal of the server is a NetError with its reason.
-std::unique_ptr<Link> MeetAtServer(const ServerPlace& place, Seat seat,
-                                   const std::function<void()>& stillWaiting);
+// `told` hears the host's code and the command that joins it, for a window to show.
+std::unique_ptr<Link> MeetAtServer(
+    const ServerPlace& place, Seat seat, const std::function<void()>& stillWaiting,
+    const std::function<void(const std::string& code, const std::string& join)>& told = {});
 
 }  // namespace kelvane::net

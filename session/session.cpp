@@ -96,12 +96,14 @@ struct Session::Parts {
       told = &check.emplace(std::move(*options.replay), told);
     }
     input.SetObserver(told);
+    if (options.raceAgainAnswered) input.SetRaceAgainAnswers(std::move(options.raceAgainAnswered));
     if (trace) trace->afterMatchEnd = std::move(options.afterMatchEnd);
     // The race loop's watchers: the input types keys ahead for each pass, the guide follows
     // every yacht's turn.
     game.watcher = &input;
     if (options.raceWatcher != nullptr)
       game.watcher = &watchers.emplace(input, *options.raceWatcher);
+    guide.SetOwnBoat(options.ownBoat);
     game.guide = &guide;
     game.guideText = &guide.Shown();
     game.maxPasses = options.maxPasses;

@@ -60,6 +60,12 @@ struct SessionOptions {
   KeyObserver* keysTaken = nullptr;
   // Also told of the race as it goes on, after the input stage (nullptr: nothing else is).
   RaceWatcher* raceWatcher = nullptr;
+  // A match on two machines: the yacht this side's skipper sails, as the guide names it (0:
+  // every player is at this keyboard).
+  int ownBoat = 0;
+  // A match on two machines: the script's answers at "race again" go here, not to the game
+  // (nullptr: they are typed as any other key).
+  std::function<void(char)> raceAgainAnswered;
 };
 
 // How the program ended: the status it exits with, and why.

@@ -331,6 +331,30 @@ TEST(GuideTextTest, NamesEachYachtAndEndsWithTheEvents) {
       << all;
 }
 
+// A match on two machines: this side's yacht first, sailed by you with the one-player keys; the
+// other sailed by your friend, with no key to suggest.
+TEST(GuideTextTest, AMatchOnTwoMachinesNamesYouAndYourFriend) {
+  RaceState st = Race();
+  st.playMode = 2;
+  GuideInputs inputs;
+  inputs.ownBoat = 2;
+  const GuideFacts f = FactsOfRace(st, inputs);
+  EXPECT_EQ(f.yachts[1].sailedBy, Helmsman::kFriend);
+  EXPECT_EQ(f.yachts[2].sailedBy, Helmsman::kPlayer);
+  EXPECT_EQ(f.yachts[1].suggestedKey, '\0');
+  EXPECT_NE(std::string("0123456789").find(f.yachts[2].suggestedKey), std::string::npos)
+      << f.yachts[2].suggestedKey;
+  const std::vector<std::string> lines = GuideLines(f, {});
+  EXPECT_EQ(lines[2].rfind("LIBERTY (boat 2", 0), 0u) << lines[2];
+  EXPECT_NE(lines[2].find("sailed by you"), std::string::npos) << lines[2];
+  std::string all;
+  for (const std::string& line : lines) all += line + "\n";
+  EXPECT_NE(all.find("AUSTRALIA II (boat 1, upper console, marker with centre line): sailed by "
+                     "your friend"),
+            std::string::npos)
+      << all;
+}
+
 struct SailsCase {
   TrimRule rule;
   char key;

@@ -183,6 +183,54 @@ TEST_F(NetMatchTest, TheMatchIsTheLocalTwoPlayerGameOfTheSameKeysAtTheirPassesPl
   }
 }
 
+TEST_F(NetMatchTest, RaceAgainIsAnsweredOnEitherSideAndTakenByBothGames) {
+  const std::string race = "{pass -14}M{pass -10}1{pass 3}T{pass 5}<";
+  const std::string guestRace = "{pass -13}J{pass -10}5{pass 2}5{pass 4}A";
+  const std::string again = "{wait}xY{wait}Y7{Enter}n309" + race;
+  const struct {
+    const char* name;
+    std::string host;   // after the first race's keys
+    std::string guest;  // after the guest's first race's keys
+    int races;
+    const char* declinedOn;  // the side told "your friend declined another race", or none
+  } cases[] = {
+      {"a Y from both, then an N from both", again + "{wait}xN", "{wait}Y" + guestRace + "{wait}N",
+       2, nullptr},
+      {"the host's Y, the guest's N", again + "{wait}xN", "{wait}N", 1, "host"},
+      {"the host's N, the guest's Y", "{wait}xN", "{wait}Y", 1, "guest"},
+      {"the host's Y, a guest whose script has no answer left", again + "{wait}xN", "", 1, "host"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string address =
+        StartHost("--seed 7 --length 0 --difficulty 9 --no-instructions --type '" + race + c.host +
+                  "' --record host.rec --trace host.trace");
+    ASSERT_FALSE(address.empty()) << Read("host.err");
+    Start("guest", "--headless --join " + address + " --type '" + guestRace + c.guest +
+                       "' --record guest.rec --trace guest.trace");
+    ASSERT_EQ(StatusOf("guest"), 0) << Read("guest.err");
+    ASSERT_EQ(StatusOf("host"), 0) << Read("host.err");
+    const std::string recording = Read("host.rec");
+    EXPECT_EQ(Read("guest.rec"), recording);
+    EXPECT_EQ(Read("guest.trace"), Read("host.trace"));
+    EXPECT_EQ(LastLine(recording), "{end answered-no 0 0}");
+    std::size_t races = 0;
+    for (std::size_t at = 0; (at = recording.find("{poll -13 1}", at)) != std::string::npos; ++at) {
+      ++races;
+    }
+    EXPECT_EQ(races, static_cast<std::size_t>(c.races)) << recording;
+    for (const char* side : {"host", "guest"}) {
+      const bool told = c.declinedOn != nullptr && std::string(c.declinedOn) == side;
+      EXPECT_EQ(Read(std::string(side) + ".err").find("your friend declined another race") !=
+                    std::string::npos,
+                told)
+          << side << ": " << Read(std::string(side) + ".err");
+    }
+    EXPECT_EQ(Run("--headless --replay guest.rec --trace replay.trace"), 0) << Read("run.err");
+    EXPECT_EQ(Read("replay.trace"), Read("host.trace"));
+  }
+}
+
 TEST_F(NetMatchTest, ASideKilledInMidRaceEndsTheOtherWithinSixSecondsAndItsRecordingReplays) {
   const std::string slow = "KELVANE_NET_TEST_PASS_PAUSE=0.1";
   const std::string address = StartHost(
@@ -276,7 +324,7 @@ TEST_F(NetMatchTest, TheGuestsAnswersAndAHostsOtherWayOfPlayAreRefused) {
         "--join 127.0.0.1:1 --length 2", "--join 127.0.0.1:1 --difficulty 2",
         "--join 127.0.0.1:1 --no-instructions", "--join 127.0.0.1:1 --net-delay 2",
         "--host 0 --mode 1", "--host 5000 --join 1.2.3.4:5", "--join nowhere",
-        "--host 0 --net-delay 9"}) {
+        "--host 0 --net-delay 9", "--join 127.0.0.1:1 --speed 2"}) {
     EXPECT_EQ(Run(std::string("--headless ") + args), 2) << args;
     EXPECT_NE(Read("run.err").find("kelvane: "), std::string::npos) << args;
   }

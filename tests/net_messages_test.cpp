@@ -60,6 +60,8 @@ TEST(NetMessagesTest, EveryKindComesBackAsItWent) {
       Meet{"ACDE-FGHJ-KMNP"},
       Met{},
       Watched{Seat::kGuest, Encode(Keys{7, 1, std::string(255, 'K')}) + std::string(243, 'x')},
+      Pace{1},
+      Pace{1600},
   };
   for (const Message& m : messages) {
     const std::string bytes = Encode(m);
@@ -76,6 +78,7 @@ TEST(NetMessagesTest, EveryKindComesBackAsItWent) {
   EXPECT_EQ(Encode(Meet{"ACDE-FGHJ-KMNP"}).size(), 16u);
   EXPECT_EQ(Encode(Met{}).size(), 1u);
   EXPECT_EQ(Encode(Watched{Seat::kHost, Encode(Ping{})}).size(), 7u);
+  EXPECT_EQ(Encode(Pace{}).size(), 3u);
 }
 
 TEST(NetMessagesTest, AMessageOutOfItsLimitsIsRefusedNamingWhy) {
@@ -136,6 +139,9 @@ TEST(NetMessagesTest, AMessageOutOfItsLimitsIsRefusedNamingWhy) {
       {std::string("\x06\0\0\0", 4), "a ping message of 4 bytes, not 5"},
       {std::string("\x07\x09\0\0\0\0", 6), "a bye for reason 9"},
       {std::string("\x07\x00\0\0\0\0", 6), "a bye for reason 0"},
+      {std::string("\x0b\0\0", 3), "a pace of 0 hundredths"},
+      {std::string("\x0b\x41\x06", 3), "a pace of 1601 hundredths"},
+      {std::string("\x0b\x64", 2), "a pace message of 2 bytes, not 3"},
   };
   for (const auto& c : cases) {
     try {
@@ -189,6 +195,10 @@ TEST(NetMessagesTest, KeysComeForPassesInOrderAndOnlyForTheSendersYacht) {
   }
   EXPECT_EQ(RefusalOf(fromGuest, Encode(Look{1, ""})),
             "a look from the guest, which only the host sends");
+  EXPECT_EQ(RefusalOf(fromGuest, Encode(Pace{400})),
+            "a pace from the guest, which only the host sets");
+  EXPECT_EQ(RefusalOf(fromGuest, Encode(Pause{true})), "");
+  EXPECT_EQ(RefusalOf(fromGuest, Encode(RaceAgain{'N'})), "");
   // A new race begins at its own clock.
   fromGuest.RaceEnded();
   EXPECT_EQ(RefusalOf(fromGuest, Encode(Keys{-30, 0, ""})), "");
@@ -198,6 +208,7 @@ TEST(NetMessagesTest, KeysComeForPassesInOrderAndOnlyForTheSendersYacht) {
   EXPECT_EQ(RefusalOf(fromHost, Encode(Keys{1, 0, "ADG1Y23456QWERTZBC\x1b"})), "");
   EXPECT_NE(RefusalOf(fromHost, Encode(Keys{2, 0, "\b"})).find("of the host's yacht (code 8)"),
             std::string::npos);
+  EXPECT_EQ(RefusalOf(fromHost, Encode(Pace{400})), "");
   EXPECT_EQ(RefusalOf(fromHost, Encode(Look{1, ""})), "");
   EXPECT_EQ(RefusalOf(fromHost, Encode(Look{2, "y"})), "");
   EXPECT_EQ(RefusalOf(fromHost, Encode(Look{4, "y"})), "a look at request 4 after request 2");

@@ -40,6 +40,9 @@ TEST(GameClockTest, StopsAndChangesPaceWithoutAJump) {
   EXPECT_DOUBLE_EQ(clock.Now(10.0), 8.0);
 }
 
+// GCC 12 takes a designated initializer that leaves out a member for a missing initializer.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 TEST(StatusTextTest, ItemsInOrder) {
   struct Case {
     WindowStatus status;
@@ -47,21 +50,28 @@ TEST(StatusTextTest, ItemsInOrder) {
   };
   const std::vector<Case> cases = {
       {{}, {}},
-      {{true, false, 1, false}, {"muted"}},
-      {{false, true, 1, true}, {"paused"}},  // a paused game asks for nothing
-      {{false, false, 4, false}, {"speed 4x"}},
-      {{false, false, 1, true}, {"press a key"}},
-      {{true, true, 0.5, false}, {"muted", "paused", "speed 0.5x"}},
-      {{true, false, 8, true}, {"muted", "speed 8x", "press a key"}},
+      {{.muted = true}, {"muted"}},
+      {{.paused = true, .keyWanted = true}, {"paused"}},  // a paused game asks for nothing
+      {{.speed = 4}, {"speed 4x"}},
+      {{.keyWanted = true}, {"press a key"}},
+      {{.muted = true, .paused = true, .speed = 0.5}, {"muted", "paused", "speed 0.5x"}},
+      {{.muted = true, .speed = 8, .keyWanted = true}, {"muted", "speed 8x", "press a key"}},
       // Keys typed while paused wait for the game to go on.
-      {{false, true, 1, false, 1}, {"paused, 1 key waiting"}},
-      {{true, true, 0.25, true, 3}, {"muted", "paused, 3 keys waiting", "speed 0.25x"}},
+      {{.paused = true, .keysWaiting = 1}, {"paused, 1 key waiting"}},
+      {{.muted = true, .paused = true, .speed = 0.25, .keyWanted = true, .keysWaiting = 3},
+       {"muted", "paused, 3 keys waiting", "speed 0.25x"}},
+      // A match on two machines: who paused, and what the match says, last.
+      {{.paused = true, .keysWaiting = 2, .pausedByFriend = true},
+       {"paused by your friend, 2 keys waiting"}},
+      {{.keyWanted = true, .matchNote = "the host is choosing"},
+       {"press a key", "the host is choosing"}},
   };
   for (const Case& c : cases) EXPECT_EQ(StatusItems(c.status), c.items);
   EXPECT_EQ(SpeedText(1.25), "1.25x");
   EXPECT_EQ(SpeedText(2), "2x");
   EXPECT_EQ(SpeedText(0.333), "0.33x");
 }
+#pragma GCC diagnostic pop
 
 struct LayoutCase {
   int w, h;
@@ -310,6 +320,34 @@ TEST(HelpOverlayTest, TheKeysOfTheWayOfPlay) {
       EXPECT_NE(line.find(k, 31), std::string::npos) << c.meaning << " " << k;
     }
   }
+}
+
+// Racing a friend: the one-player keys steer this side's own yacht; the pace is the host's.
+TEST(HelpOverlayTest, TheKeysOfAMatchOnTwoMachines) {
+  auto line = [](const std::vector<std::string>& lines, const std::string& text) {
+    for (const std::string& l : lines) {
+      if (l.find(text) != std::string::npos) return l;
+    }
+    return std::string();
+  };
+  const std::vector<std::string> host = MatchHelpLines(1, true);
+  const std::vector<std::string> guest = MatchHelpLines(2, true);
+  EXPECT_NE(host.front().find("AUSTRALIA II"), std::string::npos);
+  EXPECT_NE(guest.front().find("LIBERTY"), std::string::npos);
+  for (const auto* lines : {&host, &guest}) {
+    for (const CommandKeys& c : CommandKeyTable()) {
+      const std::string l = line(*lines, c.meaning);
+      ASSERT_FALSE(l.empty()) << c.meaning;
+      EXPECT_NE(l.find(c.solo, 31), std::string::npos) << l;
+    }
+    EXPECT_EQ(line(*lines, "Backspace"), "");  // the guest's Escape is its own
+    EXPECT_NE(line(*lines, "Pause or F9").find("both"), std::string::npos);
+    EXPECT_NE(line(*lines, "Ctrl+D"), "");
+    for (const std::string& l : *lines) EXPECT_LE(l.size(), 78u) << l;
+  }
+  EXPECT_NE(line(host, "F7 and F8").find("both games"), std::string::npos);
+  EXPECT_NE(line(guest, "F7 and F8").find("the host sets the pace"), std::string::npos);
+  EXPECT_EQ(line(guest, "F10"), "");
 }
 
 TEST(HelpOverlayTest, DrawnOnlyOverThePicture) {

@@ -16,10 +16,12 @@ void FrontEnd::Sleep(double seconds) {
   const double until = Now() + std::max(seconds, 0.0);
   for (;;) {
     TakeEvents();
+    TellMatch();
     Service();
     const double left = clock_.RealSecondsUntil(until, RealNow());
     if (left <= 0) return;
-    Wait(std::min(left, kLongestWait));
+    if (back_ != nullptr) back_->WhileWaiting();
+    Wait(std::min(left, LongestWait()));
   }
 }
 
@@ -28,6 +30,7 @@ void FrontEnd::KeyWanted(bool blocking) {
   if (replay_) ReplayEnded();
   KeyAsked(blocking);
   TakeEvents();
+  TellMatch();
   Service();
   while (blocking && pc_->Keys().Empty()) {
     WaitAWhile();
@@ -38,6 +41,7 @@ void FrontEnd::KeyWanted(bool blocking) {
 }
 
 void FrontEnd::HoldThenHandOverKeys() {
+  TellMatch();
   while (controls_.Stopped()) WaitAWhile();
   HandOverKeys();
 }
@@ -61,7 +65,56 @@ void FrontEnd::KeyTyped(const std::string& key) {
   KeyBuffered(key);
 }
 
+void FrontEnd::MatchBegun(net::MatchBack* back, int seat) {
+  back_ = back;
+  seat_ = seat;
+  toldPaused_ = controls_.PausedByPlayer();
+  toldRate_ = 1.0;
+}
+
+void FrontEnd::TellMatch() {
+  if (back_ == nullptr) return;
+  if (controls_.PausedByPlayer() != toldPaused_) {
+    toldPaused_ = controls_.PausedByPlayer();
+    friendPaused_ = false;
+    back_->PausePressed(toldPaused_);
+  }
+  if (controls_.Rate() == toldRate_) return;
+  if (seat_ == 2) {
+    // The guest's game goes at the host's pace: its own pace keys change nothing.
+    controls_.SetFastForward(false);
+    controls_.SetSpeed(toldRate_);
+    ControlsChanged();
+    return;
+  }
+  toldRate_ = controls_.Rate();
+  back_->PaceChanged(toldRate_);
+}
+
+void FrontEnd::FriendPaused(bool paused) {
+  friendPaused_ = paused;
+  toldPaused_ = paused;
+  if (controls_.PausedByPlayer() == paused) return;
+  controls_.TogglePause();
+  ControlsChanged();
+}
+
+void FrontEnd::HostPace(double rate) {
+  if (seat_ != 2) return;
+  toldRate_ = rate;
+  controls_.SetFastForward(false);
+  controls_.SetSpeed(rate);
+  ControlsChanged();
+}
+
+void FrontEnd::MatchNote(const std::string& note) {
+  if (note == note_) return;
+  note_ = note;
+  ControlsChanged();
+}
+
 void FrontEnd::StepPace(bool faster) {
+  if (seat_ == 2) return;  // the host sets the pace of a match
   const double speed = faster ? FasterPace(controls_.Speed()) : SlowerPace(controls_.Speed());
   if (speed == controls_.Speed()) return;
   controls_.SetSpeed(speed);
@@ -77,8 +130,10 @@ void FrontEnd::RacePassBegun() {
 }
 
 void FrontEnd::WaitAWhile() {
-  Wait(kLongestWait);
+  if (back_ != nullptr) back_->WhileWaiting();
+  Wait(LongestWait());
   TakeEvents();
+  TellMatch();
   Service();
 }
 

@@ -3,8 +3,9 @@
 // pace, a replay's pace); a game that is stopped is held; the keys typed while it stands still
 // are kept for its next look at the keyboard; a key the game asks for is waited for; a replay's
 // step ends at the next race pass; and a replay that has ended keeps its last screen until the
-// player lets it go. Each front end says how it takes its events, keeps its picture and sound
-// going, and waits.
+// player lets it go. In a networked match the pause is both sides', the host's pace holds on
+// both, and the link is kept while the front end waits. Each front end says how it takes its
+// events, keeps its picture and sound going, and waits.
 #pragma once
 
 #include <cstddef>
@@ -15,11 +16,12 @@
 #include "backends/controls/kept_keys.h"
 #include "backends/controls/play_controls.h"
 #include "backends/controls/replay_controls.h"
+#include "net/match_controls.h"
 #include "platform/backend.h"
 
 namespace kelvane {
 
-class FrontEnd : public Backend {
+class FrontEnd : public Backend, public net::MatchFront {
  public:
   void Attach(VirtualPC& pc) override { pc_ = &pc; }
   // The game's time: the real time less the stops, at the pace of the controls.
@@ -36,9 +38,18 @@ class FrontEnd : public Backend {
   // The player has stepped the pace in this run (a pace then worth keeping for the next).
   bool PaceStepped() const { return paceStepped_; }
 
+  // The match's side of the front end (net/match_controls.h).
+  void MatchBegun(net::MatchBack* back, int seat) override;
+  void FriendPaused(bool paused) override;
+  void HostPace(double rate) override;
+  void MatchNote(const std::string& note) override;
+  void BeforeMatch(const std::string& note) override { MatchNote(note); }
+
  protected:
-  // The longest a wait lasts before the events are taken again.
+  // The longest a wait lasts before the events are taken again; in a networked match, before
+  // the link is served again.
   static constexpr double kLongestWait = 1.0;
+  static constexpr double kLongestMatchWait = 0.05;
 
   // `speed` is the chosen pace (2 = twice as fast); with `replay` the game plays a recording
   // that supplies every key.
@@ -73,6 +84,15 @@ class FrontEnd : public Backend {
   // A race pass has begun (the game says so): a step of a replay ends here.
   void RacePassBegun();
 
+  // A networked match: the boat this side sails (0 none), who paused, what the match says.
+  int MatchSeat() const { return seat_; }
+  bool PausedByFriend() const { return friendPaused_ && controls_.PausedByPlayer(); }
+  const std::string& MatchNoteText() const { return note_; }
+  // The events have been taken: the match hears of this player's pause and pace.
+  void TellMatch();
+  // The longest wait before the events, and the link, are served again.
+  double LongestWait() const { return back_ != nullptr ? kLongestMatchWait : kLongestWait; }
+
   VirtualPC* pc_ = nullptr;
   PlayControls controls_;
   std::optional<ReplayControls> replay_;
@@ -89,6 +109,12 @@ class FrontEnd : public Backend {
 
   KeptKeys kept_;
   bool paceStepped_ = false;
+  net::MatchBack* back_ = nullptr;
+  int seat_ = 0;
+  bool friendPaused_ = false;
+  bool toldPaused_ = false;
+  double toldRate_ = 1.0;  // the host's pace as the other side knows it
+  std::string note_;
 };
 
 }  // namespace kelvane

@@ -70,6 +70,40 @@ std::vector<std::string> HelpLines(int playMode, bool guideKey) {
   return lines;
 }
 
+std::vector<std::string> MatchHelpLines(int seat, bool guideKey) {
+  const bool host = seat == 1;
+  std::vector<std::string> lines;
+  lines.push_back(host ? "KEYS - RACING A FRIEND: YOU SAIL AUSTRALIA II (BOAT 1)"
+                       : "KEYS - RACING A FRIEND: YOU SAIL LIBERTY (BOAT 2)");
+  lines.push_back("");
+  constexpr std::size_t kMeaning = 31;
+  lines.push_back(Pad("", kMeaning) + "Your yacht");
+  for (const CommandKeys& c : CommandKeyTable()) {
+    std::string line = Pad(c.meaning, kMeaning) + Keys(c.solo, c.soloAlt);
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    lines.push_back(line);
+  }
+  lines.push_back("");
+  lines.push_back(Pad("Escape", 18) + "forget the keys typed ahead for your yacht");
+  lines.push_back(Pad("Ctrl+D", 18) + "not in a match: it stays two players");
+  lines.push_back("A key acts a race pass after it is typed.");
+  lines.push_back(host ? "You answer the questions; at RACE AGAIN, both of you."
+                       : "Your friend answers the questions; at RACE AGAIN, both of you.");
+  lines.push_back("");
+  lines.push_back(Pad("F1", 18) + "this help (F1 again closes it)");
+  if (guideKey) lines.push_back(Pad("F2", 18) + kGuideKeyMeaning);
+  if (host) {
+    lines.push_back(Pad("F7 and F8", 18) + "slower and faster pace (both games)");
+  } else {
+    lines.push_back(Pad("F7 and F8", 18) + "(the host sets the pace)");
+  }
+  lines.push_back(Pad("Pause or F9", 18) + "pause both games, and go on again");
+  if (host) lines.push_back(Pad("F10 held", 18) + "fast forward (both games)");
+  lines.push_back(Pad("F11 or Alt+Enter", 18) + "full screen");
+  lines.push_back(Pad("F12", 18) + "sound off and on");
+  return lines;
+}
+
 std::vector<std::string> ReplayHelpLines(bool guideKey) {
   std::vector<std::string> lines = {
       "KEYS OF A REPLAY",

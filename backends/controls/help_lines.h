@@ -12,6 +12,10 @@ namespace kelvane {
 // `guideKey`, F2 shows and hides the skipper's guide (the window and the page both have it).
 std::vector<std::string> HelpLines(int playMode, bool guideKey = false);
 
+// The help's lines in a match raced on two machines, on the side that sails boat `seat` (1 the
+// host's, 2 the guest's): the one-player keys, which steer this side's own yacht.
+std::vector<std::string> MatchHelpLines(int seat, bool guideKey = false);
+
 // The help's lines while a recorded game plays.
 std::vector<std::string> ReplayHelpLines(bool guideKey = false);
 

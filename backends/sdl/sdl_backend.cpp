@@ -104,8 +104,42 @@ WindowStatus SdlBackend::Status() {
   status.paused = controls_.Stopped();
   status.speed = controls_.Rate();
   status.keysWaiting = KeysWaiting();
+  status.pausedByFriend = PausedByFriend();
+  status.matchNote = MatchNoteText();
   status.keyWanted = keyBlocking_ || Now() - keyAskedAt_ <= kKeyAskSeconds;
   return status;
+}
+
+void SdlBackend::BeforeMatch(const std::string& note) {
+  bool changed = note != MatchNoteText();
+  FrontEnd::BeforeMatch(note);
+  if (note.empty()) return;
+  EndIfStopSignalled();
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) {
+    const bool closed =
+        event.type == SDL_QUIT ||
+        (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE) ||
+        (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE);
+    if (closed) Leave();
+    if (event.type == SDL_WINDOWEVENT) changed = true;
+  }
+  EndIfDisplayLost();
+  if (changed) PresentWaiting();
+}
+
+void SdlBackend::PresentWaiting() {
+  SDL_Surface* surface = SDL_GetWindowSurface(parts_.window);
+  if (surface == nullptr || surface->w <= 0 || surface->h <= 0) return;
+  if (surface->format->BytesPerPixel != 4) return;  // drawn once the game shows
+  if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+  Canvas canvas(surface->pixels, surface->w, surface->h, surface->pitch, surface->format->Rshift,
+                surface->format->Gshift, surface->format->Bshift);
+  canvas.Fill(ScreenBox{0, 0, surface->w, surface->h}, canvas.Pack(0, 0, 0));
+  const WindowLayout layout = LayOutWindow(surface->w, surface->h, fullScreen_, false);
+  DrawStatusStrip(canvas, layout, {MatchNoteText()});
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  SDL_UpdateWindowSurface(parts_.window);
 }
 
 void SdlBackend::Poll() {
@@ -392,7 +426,9 @@ void SdlBackend::Present() {
   }
   if (help) {
     DrawHelp(canvas, layout.picture,
-             replay_ ? ReplayHelpLines(true) : HelpLines(showing_.playMode, true));
+             replay_       ? ReplayHelpLines(true)
+             : MatchSeat() ? MatchHelpLines(MatchSeat(), true)
+                           : HelpLines(showing_.playMode, true));
   }
   if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
   if (target != surface) SDL_BlitSurface(target, nullptr, surface, nullptr);

@@ -46,6 +46,9 @@ class SdlBackend : public FrontEnd {
   void Poll() override;
   // The guide while its panel shows (F2; on in a replay and at the first start).
   void ShowsBeside(ShownBeside& beside) override { beside.guide = guideShown_; }
+  // The host waits for its friend: the strip says how to join, Escape or closing the window
+  // stops the waiting.
+  void BeforeMatch(const std::string& note) override;
 
   // What the strip shows now.
   WindowStatus Status();
@@ -76,6 +79,8 @@ class SdlBackend : public FrontEnd {
   // Presents the screen if it changed and a frame is due; feeds the sound card.
   void Service() override;
   void Present();
+  // Before the game: a black picture, and the strip with the match's note.
+  void PresentWaiting();
   bool CursorShownNow() const { return FramePacer::CursorShown(*pc_, RealNow()); }
   bool CornerStripShown(double real) const;
   // Waits for an event for at most `seconds` (and no later than the next frame or sound

@@ -24,9 +24,13 @@ std::string KeysWaitingText(std::size_t keys) {
 std::vector<std::string> StatusItems(const WindowStatus& status) {
   std::vector<std::string> items;
   if (status.muted) items.push_back("muted");
-  if (status.paused) items.push_back("paused" + KeysWaitingText(status.keysWaiting));
+  if (status.paused) {
+    items.push_back((status.pausedByFriend ? "paused by your friend" : "paused") +
+                    KeysWaitingText(status.keysWaiting));
+  }
   if (std::fabs(status.speed - 1) > 1e-9) items.push_back("speed " + SpeedText(status.speed));
   if (status.keyWanted && !status.paused) items.push_back("press a key");
+  if (!status.matchNote.empty()) items.push_back(status.matchNote);
   return items;
 }
 

@@ -13,12 +13,14 @@ struct WindowStatus {
   double speed = 1;             // game seconds a real second
   bool keyWanted = false;       // the game waits for a key
   std::size_t keysWaiting = 0;  // typed while paused, for the game when it goes on
+  bool pausedByFriend = false;  // a networked match: the other side paused both games
+  std::string matchNote;        // what a networked match says now ("" nothing)
   bool operator==(const WindowStatus&) const = default;
 };
 
-// The strip's items in order: "muted", "paused" ("paused, 3 keys waiting" once keys are typed),
-// "speed 4x" (when the speed is not 1) and "press a key" (while the game waits for one and is
-// not paused).
+// The strip's items in order: "muted", "paused" ("paused, 3 keys waiting" once keys are typed;
+// "paused by your friend" in a match), "speed 4x" (when the speed is not 1), "press a key"
+// (while the game waits for one and is not paused) and what a networked match says.
 std::vector<std::string> StatusItems(const WindowStatus& status);
 
 // What follows "paused" while keys wait: ", 1 key waiting", ", 3 keys waiting"; "" for none.

@@ -5,7 +5,7 @@
 
 #include "backends/sdl/sdl_backend.h"
 
-extern "C" __attribute__((visibility("default"))) kelvane::Backend* kelvane_make_window_backend(
+extern "C" __attribute__((visibility("default"))) kelvane::FrontEnd* kelvane_make_window_backend(
     double speed, bool replay) {
   return new kelvane::SdlBackend(speed, replay);
 }

@@ -2,7 +2,7 @@
 // that a run without a window never loads the window's libraries.
 #pragma once
 
-#include "platform/backend.h"
+#include "backends/controls/front_end.h"
 
 namespace kelvane {
 
@@ -10,7 +10,7 @@ namespace kelvane {
 // the window backend (pace `speed`, or 0 for the pace kept with the window's settings; with
 // `replay`, the keyboard drives a replay), owned by the caller, and throws PlatformError when
 // no window can be opened.
-using MakeWindowBackendFunction = Backend* (*)(double speed, bool replay);
+using MakeWindowBackendFunction = FrontEnd* (*)(double speed, bool replay);
 inline constexpr const char* kMakeWindowBackendSymbol = "kelvane_make_window_backend";
 
 }  // namespace kelvane

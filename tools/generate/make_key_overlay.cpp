@@ -83,6 +83,9 @@ struct Marking {
 
 std::string WindowKeyCaption(const std::string& label) {
   if (label == "F1") return "help";
+  if (label == "F2") return "guide";
+  if (label == "F7") return "slower";
+  if (label == "F8") return "faster";
   if (label == "F9") return "pause";
   if (label == "F10") return "fast";
   if (label == "F11") return "full";
@@ -220,6 +223,8 @@ void DrawLegend(cairo_t* cr, double x, double y) {
   Text(cr, "Keys of the window", x, y);
   y += 14;
   const char* windowKeys[][2] = {{"F1", "help"},
+                                 {"F2", "the skipper's guide"},
+                                 {"F7, F8", "slower and faster pace"},
                                  {"F9, Pause", "pause"},
                                  {"F10", "fast forward while held"},
                                  {"F11, Alt+Enter", "full screen"},
@@ -229,6 +234,23 @@ void DrawLegend(cairo_t* cr, double x, double y) {
     Text(cr, key, x, y, 70);
     Font(cr, 8);
     Text(cr, meaning, x + 74, y, width - 74);
+    y += 12;
+  }
+  y += 12;
+
+  // A match on two machines is a two-player game, sailed from each keyboard as one player.
+  Font(cr, 10, true);
+  Text(cr, "Racing a friend on another machine", x, y);
+  y += 14;
+  Font(cr, 8);
+  const char* matchLines[] = {
+      "Each of you sails your own yacht with the one-player keys;",
+      "Escape forgets only your own keys typed ahead, Ctrl+D is not sent.",
+      "A key acts a race pass after it is typed.",
+      "F9 pauses both games; the host's pace holds on both.",
+  };
+  for (const char* line : matchLines) {
+    Text(cr, line, x, y, width);
     y += 12;
   }
 }
