@@ -77,21 +77,32 @@ void VirtualPC::AnswerGiven(const std::string& typed) {
 }
 
 std::string VirtualPC::ReadKey() {
-  if (polling_) return PolledKey();
-  if (keys_.Empty()) backend_.KeyWanted(false);
-  return TakeKey();
+  std::string key;
+  ReadKey(key);
+  return key;
 }
 
-std::string VirtualPC::PolledKey() {
+bool VirtualPC::ReadKey(std::string& key) {
+  if (polling_) return PolledKey(key);
+  if (keys_.Empty()) backend_.KeyWanted(false);
+  std::string taken = TakeKey();
+  if (taken.empty()) return false;
+  key = std::move(taken);
+  return true;
+}
+
+bool VirtualPC::PolledKey(std::string& key) {
   ++polledLooks_;
   if (feed_ != nullptr) feed_->BeforePolledLook(polledLooks_, keys_);
   if (keys_.Empty()) {
     backend_.Poll();
-    if (keys_.Empty()) return {};  // the usual look: no key is waiting
+    if (keys_.Empty()) return false;  // the usual look: no key is waiting
   }
-  std::string key = keys_.Pop();
-  if (observer_ != nullptr && !key.empty()) observer_->PolledKeyRead(key, 0, polledLooks_);
-  return key;
+  std::string taken = keys_.Pop();
+  if (taken.empty()) return false;
+  key = std::move(taken);
+  if (observer_ != nullptr) observer_->PolledKeyRead(key, 0, polledLooks_);
+  return true;
 }
 
 std::string VirtualPC::WaitKeys(int n) {

@@ -98,7 +98,10 @@ class VirtualPC {
   // --- Keyboard: key texts of the old machine ---
   // Printable keys as themselves, Ctrl+letter codes 1..26, Escape 27, Backspace 8, Enter 13,
   // function and cursor keys two characters with code 0 first (see keyboard.h).
-  std::string ReadKey();        // next key or "" without waiting
+  std::string ReadKey();  // next key or "" without waiting
+  // ReadKey into `key`, false (and `key` left as it was) when there is none: the look the race
+  // takes many times a pass, which makes no string when it finds no key.
+  bool ReadKey(std::string& key);
   std::string WaitKeys(int n);  // waits for n keys, no echo
   // prompt + "? ", echo, Backspace, Enter; at most kMaxInputLine characters, the cursor shown
   // while typing and hidden once the line is taken.
@@ -201,7 +204,7 @@ class VirtualPC {
   // Takes the oldest key for a read outside a race and tells the observer.
   std::string TakeKey();
   // A look at the keyboard while polling: the key feed types ahead, the key is observed.
-  std::string PolledKey();
+  bool PolledKey(std::string& key);
   SoundQueue sound_;
   MusicPlayer music_;
   RandomGenerator random_;

@@ -99,9 +99,9 @@ void TakeTwoPlayerKey(Game& g, const std::string& key) {
 
 void PollKeyboard(Game& g) {
   RaceState& st = g.st;
+  std::string key;
   for (;;) {
-    const std::string key = g.pc.ReadKey();
-    if (key.empty()) return;
+    if (!g.pc.ReadKey(key)) return;
     st.keyText = key;
     if (key == kCtrlD) {
       SwitchPlayMode(g);
