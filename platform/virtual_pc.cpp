@@ -156,7 +156,7 @@ void VirtualPC::Tone(double frequency, double ticks) {
   sound_.Add(backend_.Now(), frequency, ticks / 18.2);
 }
 
-void VirtualPC::PlayMusic(const std::string& s) {
+void VirtualPC::PlayMusic(std::string_view s) {
   music_.Play(s, backend_.Now(), sound_);
   if (!music_.Background()) {
     const double wait = sound_.EndTime() - backend_.Now();

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -118,7 +119,7 @@ class VirtualPC {
 
   // --- Sound ---
   void Tone(double frequency, double ticks);  // 37..32767 Hz, ticks of 1/18.2 s
-  void PlayMusic(const std::string& s);       // the music language
+  void PlayMusic(std::string_view s);         // the music language
   SoundQueue& Sound() { return sound_; }
 
   // --- Files (in the data directory) ---
