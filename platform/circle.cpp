@@ -122,11 +122,20 @@ EllipseShapes::EllipseShapes() {
 }
 
 EllipseShape& EllipseShapes::Get(double rx, double ry, bool withAngles) {
+  // No two kept shapes have the same radii: the one asked for last is looked at first.
   EllipseShape* shape = nullptr;
-  for (EllipseShape& s : kept_) {
-    if (s.rx == rx && s.ry == ry) shape = &s;
+  if (kept_[last_].rx == rx && kept_[last_].ry == ry) {
+    shape = &kept_[last_];
+  } else {
+    for (std::size_t i = 0; i < kept_.size(); ++i) {
+      if (kept_[i].rx == rx && kept_[i].ry == ry) {
+        shape = &kept_[i];
+        last_ = i;
+      }
+    }
   }
   if (shape == nullptr) {
+    last_ = next_;
     shape = &kept_[next_];
     next_ = (next_ + 1) % kept_.size();
     shape->rx = rx;

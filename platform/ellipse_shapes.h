@@ -63,6 +63,7 @@ class EllipseShapes {
  private:
   std::array<EllipseShape, 8> kept_;
   std::size_t next_ = 0;
+  std::size_t last_ = 0;  // the shape asked for last
   std::array<CircleFigure, kFigurePlaces> figures_;
   // The work of tracing an outline and ordering its points, kept with its room.
   std::vector<Offset> chain_, steep_, quarter_, sortedPoints_;

@@ -82,6 +82,10 @@ class VirtualPC {
   // --- Graphics; coordinates rounded to the nearest integer and clipped to the screen ---
   void Line(double x1, double y1, double x2, double y2, int colour = 1);
   void LineTo(double x2, double y2, int colour = 1);  // from the last point drawn
+  // Line and LineTo for a pen on whole pixels (the consoles, the yachts and the course draw
+  // so): the same pixels and the same last point, without rounding a real coordinate.
+  void PenLine(long x1, long y1, long x2, long y2, int colour);
+  void PenLineTo(long x2, long y2, int colour);
   void Box(double x1, double y1, double x2, double y2, int colour = 1);
   void FilledBox(double x1, double y1, double x2, double y2, int colour = 1);
   void Plot(double x, double y, int colour = 1);
