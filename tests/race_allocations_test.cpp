@@ -1,8 +1,7 @@
-// What the virtual PC does for a race pass takes nothing from the heap once the race is under
-// way: every operator new is counted. The drawing of the consoles and the marks, the race's
-// tunes and the notes a headless run lets go make none after their first time; a whole race
-// makes none in most of its passes (the messages of its calls and roundings are still
-// put together on the heap).
+// A race pass takes nothing from the heap once the race is under way: every operator new is
+// counted. The drawing of the consoles and the marks, the race's tunes and the notes a headless
+// run lets go make none after their first time, and a whole race none after its first passes,
+// its calls, roundings and wind shadows with their messages among them.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -140,17 +139,17 @@ class Discard : public std::streambuf {
   int_type overflow(int_type c) override { return traits_type::not_eof(c); }
 };
 
-TEST(RaceAllocations, MostPassesOfAWholeRaceTakeNothing) {
+TEST(RaceAllocations, NoPassAfterTheFirstTakesFromTheHeap) {
   struct Case {
     const char* name;
     int mode, length, difficulty;
     const char* script;  // keys typed in the race
     bool traced;
-    int mostAllocating;  // of 200 passes: those with a call, a rounding or a wind shadow
   };
   const Case cases[] = {
-      {"the watch race of the instruction counts", 2, 5, 9, "", false, 45},
-      {"the same with its trace written", 2, 5, 9, "", true, 45},
+      {"the watch race of the instruction counts", 2, 5, 9, "", false},
+      {"the same with its trace written", 2, 5, 9, "", true},
+      {"a short race to its finish", 2, 0, 3, "", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -165,8 +164,8 @@ TEST(RaceAllocations, MostPassesOfAWholeRaceTakeNothing) {
     if (c.traced) options.trace = &traceOut;
     Session session(backend, std::move(options));
     session.Run();
-    EXPECT_GT(backend.passes, 150);
-    EXPECT_LE(backend.passesThatAllocated, c.mostAllocating);
+    EXPECT_GT(backend.passes, 100);
+    EXPECT_EQ(backend.passesThatAllocated, 0);
   }
 }
 
