@@ -71,9 +71,9 @@ class VirtualPC {
   void MoveCursor(int row, int col, bool cursorVisible);
   void ShowCursor(bool visible);
   void PrintText(std::string_view s);  // no line end; wraps after column 80
-  void PrintNumber(float v);             // NumberText(v) followed by one blank
-  void PrintTab(int col);                // moves right to column col (next row if past it)
-  void PrintNewLine();                   // column 1 of the next row; scrolls from row 25
+  void PrintNumber(float v);           // NumberText(v) followed by one blank
+  void PrintTab(int col);              // moves right to column col (next row if past it)
+  void PrintNewLine();                 // column 1 of the next row; scrolls from row 25
   void PrintFormatted(const std::string& format, double v);  // FormatNumber(format, v)
   int CursorRow() const { return cursorRow_; }
   int CursorCol() const { return cursorCol_; }
