@@ -1,16 +1,14 @@
 #include "app/stop_signals.h"
 
 #include <csignal>
-#include <initializer_list>
+
+#include "platform/stop_signal.h"
 
 namespace kelvane {
 
 void CatchStopSignals() {
-  sigset_t stop;
-  sigemptyset(&stop);
-  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&stop, signal);
-  // Held back by every thread the program starts: the game takes them where it can stop.
-  pthread_sigmask(SIG_BLOCK, &stop, nullptr);
+  // Noted by a handler: the game takes them where it can stop.
+  NoteStopSignals();
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);

@@ -11,6 +11,7 @@
 
 #include "backends/sdl/window_module.h"
 #include "platform/platform_error.h"
+#include "platform/stop_signal.h"
 
 namespace kelvane {
 
@@ -61,7 +62,7 @@ MakeWindowBackendFunction LoadModule() {
 
 std::unique_ptr<FrontEnd> MakeWindowBackend(double speed, bool replay) {
   static const MakeWindowBackendFunction make = LoadModule();
-  return std::unique_ptr<FrontEnd>(make(speed, replay));
+  return std::unique_ptr<FrontEnd>(make(speed, replay, &ProgramStopSignalNotes()));
 }
 
 }  // namespace kelvane

@@ -3,6 +3,7 @@
 // and per race pass, with nothing of process start-up in it.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <ostream>
@@ -48,15 +49,19 @@ class Discard : public std::streambuf {
   int_type overflow(int_type c) override { return traits_type::not_eof(c); }
 };
 
+// The race of the instruction counts (docs/PERFORMANCE.md): kelvane --headless --seed 1
+// --mode 2 --length 5 --difficulty 9 --no-instructions.
+constexpr int kLength = 5;
+constexpr int kDifficulty = 9;
+
 // One watch race from the title to the question whether to race again (which ends the run),
 // or to race pass `maxPasses`, with its trace thrown away when `traced` and the guide's facts
 // worked out at every turn when `guided`. Returns the passes sailed.
-int64_t WatchRace(int length, std::optional<int> maxPasses, bool traced = false,
-                  bool guided = false) {
+int64_t WatchRace(std::optional<int> maxPasses, bool traced = false, bool guided = false) {
   PassCounter backend;
   kelvane::SessionOptions options;
   options.platform.dataDir = KELVANE_DATA_DIR;
-  options.answers = GameAnswers{std::string("1"), 2, length, 5, true};
+  options.answers = GameAnswers{std::string("1"), 2, kLength, kDifficulty, true};
   options.maxPasses = maxPasses;
   Discard discard;
   std::ostream traceOut(&discard);
@@ -67,35 +72,53 @@ int64_t WatchRace(int length, std::optional<int> maxPasses, bool traced = false,
   return backend.passes;
 }
 
-void Race(benchmark::State& state, int length, std::optional<int> maxPasses, bool traced = false,
-          bool guided = false) {
+void Race(benchmark::State& state, bool traced = false, bool guided = false) {
   int64_t passes = 0;
-  for (auto _ : state) passes += WatchRace(length, maxPasses, traced, guided);
+  for (auto _ : state) passes += WatchRace(std::nullopt, traced, guided);
   state.counters["passes"] =
       benchmark::Counter(static_cast<double>(passes) / static_cast<double>(state.iterations()));
   state.counters["passes_per_second"] =
       benchmark::Counter(static_cast<double>(passes), benchmark::Counter::kIsRate);
 }
 
-// The shortest game, sailed to its end: seed 1 sails 207 passes (kelvane --headless --seed 1
-// --mode 2 --length 0 --difficulty 5 --no-instructions). The instruction counts are taken on
-// another race, of length 5 and difficulty 9 (docs/PERFORMANCE.md).
+// The race of the instruction counts sailed to its end: seed 1 sails 270 passes, with the
+// title, the course map and the race's setting up before them.
 void BM_WatchRaceWhole(benchmark::State& state) {
-  Race(state, 0, std::nullopt);
+  Race(state);
 }
 BENCHMARK(BM_WatchRaceWhole)->Unit(benchmark::kMicrosecond);
 
 // The same with its trace written (and thrown away): the trace writer's share of a pass.
 void BM_WatchRaceWholeTraced(benchmark::State& state) {
-  Race(state, 0, std::nullopt, true);
+  Race(state, true);
 }
 BENCHMARK(BM_WatchRaceWholeTraced)->Unit(benchmark::kMicrosecond);
 
 // The same with the guide's facts worked out at every turn, as while a window shows the guide:
 // the guide's share of a pass.
 void BM_WatchRaceWholeGuided(benchmark::State& state) {
-  Race(state, 0, std::nullopt, false, true);
+  Race(state, false, true);
 }
 BENCHMARK(BM_WatchRaceWholeGuided)->Unit(benchmark::kMicrosecond);
+
+// Race passes alone, as the instruction counts take them: the same race stopped at pass 200
+// less the race stopped at pass -20, so that start-up, the title, the course map and the
+// race's setting up fall out. Its time is that of the 220 passes between.
+void BM_WatchRacePasses(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  constexpr int kFrom = -20, kTo = 200;
+  for (auto _ : state) {
+    const Clock::time_point a = Clock::now();
+    WatchRace(kTo);
+    const Clock::time_point b = Clock::now();
+    WatchRace(kFrom);
+    const Clock::time_point c = Clock::now();
+    const std::chrono::duration<double> passes = (b - a) - (c - b);
+    state.SetIterationTime(passes.count());
+  }
+  state.counters["passes_per_second"] =
+      benchmark::Counter(kTo - kFrom, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_WatchRacePasses)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -27,8 +27,8 @@ void ScriptedInput::InCall(bool mayStop, Body&& body) {
 }
 
 // Ends the program here when the recording's end is due, or a signal has come (looked for only
-// where the game waits, `mayStop`: every race pass waits, while a look at the keyboard that
-// finds no key is too frequent to ask the system each time).
+// where the game waits, `mayStop`: every race pass waits, so a signal ends the game at the same
+// place however often it looks at the keyboard).
 void ScriptedInput::BeginCall(bool mayStop) {
   if (mayStop) EndIfStopSignalled();
   if (!end_) return;

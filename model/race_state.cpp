@@ -1,5 +1,7 @@
 #include "model/race_state.h"
 
+#include <cstddef>
+
 #include "model/angles.h"
 #include "model/leg_status.h"
 #include "model/race.h"
@@ -8,6 +10,11 @@ namespace kelvane {
 
 void ResetRaceState(Race& race) {
   RaceState& s = race.st;
+  // Room for the longest line of the screen and the calls put together in these texts.
+  constexpr std::size_t kLineRoom = 128;
+  s.lineText.reserve(kLineRoom);
+  s.scratchText.reserve(kLineRoom);
+  s.messageText.reserve(kLineRoom);
   for (int b = 1; b <= 2; ++b) {
     BoatState& boat = s.boats[b];
     boat.speed = 0;

@@ -96,6 +96,10 @@ struct RaceState {
   int textX = 0;
   int textY = 0;
   std::string textString;
+  // A line the race puts together to show (a call, the wind shadow, the lead report, the
+  // markers line, a text's drawing), in room made as the race is set up, so that showing one
+  // takes nothing from the heap.
+  std::string lineText;
   float waitCount = 0;
 
   // The snapshot: what is drawn on the screen for the yacht being served.

@@ -52,38 +52,39 @@ void AppendStep(std::vector<Offset>& out, Offset a, Offset b) {
   }
 }
 
-// The outline of an ellipse with radii rx, ry about the origin, screen y down. One quarter is
+// The outline of an ellipse with radii rx, ry about the origin, screen y down, into `points`
+// (`chain`, `steep` and `quarter` hold the work; all keep their room for the next). One quarter is
 // traced from the top to the right end, stepping one pixel along x where the curve is flat and
 // along y where it is steep, so the outline is one pixel thick; where the two halves of the
 // quarter meet, the chain is closed with a short step. The quarter is then mirrored.
-std::vector<Offset> EllipseOutline(double rx, double ry) {
-  std::vector<Offset> chain;
+void EllipseOutline(double rx, double ry, std::vector<Offset>& points, std::vector<Offset>& chain,
+                    std::vector<Offset>& steep, std::vector<Offset>& quarter) {
+  chain.clear();
+  steep.clear();
+  quarter.clear();
+  points.clear();
   const double rx2 = rx * rx, ry2 = ry * ry;
   for (long dx = 0; dx <= static_cast<long>(std::floor(rx)); ++dx) {
     const double y = ry * std::sqrt(std::max(0.0, 1.0 - (dx * dx) / rx2));
     if (ry2 * dx > rx2 * y) break;  // steep from here on
     chain.push_back({dx, RoundOutline(y)});
   }
-  std::vector<Offset> steep;
   for (long dy = 0; dy <= static_cast<long>(std::floor(ry)); ++dy) {
     const double x = rx * std::sqrt(std::max(0.0, 1.0 - (dy * dy) / ry2));
     if (rx2 * dy >= ry2 * x) break;  // flat from here on: traced above
     steep.push_back({RoundOutline(x), dy});
   }
-  std::vector<Offset> quarter;
   for (auto it = steep.rbegin(); it != steep.rend(); ++it) chain.push_back(*it);
-  if (chain.empty()) return quarter;
+  if (chain.empty()) return;
   quarter.push_back(chain.front());
   for (std::size_t i = 1; i < chain.size(); ++i) AppendStep(quarter, chain[i - 1], chain[i]);
 
-  std::vector<Offset> points;
   points.reserve(quarter.size() * 4);
   for (const Offset& p : quarter) {
     for (long sx : {1L, -1L}) {
       for (long sy : {1L, -1L}) points.push_back({sx * p.dx, -sy * p.dy});
     }
   }
-  return points;
 }
 
 // The angle of an outline point, counter-clockwise from +x with y up, measured on the ellipse
@@ -106,17 +107,40 @@ double ArcAngle(double value) {
 
 }  // namespace
 
+EllipseShapes::EllipseShapes() {
+  for (CircleFigure& figure : figures_) figure.pixels.reserve(kFigurePixels);
+  for (EllipseShape& shape : kept_) {
+    shape.points.reserve(kFigurePixels);
+    shape.steps.reserve(kFigurePixels);
+    shape.angles.reserve(kFigurePixels);
+  }
+  for (std::vector<Offset>* work : {&chain_, &steep_, &quarter_, &sortedPoints_}) {
+    work->reserve(kFigurePixels);
+  }
+  sortedSteps_.reserve(kFigurePixels);
+  order_.reserve(kFigurePixels);
+}
+
 EllipseShape& EllipseShapes::Get(double rx, double ry, bool withAngles) {
+  // No two kept shapes have the same radii: the one asked for last is looked at first.
   EllipseShape* shape = nullptr;
-  for (EllipseShape& s : kept_) {
-    if (s.rx == rx && s.ry == ry) shape = &s;
+  if (kept_[last_].rx == rx && kept_[last_].ry == ry) {
+    shape = &kept_[last_];
+  } else {
+    for (std::size_t i = 0; i < kept_.size(); ++i) {
+      if (kept_[i].rx == rx && kept_[i].ry == ry) {
+        shape = &kept_[i];
+        last_ = i;
+      }
+    }
   }
   if (shape == nullptr) {
+    last_ = next_;
     shape = &kept_[next_];
     next_ = (next_ + 1) % kept_.size();
     shape->rx = rx;
     shape->ry = ry;
-    shape->points = EllipseOutline(rx, ry);
+    EllipseOutline(rx, ry, shape->points, chain_, steep_, quarter_);
     shape->steps.clear();
     shape->reachX = shape->reachY = 0;
     for (const Offset& p : shape->points) {
@@ -128,21 +152,24 @@ EllipseShape& EllipseShapes::Get(double rx, double ry, bool withAngles) {
   }
   if (withAngles && shape->angles.size() != shape->points.size()) {
     // The points in order of angle, so that an arc is one or two runs of them.
-    std::vector<std::pair<double, std::size_t>> order;
+    std::vector<std::pair<double, std::size_t>>& order = order_;
+    order.clear();
     for (std::size_t i = 0; i < shape->points.size(); ++i) {
       order.emplace_back(OutlineAngle(shape->points[i], rx, ry), i);
     }
     std::sort(order.begin(), order.end());
-    std::vector<Offset> points;
-    std::vector<long> steps;
+    std::vector<Offset>& points = sortedPoints_;
+    std::vector<long>& steps = sortedSteps_;
+    points.clear();
+    steps.clear();
     shape->angles.clear();
     for (const auto& [angle, i] : order) {
       shape->angles.push_back(angle);
       points.push_back(shape->points[i]);
       steps.push_back(shape->steps[i]);
     }
-    shape->points = std::move(points);
-    shape->steps = std::move(steps);
+    std::swap(shape->points, points);
+    std::swap(shape->steps, steps);
   }
   return *shape;
 }

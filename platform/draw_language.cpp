@@ -24,8 +24,9 @@ class DrawParser {
  public:
   explicit DrawParser(const std::string& text) : text_(text) {}
 
-  std::vector<DrawOp> Parse() {
-    std::vector<DrawOp> ops;
+  // Reads the whole string into `ops`.
+  void Parse(std::vector<DrawOp>& ops) {
+    ops.clear();
     bool blind = false, comeBack = false;
     while (SkipBlanks()) {
       const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(text_[pos_++])));
@@ -78,7 +79,6 @@ class DrawParser {
       }
       ops.push_back(op);
     }
-    return ops;
   }
 
  private:
@@ -168,8 +168,15 @@ void VirtualPC::PenMove(double toX, double toY, bool blind, bool returnAfter) {
 }
 
 void VirtualPC::Draw(const std::string& commands) {
-  // The whole string is read first: a malformed one draws nothing.
-  const std::vector<DrawOp> ops = DrawParser(commands).Parse();
+  // The whole string is read first: a malformed one draws nothing. The commands are read into
+  // room kept from string to string (the font's glyphs are drawn one string each), which a
+  // string does not outlive: drawing one reads no other.
+  thread_local std::vector<DrawOp> ops = [] {
+    std::vector<DrawOp> room;
+    room.reserve(64);
+    return room;
+  }();
+  DrawParser(commands).Parse(ops);
   for (const DrawOp& op : ops) {
     const double unit = drawScale_ / 4.0;
     // Offsets in units, turned by the rotation (each quarter turn counter-clockwise on the

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace kelvane {
@@ -49,6 +50,11 @@ class EllipseShapes {
   static constexpr int kFigurePlaceBits = 6;
   static constexpr std::size_t kFigurePlaces = std::size_t{1} << kFigurePlaceBits;
 
+  // Each figure's place is made with room for the pixels of the consoles' and the marks'
+  // figures, so that drawing them takes nothing more from the heap.
+  EllipseShapes();
+  static constexpr std::size_t kFigurePixels = 256;
+
   EllipseShape& Get(double rx, double ry, bool withAngles);
   // The place of the figure of this call: its figure if `call` matches, else the one to replace
   // with it.
@@ -57,7 +63,12 @@ class EllipseShapes {
  private:
   std::array<EllipseShape, 8> kept_;
   std::size_t next_ = 0;
+  std::size_t last_ = 0;  // the shape asked for last
   std::array<CircleFigure, kFigurePlaces> figures_;
+  // The work of tracing an outline and ordering its points, kept with its room.
+  std::vector<Offset> chain_, steep_, quarter_, sortedPoints_;
+  std::vector<long> sortedSteps_;
+  std::vector<std::pair<double, std::size_t>> order_;
 };
 
 }  // namespace kelvane

@@ -243,6 +243,33 @@ void VirtualPC::LineTo(double x2, double y2, int colour) {
   Line(lastX_, lastY_, x2, y2, colour);
 }
 
+namespace {
+
+// PixelCoord of a whole number: itself, held at a billion pixels far off the screen.
+long WholeCoord(long v) {
+  constexpr long kFar = 1'000'000'000;
+  return v > kFar ? kFar : (v < -kFar ? -kFar : v);
+}
+
+}  // namespace
+
+void VirtualPC::PenLine(long x1, long y1, long x2, long y2, int colour) {
+  GraphicsColour(colour, "LINE");
+  if (x1 == x2 && y1 == y2) {
+    SetPixel(static_cast<int>(WholeCoord(x2)), static_cast<int>(WholeCoord(y2)), colour);
+  } else {
+    PixelLine(WholeCoord(x1), WholeCoord(y1), WholeCoord(x2), WholeCoord(y2), colour);
+  }
+  lastX_ = static_cast<double>(x2);
+  lastY_ = static_cast<double>(y2);
+}
+
+void VirtualPC::PenLineTo(long x2, long y2, int colour) {
+  // From the last point as Line rounds it (a point the same pixel as the end lights just it,
+  // as a line of one pixel would).
+  PenLine(PixelCoord(lastX_), PixelCoord(lastY_), x2, y2, colour);
+}
+
 void VirtualPC::Box(double x1, double y1, double x2, double y2, int colour) {
   GraphicsColour(colour, "LINE");
   const long ax = PixelCoord(x1), ay = PixelCoord(y1);

@@ -5,6 +5,8 @@
 
 #include <cctype>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/platform_error.h"
@@ -23,14 +25,13 @@ constexpr int kNaturalSemitone[7] = {9, 11, 0, 2, 4, 5, 7};
 // Twelve dots already make a note longer than any tune; more are an illegal function call.
 constexpr int kMaxDots = 12;
 
-struct Sound {
-  int frequency;  // 0 is a silence
-  long units;
-};
+// Room kept for the longest of the game's tunes, so that reading one takes nothing more.
+constexpr std::size_t kTuneCharacters = 64;
+constexpr std::size_t kTuneSounds = 96;
 
 class Reader {
  public:
-  explicit Reader(const std::string& text) : text_(text) {}
+  explicit Reader(std::string_view text) : text_(text) {}
 
   // The next character that is not a blank, upper-cased, without taking it; 0 at the end.
   char Peek() {
@@ -64,7 +65,7 @@ class Reader {
   }
 
  private:
-  const std::string& text_;
+  std::string_view text_;
   std::size_t pos_ = 0;
 };
 
@@ -87,13 +88,41 @@ long MusicPlayer::NoteUnits(int tempo, int length, int dots) {
   return units;
 }
 
-void MusicPlayer::Play(const std::string& commands, double now, SoundQueue& queue) {
-  MusicPlayer next = *this;
-  std::vector<Sound> sounds;
+MusicPlayer::MusicPlayer() {
+  for (ReadTune& tune : kept_) {
+    tune.commands.reserve(kTuneCharacters);
+    tune.sounds.reserve(kTuneSounds);
+  }
+  reading_.commands.reserve(kTuneCharacters);
+  reading_.sounds.reserve(kTuneSounds);
+}
+
+void MusicPlayer::Play(std::string_view commands, double now, SoundQueue& queue) {
+  const ReadTune* tune = nullptr;
+  for (const ReadTune& kept : kept_) {
+    if (kept.from == state_ && kept.commands == commands) tune = &kept;
+  }
+  if (tune == nullptr) {
+    Read(commands, state_, reading_);
+    std::swap(kept_[nextKept_], reading_);
+    tune = &kept_[nextKept_];
+    nextKept_ = (nextKept_ + 1) % kKeptTunes;
+  }
+  state_ = tune->to;
+  for (const Sound& s : tune->sounds) {
+    if (s.units > 0) queue.Add(now, s.frequency, s.units * kSecondsPerMusicUnit);
+  }
+}
+
+void MusicPlayer::Read(std::string_view commands, const State& from, ReadTune& tune) {
+  tune.commands.clear();
+  tune.sounds.clear();
+  State next = from;
+  std::vector<Sound>& sounds = tune.sounds;
   Reader in(commands);
 
   const auto fail = [&](const std::string& why) {
-    return IllegalFunctionCall("music string \"" + commands + "\": " + why);
+    return IllegalFunctionCall("music string \"" + std::string(commands) + "\": " + why);
   };
   const auto value = [&](char command, long low, long high) {
     const std::optional<long> n = in.Number();
@@ -110,11 +139,11 @@ void MusicPlayer::Play(const std::string& commands, double now, SoundQueue& queu
   };
   // A sounding note of `units`, shaped by the articulation: the tone, then its gap.
   const auto note = [&](int frequency, long units) {
-    if (next.articulation_ == Articulation::kLegato) {
+    if (next.articulation == Articulation::kLegato) {
       sounds.push_back({frequency, units});
       return;
     }
-    const bool staccato = next.articulation_ == Articulation::kStaccato;
+    const bool staccato = next.articulation == Articulation::kStaccato;
     long sounding = staccato ? units * 3 / 4 : units * 7 / 8;
     if (sounding < 1) sounding = 1;
     sounds.push_back({frequency, sounding});
@@ -134,34 +163,34 @@ void MusicPlayer::Play(const std::string& commands, double now, SoundQueue& queu
         if (c == 'C' || c == 'F') throw fail(std::string(1, c) + " has no flat");
         --semitone;
       }
-      int length = next.length_;
+      int length = next.length;
       if (in.Peek() >= '0' && in.Peek() <= '9') length = value(c, 1, 64);
-      note(NoteFrequency(next.octave_, semitone), NoteUnits(next.tempo_, length, dots()));
+      note(NoteFrequency(next.octave, semitone), NoteUnits(next.tempo, length, dots()));
     } else if (c == 'P') {
       const int length = value(c, 1, 64);
-      sounds.push_back({0, NoteUnits(next.tempo_, length, dots())});
+      sounds.push_back({0, NoteUnits(next.tempo, length, dots())});
     } else if (c == 'L') {
-      next.length_ = value(c, 1, 64);
+      next.length = value(c, 1, 64);
     } else if (c == 'O') {
-      next.octave_ = value(c, 0, 6);
+      next.octave = value(c, 0, 6);
     } else if (c == 'T') {
-      next.tempo_ = value(c, 32, 255);
+      next.tempo = value(c, 32, 255);
     } else if (c == 'M') {
       switch (in.Take()) {
         case 'N':
-          next.articulation_ = Articulation::kNormal;
+          next.articulation = Articulation::kNormal;
           break;
         case 'L':
-          next.articulation_ = Articulation::kLegato;
+          next.articulation = Articulation::kLegato;
           break;
         case 'S':
-          next.articulation_ = Articulation::kStaccato;
+          next.articulation = Articulation::kStaccato;
           break;
         case 'F':
-          next.background_ = false;
+          next.background = false;
           break;
         case 'B':
-          next.background_ = true;
+          next.background = true;
           break;
         default:
           throw fail("M must be followed by N, L, S, F or B");
@@ -171,10 +200,9 @@ void MusicPlayer::Play(const std::string& commands, double now, SoundQueue& queu
     }
   }
 
-  *this = next;
-  for (const Sound& s : sounds) {
-    if (s.units > 0) queue.Add(now, s.frequency, s.units * kSecondsPerMusicUnit);
-  }
+  tune.commands.assign(commands);
+  tune.from = from;
+  tune.to = next;
 }
 
 }  // namespace kelvane

@@ -23,6 +23,11 @@ struct SoundNote {
 
 class SoundQueue {
  public:
+  // Room for the notes of a few tunes at once is made at the start, so that a backend that lets
+  // go of what it has played never has to make more.
+  SoundQueue() { notes_.reserve(kNotesHeld); }
+  static constexpr std::size_t kNotesHeld = 256;
+
   // Appends a note that starts when the queue is done or at `now`, whichever is later. Where
   // every note is kept and the sound has grown too long for a WAV file (FitsInWav), they are
   // let go.

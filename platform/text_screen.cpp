@@ -99,7 +99,7 @@ void VirtualPC::DrawCellGlyph(int row, int col) {
 
 // The characters that fit on the cursor's row are written together, as PutChar would write
 // them one by one.
-void VirtualPC::PrintText(const std::string& s) {
+void VirtualPC::PrintText(std::string_view s) {
   const char* at = s.data();
   const char* const end = at + s.size();
   while (at != end) {

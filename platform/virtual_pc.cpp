@@ -77,21 +77,32 @@ void VirtualPC::AnswerGiven(const std::string& typed) {
 }
 
 std::string VirtualPC::ReadKey() {
-  if (polling_) return PolledKey();
-  if (keys_.Empty()) backend_.KeyWanted(false);
-  return TakeKey();
+  std::string key;
+  ReadKey(key);
+  return key;
 }
 
-std::string VirtualPC::PolledKey() {
+bool VirtualPC::ReadKey(std::string& key) {
+  if (polling_) return PolledKey(key);
+  if (keys_.Empty()) backend_.KeyWanted(false);
+  std::string taken = TakeKey();
+  if (taken.empty()) return false;
+  key = std::move(taken);
+  return true;
+}
+
+bool VirtualPC::PolledKey(std::string& key) {
   ++polledLooks_;
   if (feed_ != nullptr) feed_->BeforePolledLook(polledLooks_, keys_);
   if (keys_.Empty()) {
     backend_.Poll();
-    if (keys_.Empty()) return {};  // the usual look: no key is waiting
+    if (keys_.Empty()) return false;  // the usual look: no key is waiting
   }
-  std::string key = keys_.Pop();
-  if (observer_ != nullptr && !key.empty()) observer_->PolledKeyRead(key, 0, polledLooks_);
-  return key;
+  std::string taken = keys_.Pop();
+  if (taken.empty()) return false;
+  key = std::move(taken);
+  if (observer_ != nullptr) observer_->PolledKeyRead(key, 0, polledLooks_);
+  return true;
 }
 
 std::string VirtualPC::WaitKeys(int n) {
@@ -145,7 +156,7 @@ void VirtualPC::Tone(double frequency, double ticks) {
   sound_.Add(backend_.Now(), frequency, ticks / 18.2);
 }
 
-void VirtualPC::PlayMusic(const std::string& s) {
+void VirtualPC::PlayMusic(std::string_view s) {
   music_.Play(s, backend_.Now(), sound_);
   if (!music_.Background()) {
     const double wait = sound_.EndTime() - backend_.Now();

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -69,10 +70,10 @@ class VirtualPC {
   void MoveCursor(int row, int col);
   void MoveCursor(int row, int col, bool cursorVisible);
   void ShowCursor(bool visible);
-  void PrintText(const std::string& s);  // no line end; wraps after column 80
-  void PrintNumber(float v);             // NumberText(v) followed by one blank
-  void PrintTab(int col);                // moves right to column col (next row if past it)
-  void PrintNewLine();                   // column 1 of the next row; scrolls from row 25
+  void PrintText(std::string_view s);  // no line end; wraps after column 80
+  void PrintNumber(float v);           // NumberText(v) followed by one blank
+  void PrintTab(int col);              // moves right to column col (next row if past it)
+  void PrintNewLine();                 // column 1 of the next row; scrolls from row 25
   void PrintFormatted(const std::string& format, double v);  // FormatNumber(format, v)
   int CursorRow() const { return cursorRow_; }
   int CursorCol() const { return cursorCol_; }
@@ -81,6 +82,10 @@ class VirtualPC {
   // --- Graphics; coordinates rounded to the nearest integer and clipped to the screen ---
   void Line(double x1, double y1, double x2, double y2, int colour = 1);
   void LineTo(double x2, double y2, int colour = 1);  // from the last point drawn
+  // Line and LineTo for a pen on whole pixels (the consoles, the yachts and the course draw
+  // so): the same pixels and the same last point, without rounding a real coordinate.
+  void PenLine(long x1, long y1, long x2, long y2, int colour);
+  void PenLineTo(long x2, long y2, int colour);
   void Box(double x1, double y1, double x2, double y2, int colour = 1);
   void FilledBox(double x1, double y1, double x2, double y2, int colour = 1);
   void Plot(double x, double y, int colour = 1);
@@ -98,7 +103,10 @@ class VirtualPC {
   // --- Keyboard: key texts of the old machine ---
   // Printable keys as themselves, Ctrl+letter codes 1..26, Escape 27, Backspace 8, Enter 13,
   // function and cursor keys two characters with code 0 first (see keyboard.h).
-  std::string ReadKey();        // next key or "" without waiting
+  std::string ReadKey();  // next key or "" without waiting
+  // ReadKey into `key`, false (and `key` left as it was) when there is none: the look the race
+  // takes many times a pass, which makes no string when it finds no key.
+  bool ReadKey(std::string& key);
   std::string WaitKeys(int n);  // waits for n keys, no echo
   // prompt + "? ", echo, Backspace, Enter; at most kMaxInputLine characters, the cursor shown
   // while typing and hidden once the line is taken.
@@ -115,7 +123,7 @@ class VirtualPC {
 
   // --- Sound ---
   void Tone(double frequency, double ticks);  // 37..32767 Hz, ticks of 1/18.2 s
-  void PlayMusic(const std::string& s);       // the music language
+  void PlayMusic(std::string_view s);         // the music language
   SoundQueue& Sound() { return sound_; }
 
   // --- Files (in the data directory) ---
@@ -201,7 +209,7 @@ class VirtualPC {
   // Takes the oldest key for a read outside a race and tells the observer.
   std::string TakeKey();
   // A look at the keyboard while polling: the key feed types ahead, the key is observed.
-  std::string PolledKey();
+  bool PolledKey(std::string& key);
   SoundQueue sound_;
   MusicPlayer music_;
   RandomGenerator random_;

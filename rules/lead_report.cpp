@@ -14,24 +14,31 @@ namespace kelvane {
 
 namespace {
 
-// "At 1 st MARK :" and the like, for the point L both yachts have passed.
-std::string PlaceText(long point) {
-  if (point == kFirstLeg) return "At START :";
-  if (point == kFinishedLeg) return "At FINISH :";
-  static const char* const kSuffix[] = {"", "", " st", " nd", " rd", " th", " th"};
-  return "At" + NumberText(static_cast<float>(point - 1)) + kSuffix[point] + " MARK :";
+// "At 1 st MARK :" and the like, for the point L both yachts have passed, after `text`.
+void AddPlaceText(std::string& text, long point) {
+  if (point == kFirstLeg) {
+    text += "At START :";
+  } else if (point == kFinishedLeg) {
+    text += "At FINISH :";
+  } else {
+    static const char* const kSuffix[] = {"", "", " st", " nd", " rd", " th", " th"};
+    text.append("At").append(NumberText(static_cast<float>(point - 1)));
+    text.append(kSuffix[point]).append(" MARK :");
+  }
 }
 
 // The lead in minutes and seconds; from an hour on, in hours and minutes (from a hundred hours
 // on, in hours alone), so the line keeps within its 46 columns without losing the hours.
-std::string LeadText(long seconds) {
+void AddLeadText(std::string& text, long seconds) {
   if (seconds < 3600) {
-    return NumberText(static_cast<float>(seconds / 60)) + "m " +
-           NumberText(static_cast<float>(seconds % 60)) + "s ";
+    text.append(NumberText(static_cast<float>(seconds / 60))).append("m ");
+    text.append(NumberText(static_cast<float>(seconds % 60))).append("s ");
+    return;
   }
-  std::string text = NumberText(static_cast<float>(seconds / 3600)) + "h ";
-  if (seconds < 100 * 3600) text += NumberText(static_cast<float>(seconds % 3600 / 60)) + "m ";
-  return text;
+  text.append(NumberText(static_cast<float>(seconds / 3600))).append("h ");
+  if (seconds < 100 * 3600) {
+    text.append(NumberText(static_cast<float>(seconds % 3600 / 60))).append("m ");
+  }
 }
 
 // The latest point L both yachts have passed, its leader and the lead; until both have
@@ -61,22 +68,32 @@ Standing StandingOf(const RaceState& st, int reporting) {
 
 }  // namespace
 
-std::string LeadReportText(const RaceState& st, int reporting) {
+namespace {
+
+void PutLeadReportText(const RaceState& st, int reporting, std::string& text) {
   const Standing s = StandingOf(st, reporting);
-  std::string text = PlaceText(s.point);
+  text.clear();
+  AddPlaceText(text, s.point);
   text += st.boats[s.leader].boatName;
   if (s.bothStarted) {
     text += " 's lead =";
-    text += LeadText(RoundNearest(s.lead));
+    AddLeadText(text, RoundNearest(s.lead));
   } else {
     text += " Leads";
   }
+}
+
+}  // namespace
+
+std::string LeadReportText(const RaceState& st, int reporting) {
+  std::string text;
+  PutLeadReportText(st, reporting, text);
   return text;
 }
 
 void ShowLeadReport(Race& race) {
   RaceState& st = race.st;
-  st.messageText = LeadReportText(st, st.B());
+  PutLeadReportText(st, st.B(), st.messageText);
   const Standing s = StandingOf(st, st.B());
   if (s.bothStarted && s.point == kFirstLeg) {
     // Both are away: the start line goes, and the yachts it may have crossed are redrawn.
@@ -93,9 +110,10 @@ void ShowLeadReport(Race& race) {
   }
 
   // Always 46 columns, so the previous report is covered.
-  const long width = static_cast<long>(st.messageText.size());
-  race.seam.ShowLeadReport(st.messageText +
-                           std::string(static_cast<size_t>(std::max(0L, 46 - width)), ' '));
+  std::string& line = st.lineText;
+  line.assign(st.messageText);
+  if (line.size() < 46) line.append(46 - line.size(), ' ');
+  race.seam.ShowLeadReport(line);
 
   // The rounding tone; the finish has its fanfare.
   if (ownLeg != kFinishedLeg) race.seam.SoundMarkTone();

@@ -32,14 +32,14 @@ void StepRudderLeft(float& rudder) {
   rudder = WithinHardOver(RudderStepped(rudder, -1));
 }
 
-// The crew's call on the top line: the text, then blanks to column 62.
-void ShowCall(Race& race, const std::string& text) {
-  const long blanks = std::max(0L, 62 - static_cast<long>(text.size()));
-  race.seam.ShowTopLine(text + std::string(static_cast<size_t>(blanks), ' '));
-}
-
-std::string Quoted(const std::string& call) {
-  return " \"" + call + "\" ";
+// The crew's call on the top line: the text, then `call` in quotes if given, then blanks to
+// column 62.
+void ShowCall(Race& race, const std::string& text, const char* call = nullptr) {
+  std::string& line = race.st.lineText;
+  line.assign(text);
+  if (call != nullptr) line.append(" \"").append(call).append("\" ");
+  if (line.size() < 62) line.append(62 - line.size(), ' ');
+  race.seam.ShowTopLine(line);
 }
 
 // Passes yacht i needs to reach the crossing point (X, Y) at its present speed, negative when
@@ -78,7 +78,7 @@ bool CrossingVerdict(Race& race) {
     // Two players steer themselves; the yacht first at the crossing is only announced.
     if (*t1 < 0 || *t2 < 0) return true;
     st.boat = *t2 < *t1 ? 2 : 1;
-    st.scratchText = " " + st.Current().boatName + " has right of way ";
+    st.scratchText.assign(" ").append(st.Current().boatName).append(" has right of way ");
     // `boat` named the yacht only while its call was built (the markers line below sets it
     // back from loopBoat all the same).
     st.boat = st.loopBoat;
@@ -103,8 +103,8 @@ bool CrossingVerdict(Race& race) {
     }
     if (tOwn <= 0) return false;  // already past the point
     st.avoidCommand = 0;
-    st.scratchText = " " + own.boatName + "'s Crew shouts ";
-    ShowCall(race, st.scratchText + Quoted(" ALL RIGHT WE'LL MOVE "));
+    st.scratchText.assign(" ").append(own.boatName).append("'s Crew shouts ");
+    ShowCall(race, st.scratchText, " ALL RIGHT WE'LL MOVE ");
     // Turn away: right when our heading lies less than a right angle left of the other's, or
     // more than a right angle right of it; otherwise left.
     const float d = NormaliseAngle(own.heading - other.heading);
@@ -119,8 +119,8 @@ bool CrossingVerdict(Race& race) {
     return true;
   }
   if (*t1 <= 0 || *t2 <= 0) return false;
-  st.scratchText = " " + own.boatName + "'s Crew shouts ";
-  ShowCall(race, st.scratchText + Quoted(" GET OUT OF OUR WAY "));
+  st.scratchText.assign(" ").append(own.boatName).append("'s Crew shouts ");
+  ShowCall(race, st.scratchText, " GET OUT OF OUR WAY ");
   race.seam.PlayTune(RaceTune::kCrewCall);
   race.seam.PauseThenShowMarkersLine();
   return true;

@@ -29,9 +29,10 @@ ShadowWedge ShadowWedgeAngles(float wind) {
           NormaliseAnglePositive(kPi * 0.0625f + wind)};
 }
 
-std::string WindShadowMessage(const RaceState& st, int b) {
-  std::string message =
-      " " + st.boats[b].boatName + " is in " + st.boats[3 - b].boatName + "'s Wind Shadow ";
+const std::string& WindShadowMessage(RaceState& st, int b) {
+  std::string& message = st.lineText;
+  message.assign(" ").append(st.boats[b].boatName).append(" is in ");
+  message.append(st.boats[3 - b].boatName).append("'s Wind Shadow ");
   if (message.size() < 62) message.append(62 - message.size(), ' ');
   return message;
 }

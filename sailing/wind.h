@@ -20,7 +20,8 @@ void CheckWindShadow(Race& race, float wind, float& apparentWind);
 inline constexpr float kShadowLength = 50;
 // The edges of the shadow wedge for a wind blowing toward `wind`.
 ShadowWedge ShadowWedgeAngles(float wind);
-// The top-line message while yacht b is in the other's shadow, padded to 62 characters.
-std::string WindShadowMessage(const RaceState& st, int b);
+// The top-line message while yacht b is in the other's shadow, padded to 62 characters: the
+// race's line (lineText), put together anew.
+const std::string& WindShadowMessage(RaceState& st, int b);
 
 }  // namespace kelvane

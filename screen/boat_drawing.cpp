@@ -29,25 +29,25 @@ void DrawBoatOutline(Game& g, float x, float y, float h, int colour, bool centre
   const SineCosine bow = SinCos(h);
   long px = RoundNearest(x + 10.0f * bow.cosine);
   long py = RoundNearest((y - 10.0f * bow.sine) / 2.0f);
-  g.pc.Line(px, py, px, py, colour);
+  g.pc.PenLine(px, py, px, py, colour);
 
   const SineCosine a1 = SinCos(h + kPi * 1.5f - 1.3734f);  // bow to the port quarter
   px += RoundNearest(10.2f * a1.cosine);
   py += RoundNearest(-5.1f * a1.sine);
-  g.pc.LineTo(px, py, colour);
+  g.pc.PenLineTo(px, py, colour);
 
   const SineCosine a2 = SinCos(h + kPi * 0.5f);  // across the transom
   px += RoundNearest(4.0f * a2.cosine);
   py += RoundNearest(-2.0f * a2.sine);
-  g.pc.LineTo(px, py, colour);
+  g.pc.PenLineTo(px, py, colour);
 
   const SineCosine a3 = SinCos(h - kPi * 0.5f + 1.3734f);  // back up to the bow
   px += RoundNearest(10.2f * a3.cosine);
   py += RoundNearest(-5.1f * a3.sine);
-  g.pc.LineTo(px, py, colour);
+  g.pc.PenLineTo(px, py, colour);
 
   // The centre line from the bow to the middle of the transom.
-  if (centreLine) g.pc.LineTo(RoundNearest(x), RoundNearest(y / 2.0f), colour);
+  if (centreLine) g.pc.PenLineTo(RoundNearest(x), RoundNearest(y / 2.0f), colour);
 }
 
 void MoveBoatMarker(Game& g) {

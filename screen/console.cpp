@@ -25,14 +25,14 @@ class Pen {
   void Point(float x, float y) {
     x_ = RoundNearest(x);
     y_ = RoundNearest(y);
-    pc_.Line(x_, y_, x_, y_, colour_);
+    pc_.PenLine(x_, y_, x_, y_, colour_);
   }
   // A line from the rounded point P by the rounded offset.
   void LineBy(float x, float y, float dx, float dy) {
     x_ = RoundNearest(x);
     y_ = RoundNearest(y);
     const long x2 = x_ + RoundNearest(dx), y2 = y_ + RoundNearest(dy);
-    pc_.Line(x_, y_, x2, y2, colour_);
+    pc_.PenLine(x_, y_, x2, y2, colour_);
     x_ = x2;
     y_ = y2;
   }
@@ -40,13 +40,13 @@ class Pen {
   void ToBy(float dx, float dy) {
     x_ += RoundNearest(dx);
     y_ += RoundNearest(dy);
-    pc_.LineTo(x_, y_, colour_);
+    pc_.PenLineTo(x_, y_, colour_);
   }
   // On from the point reached to the rounded point Q.
   void To(float x, float y) {
     x_ = RoundNearest(x);
     y_ = RoundNearest(y);
-    pc_.LineTo(x_, y_, colour_);
+    pc_.PenLineTo(x_, y_, colour_);
   }
 
  private:

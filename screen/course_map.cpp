@@ -63,13 +63,13 @@ void DrawMarkedLine(Game& g) {
 
   const long ax = RoundNearest(s.pointAX);
   const long ay = RoundNearest(s.pointAY);
-  pc.Line(ax, ay, ax, ay, 1);
+  pc.PenLine(ax, ay, ax, ay, 1);
   for (long i = 1; i <= n; ++i) {
     const float fi = static_cast<float>(i);
     const float fn = static_cast<float>(n);
     s.workX = s.pointAX + (fi * (s.pointBX - s.pointAX)) / fn;
     s.workY = s.pointAY + (fi * (s.pointBY - s.pointAY)) / fn;
-    pc.LineTo(RoundNearest(s.workX), RoundNearest(s.workY), RoundToInt(std::fabs(s.drawColour)));
+    pc.PenLineTo(RoundNearest(s.workX), RoundNearest(s.workY), RoundToInt(std::fabs(s.drawColour)));
     if (s.drawColour > -1) {
       s.drawColour += 1;
       if (s.drawColour > 1) s.drawColour = 0;
@@ -77,7 +77,8 @@ void DrawMarkedLine(Game& g) {
     pc.BusyWait(kSegmentPause);
   }
   // The last segment already ends at B: a dashed line started white clears its end pixel.
-  pc.LineTo(RoundNearest(s.pointBX), RoundNearest(s.pointBY), RoundToInt(std::fabs(s.drawColour)));
+  pc.PenLineTo(RoundNearest(s.pointBX), RoundNearest(s.pointBY),
+               RoundToInt(std::fabs(s.drawColour)));
 }
 
 void ShowCourseMap(Game& g) {

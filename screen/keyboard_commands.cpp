@@ -99,9 +99,9 @@ void TakeTwoPlayerKey(Game& g, const std::string& key) {
 
 void PollKeyboard(Game& g) {
   RaceState& st = g.st;
+  std::string key;
   for (;;) {
-    const std::string key = g.pc.ReadKey();
-    if (key.empty()) return;
+    if (!g.pc.ReadKey(key)) return;
     st.keyText = key;
     if (key == kCtrlD) {
       SwitchPlayMode(g);
@@ -121,8 +121,9 @@ void PollKeyboard(Game& g) {
 void ShowMarkersLine(Game& g) {
   RaceState& st = g.st;
   g.pc.MoveCursor(1, 1);
-  std::string line =
-      "  MARKERS  :  " + st.boats[1].boatName + " =            " + st.boats[2].boatName + " =   ";
+  std::string& line = st.lineText;
+  line.assign("  MARKERS  :  ").append(st.boats[1].boatName).append(" =            ");
+  line.append(st.boats[2].boatName).append(" =   ");
   if (line.size() < 61) line.resize(61, ' ');
   g.pc.PrintText(line);
   g.pc.PrintNewLine();

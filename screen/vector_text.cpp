@@ -28,9 +28,11 @@ void DrawText(Game& g) {
 
   // Full scale, the text's colour, no rotation; the pen goes blind to the text's start and one
   // character cell's lead-in to the right of it.
-  g.pc.Draw("S4C" + NumberText(static_cast<float>(c)) + "A0BM" +
-            NumberText(static_cast<float>(st.textX)) + "," +
-            NumberText(static_cast<float>(st.textY)) + "BR" + NumberText(7.0f));
+  std::string& commands = st.lineText;
+  commands.assign("S4C").append(NumberText(static_cast<float>(c))).append("A0BM");
+  commands.append(NumberText(static_cast<float>(st.textX))).append(",");
+  commands.append(NumberText(static_cast<float>(st.textY))).append("BR").append(NumberText(7.0f));
+  g.pc.Draw(commands);
 
   // Each glyph leaves the pen where the next character begins.
   for (const char ch : st.scratchText) {

@@ -6,7 +6,8 @@
 #include "backends/sdl/sdl_backend.h"
 
 extern "C" __attribute__((visibility("default"))) kelvane::FrontEnd* kelvane_make_window_backend(
-    double speed, bool replay) {
+    double speed, bool replay, const kelvane::StopSignalNotes* stopNotes) {
+  kelvane::ReadStopSignalNotesFrom(*stopNotes);
   return new kelvane::SdlBackend(speed, replay);
 }
 

@@ -39,6 +39,11 @@ set(KELVANE_ASYNCIFY_REMOVE
   "kelvane::Session::UnreadKeys*"
   "kelvane::(anonymous namespace)::BothTold::*"
   "kelvane::RecordingOut::*"
+  # The keys a player types, kept while the game is paused and handed over at its next look:
+  # what they tell the page, it takes without waiting. (The kept keys' own code and the pace's
+  # steps are inlined into these and into the page's controls.)
+  "kelvane::FrontEnd::KeyTyped*"
+  "kelvane::FrontEnd::HandOverKeys*"
   # The skipper's guide, the trace and the picture's scaling: worked out between waits.
   "kelvane::GuideLog::*"
   "kelvane::FactsOfRace*"
@@ -51,6 +56,7 @@ set(KELVANE_ASYNCIFY_REMOVE
   # (ClippedPixelLine, the clipped part of a line, is inlined into PixelLine.)
   "kelvane::VirtualPC::PixelLine*"
   "kelvane::VirtualPC::Line*"
+  "kelvane::VirtualPC::PenLine*"
   "kelvane::VirtualPC::Box*"
   "kelvane::VirtualPC::FilledBox*"
   "kelvane::VirtualPC::Plot*"
@@ -59,7 +65,17 @@ set(KELVANE_ASYNCIFY_REMOVE
   # (The shapes of an ellipse are worked out inline in Circle; FormatNumber, the text of a
   # formatted number, is inlined into PrintFormatted, which writes it into the text grid.)
   "kelvane::VirtualPC::PrintFormatted*"
+  "kelvane::VirtualPC::PrintText*"
+  "kelvane::VirtualPC::PrintNumber*"
+  "kelvane::VirtualPC::PrintNewLine*"
+  "kelvane::VirtualPC::MoveCursor*"
+  "kelvane::VirtualPC::SetColours*"
   "kelvane::NumberText*"
+  # The outlines of ellipses kept for the drawing, and the music language read into the sound
+  # queue (the pause after a tune is the virtual PC's, outside them).
+  "kelvane::EllipseShapes::*"
+  "kelvane::MusicPlayer::*"
+  "kelvane::SoundQueue::*"
   "kelvane::WriteTraceReal*"
   # The race chart of the page: worked out and written as SVG at a match's end, with the
   # library's containers, variants and algorithms of the chart's own types (they call only
