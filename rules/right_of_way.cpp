@@ -78,7 +78,10 @@ bool CrossingVerdict(Race& race) {
     // Two players steer themselves; the yacht first at the crossing is only announced.
     if (*t1 < 0 || *t2 < 0) return true;
     st.boat = *t2 < *t1 ? 2 : 1;
-    st.scratchText.assign(" ").append(st.Current().boatName).append(" has right of way ");
+    st.scratchText.clear();  // appended: GCC 12 takes an assign for an overlapping copy
+    st.scratchText += ' ';
+    st.scratchText += st.Current().boatName;
+    st.scratchText += " has right of way ";
     // `boat` named the yacht only while its call was built (the markers line below sets it
     // back from loopBoat all the same).
     st.boat = st.loopBoat;
@@ -103,7 +106,10 @@ bool CrossingVerdict(Race& race) {
     }
     if (tOwn <= 0) return false;  // already past the point
     st.avoidCommand = 0;
-    st.scratchText.assign(" ").append(own.boatName).append("'s Crew shouts ");
+    st.scratchText.clear();  // appended: GCC 12 takes an assign for an overlapping copy
+    st.scratchText += ' ';
+    st.scratchText += own.boatName;
+    st.scratchText += "'s Crew shouts ";
     ShowCall(race, st.scratchText, " ALL RIGHT WE'LL MOVE ");
     // Turn away: right when our heading lies less than a right angle left of the other's, or
     // more than a right angle right of it; otherwise left.
@@ -119,7 +125,10 @@ bool CrossingVerdict(Race& race) {
     return true;
   }
   if (*t1 <= 0 || *t2 <= 0) return false;
-  st.scratchText.assign(" ").append(own.boatName).append("'s Crew shouts ");
+  st.scratchText.clear();  // appended: GCC 12 takes an assign for an overlapping copy
+  st.scratchText += ' ';
+  st.scratchText += own.boatName;
+  st.scratchText += "'s Crew shouts ";
   ShowCall(race, st.scratchText, " GET OUT OF OUR WAY ");
   race.seam.PlayTune(RaceTune::kCrewCall);
   race.seam.PauseThenShowMarkersLine();

@@ -31,7 +31,10 @@ ShadowWedge ShadowWedgeAngles(float wind) {
 
 const std::string& WindShadowMessage(RaceState& st, int b) {
   std::string& message = st.lineText;
-  message.assign(" ").append(st.boats[b].boatName).append(" is in ");
+  message.clear();  // appended: GCC 12 takes an assign for an overlapping copy
+  message += ' ';
+  message += st.boats[b].boatName;
+  message += " is in ";
   message.append(st.boats[3 - b].boatName).append("'s Wind Shadow ");
   if (message.size() < 62) message.append(62 - message.size(), ' ');
   return message;
