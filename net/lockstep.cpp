@@ -1,5 +1,6 @@
 #include "net/lockstep.h"
 
+#include <algorithm>
 #include <chrono>
 #include <iostream>
 #include <thread>
@@ -45,6 +46,14 @@ Lockstep::Lockstep(Backend& behind, Peer& peer, Seat seat, int delay,
       local_(WithPlainFirst(std::move(localKeys))),
       plantDesyncAt_(plantDesyncAt),
       passPause_(passPause) {}
+
+double Lockstep::Waits::Median() const {
+  if (each.empty()) return 0;
+  std::vector<double> sorted = each;
+  const auto middle = sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2);
+  std::nth_element(sorted.begin(), middle, sorted.end());
+  return *middle;
+}
 
 void Lockstep::Attach(VirtualPC& pc) {
   pc_ = &pc;
@@ -222,6 +231,7 @@ void Lockstep::RacePassBegun(int raceClock) {
     Pump(1.0);
   }
   const double wait = SecondsSince(began);
+  waits_.each.push_back(waited ? wait : 0);
   if (waited && wait > kNoticedWait) {
     ++waits_.waited;
     waits_.total += wait;
