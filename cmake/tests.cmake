@@ -156,4 +156,11 @@ if(KELVANE_WINDOW AND NOT KELVANE_SANITIZE AND XVFB_RUN AND XDOTOOL AND IMAGEMAG
   add_test(NAME window_match_end
     COMMAND ${CMAKE_SOURCE_DIR}/tools/checks/window_match_end_check.sh $<TARGET_FILE:kelvane>)
   set_tests_properties(window_match_end PROPERTIES TIMEOUT 120)
+  # A networked match in two windows whose one side is killed, stopped or closed in mid race:
+  # the other ends with its line and status 4, and its recording replays to that end.
+  if(TARGET kelvane_net)
+    add_test(NAME window_net_match
+      COMMAND ${CMAKE_SOURCE_DIR}/tools/checks/window_net_match_check.sh $<TARGET_FILE:kelvane>)
+    set_tests_properties(window_net_match PROPERTIES TIMEOUT 300)
+  endif()
 endif()

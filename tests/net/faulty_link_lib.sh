@@ -27,13 +27,14 @@ link_tools_missing() {
 }
 
 # Makes the link: link_up DELAY_MS JITTER_MS LOSS_PERCENT, in the folder $LINK_DIR (made
-# here unless set). The namespaces are named after this shell's process, so runs at the same
-# time keep apart.
+# here unless set). The namespaces are named after $LINK_NAME (this shell's process unless
+# set), so links made at the same time keep apart.
 link_up() {
   local delay=$1 jitter=$2 loss=$3 n
   LINK_DIR=${LINK_DIR:-$(mktemp -d)}
-  LINK_NS_HOST=kvh$$ LINK_NS_GUEST=kvg$$ LINK_NS_WIRE=kvw$$
-  LINK_PIDS=()
+  local name=${LINK_NAME:-$$}
+  LINK_NS_HOST=kvh$name LINK_NS_GUEST=kvg$name LINK_NS_WIRE=kvw$name
+  LINK_PIDS=() LINK_NAMESPACES=()
   for n in "$LINK_NS_HOST" "$LINK_NS_GUEST" "$LINK_NS_WIRE"; do
     ip netns add "$n" || return 1
     LINK_NAMESPACES+=("$n")
@@ -133,7 +134,11 @@ link_down() {
     kill "$pid" 2>/dev/null
   done
   for pid in "${LINK_PIDS[@]}"; do
-    for _ in 1 2 3 4 5 6 7 8 9 10; do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+    # (a daemon that ended stays a zombie until its parent, not this shell, takes it)
+    for _ in 1 2 3 4 5 6 7 8 9 10; do
+      grep -qs '^State:[[:space:]]*[A-Y]' "/proc/$pid/status" || break
+      sleep 0.05
+    done
     kill -9 "$pid" 2>/dev/null
   done
   LINK_PIDS=()
