@@ -97,6 +97,12 @@ link_up() {
   return 1
 }
 
+# Cuts the link both ways: from now on each side's namespace drops all it sends on it.
+link_partition() {
+  ip netns exec "$LINK_NS_HOST" nft insert rule inet kelvane_link out oifname h0 drop &&
+    ip netns exec "$LINK_NS_GUEST" nft insert rule inet kelvane_link out oifname g0 drop
+}
+
 # Runs a command in the host's or the guest's namespace.
 link_in_host() { ip netns exec "$LINK_NS_HOST" "$@"; }
 link_in_guest() { ip netns exec "$LINK_NS_GUEST" "$@"; }
