@@ -19,13 +19,13 @@
 #            runs, and their median.
 #
 # Usage: scripts/bench/net_match.sh [--binary build/kelvane] [--delays "1 2 3"] [--runs N]
-#          [--difficulty D] [--keep DIR]
-# Needs root, xvfb, iproute2, vde2, nftables and iputils-ping (scripts/install-deps.sh
+#          [--difficulty D] [--keep DIR] [--parts "waits pace"]
+# Needs root, Xvfb, iproute2, vde2, nftables and iputils-ping (scripts/install-deps.sh
 # --with-window-tests). Takes about 3 minutes for the waits and 5 a run for the pace.
 set -uo pipefail
 
 repo=$(cd "$(dirname "$0")/../.." && pwd)
-binary=$repo/build/kelvane delays="1 2 3" runs=1 difficulty=5 keep=""
+binary=$repo/build/kelvane delays="1 2 3" runs=1 difficulty=5 keep="" parts="waits pace"
 while [ $# -gt 0 ]; do
   case $1 in
     --binary) binary=$2; shift 2 ;;
@@ -33,6 +33,7 @@ while [ $# -gt 0 ]; do
     --runs) runs=$2; shift 2 ;;
     --difficulty) difficulty=$2; shift 2 ;;
     --keep) keep=$2; shift 2 ;;
+    --parts) parts=$2; shift 2 ;;
     *) sed -n '2,/^set /p' "$0" | sed '$d; s/^# \{0,1\}//'; exit 2 ;;
   esac
 done
@@ -41,16 +42,21 @@ binary=$(realpath "$binary")
 . "$repo/tests/net/faulty_link_lib.sh"
 [ "$(id -u)" -eq 0 ] || { echo "network namespaces need root" >&2; exit 77; }
 missing=$(link_tools_missing)
-for tool in xvfb-run ping; do command -v "$tool" >/dev/null || missing="$missing $tool"; done
+for tool in Xvfb ping; do command -v "$tool" >/dev/null || missing="$missing $tool"; done
 [ -z "${missing// /}" ] || { echo "missing:$missing (scripts/install-deps.sh)" >&2; exit 77; }
-if [ -z "${KELVANE_NET_BENCH_INNER:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1920x1200x24" env KELVANE_NET_BENCH_INNER=1 "$0" \
-    --binary "$binary" --delays "$delays" --runs "$runs" --difficulty "$difficulty" --keep "$keep"
-fi
 
 out=${keep:-$(mktemp -d)}
 mkdir -p "$out"
-[ -z "$keep" ] && trap 'rm -rf "$out"' EXIT
+# A virtual display of its own, on a number the server picks itself: no other program's keys
+# can reach these windows.
+exec {fd}<> <(:)
+Xvfb -displayfd "$fd" -screen 0 1920x1200x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
+xvfb=$!
+read -r -t 10 number <&"$fd" || { echo "the virtual display did not start" >&2; exit 1; }
+exec {fd}>&-
+export DISPLAY=":$number"
+trap 'kill "$xvfb" 2>/dev/null; [ -z "$keep" ] && rm -rf "$out"' EXIT
+trap 'exit 1' INT TERM
 export SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME=$out/config KELVANE_NET_FIGURES=1
 
 # The race: boat 1's mainsail up and its rudder turned, boat 2's jib up and its rudder the
@@ -62,14 +68,32 @@ answers=(--seed 7 --length 0 --difficulty "$difficulty" --no-instructions)
 # The value of an arithmetic expression of numbers.
 calc() { awk "BEGIN { printf \"%.6f\", $1 }"; }
 
-# Waits until FILE (or FILE.part) holds TEXT; prints the time it was seen, in seconds.
+# Waits until FILE (or FILE.part) holds TEXT, while process PID runs; prints the time it was
+# seen, in seconds.
 seen_at() {
-  local file=$1 text=$2 deadline=$((SECONDS + 600))
+  local file=$1 text=$2 pid=$3
   until grep -qs "$text" "$file.part" "$file"; do
-    [ "$SECONDS" -lt "$deadline" ] || return 1
+    # (ended, a process stays a zombie until waited for)
+    grep -qs '^State:[[:space:]]*[A-Y]' "/proc/$pid/status" || return 1
     sleep 0.01
   done
   echo "$EPOCHREALTIME"
+}
+
+# Logs the growth of the trace $1 (written as $1.part, in blocks, while the game goes on) to
+# $1.progress until the trace is whole: one line "TIME PASSES" whenever it grows, with the
+# race passes it then holds.
+progress() {
+  local file=$1 last=-1 size
+  : >"$file.progress"
+  until [ -f "$file" ]; do
+    size=$(stat -c %s "$file.part" 2>/dev/null || echo -1)
+    if [ "$size" != "$last" ]; then
+      echo "$EPOCHREALTIME $(grep -cs '"boat":1' "$file.part")" >>"$file.progress"
+      last=$size
+    fi
+    sleep 0.02
+  done
 }
 
 # One networked match in two windows on a link of its own:
@@ -81,9 +105,11 @@ match() (
   LINK_NAME=$BASHPID LINK_DIR=$dir/link
   local games=()
   trap 'for p in "${games[@]}"; do kill -9 "$p" 2>/dev/null; done; link_down' EXIT
+  trap 'exit 1' INT TERM
   link_up "$2" "$3" "$4" || exit 1
   cd "$dir" || exit 1
   read -r rtt_min rtt_avg rtt_max < <(link_round_trip 40)
+  local started=$EPOCHREALTIME
   link_in_host "$binary" --host "$LINK_HOST_ADDRESS:7777" --net-delay "$5" "${answers[@]}" \
     --type "$host_keys{wait}xN" --record host.rec --trace host.trace >/dev/null 2>host.err &
   games+=("$!")
@@ -93,10 +119,11 @@ match() (
     --record guest.rec --trace guest.trace >/dev/null 2>guest.err &
   games+=("$!")
   local guest=$!
+  progress host.trace &
   local began ended
-  began=$(seen_at host.trace '"options"') || exit 1
+  began=$(seen_at host.trace '"options"' "$host") || exit 1
   read -r sent0 received0 < <(link_bytes)
-  ended=$(seen_at host.trace matchEnd) || exit 1
+  ended=$(seen_at host.trace matchEnd "$host") || exit 1
   read -r sent1 received1 < <(link_bytes)
   local hs=0 gs=0
   wait "$host" || hs=$?
@@ -113,8 +140,24 @@ match() (
     echo "host_figures=$(sed -n 's/.*the match: //p' host.err)"
     echo "guest_figures=$(sed -n 's/.*the match: //p' guest.err)"
   } >result
+  echo "started=$started began=$began ended=$ended" >>result
   [ "$hs" -eq 0 ] && [ "$gs" -eq 0 ]
 )
+
+# A match, tried again (twice at most) where it ended before its race: a guest whose game
+# runs ahead of the host's before the race finds the host silent for 5 s, as the host sends
+# nothing while its own screens pause (about 11 s before the race).
+match_tried() {
+  local try
+  for try in 1 2 3; do
+    match "$@" && return 0
+    grep -qs '"options"' "$out/$1/guest.trace" || ! grep -qs "has been silent" "$out/$1/guest.err" &&
+      return 1
+    echo "($1: the guest found the host silent before the race; tried again)"
+    rm -rf "${out:?}/$1"
+  done
+  return 1
+}
 
 # The same race in one window alone: the recording of a networked run typed back.
 local_race() (
@@ -123,8 +166,9 @@ local_race() (
   cd "$dir" || exit 1
   "$binary" --keys "$2" --trace local.trace >/dev/null 2>local.err &
   local pid=$!
-  began=$(seen_at local.trace '"options"') || exit 1
-  ended=$(seen_at local.trace matchEnd) || exit 1
+  progress local.trace &
+  began=$(seen_at local.trace '"options"' "$pid") || exit 1
+  ended=$(seen_at local.trace matchEnd "$pid") || exit 1
   local status=0
   wait "$pid" || status=$?
   {
@@ -153,10 +197,11 @@ bytes_of() {
 }
 
 failed=0
+if [[ " $parts " == *" waits "* ]]; then
 echo "== waits on the faulty link (80 ms +- 20 ms each way, 2% loss each way), difficulty $difficulty"
 pids=()
 for d in $delays; do
-  match "faulty-d$d" 80 20 2 "$d" &
+  match_tried "faulty-d$d" 80 20 2 "$d" &
   pids+=("$!")
 done
 for p in "${pids[@]}"; do wait "$p" || failed=1; done
@@ -169,12 +214,15 @@ for d in $delays; do
   echo "  bytes: $(bytes_of $r) over a race of $(value $r passes) passes in $(printf '%.1f' "$(value $r race_seconds)") s"
 done
 
+fi
+
+if [[ " $parts " == *" pace "* ]]; then
 echo "== the pace on a 50 ms round trip against the same race alone, difficulty $difficulty"
 for d in $delays; do
   extras=()
   for run in $(seq "$runs"); do
     r=pace-d$d-$run
-    match "$r" 25 0 0 "$d" || { echo "d=$d run $run: the match failed"; failed=1; continue; }
+    match_tried "$r" 25 0 0 "$d" || { echo "d=$d run $run: the match failed"; failed=1; continue; }
     local_race "local-d$d-$run" "$out/$r/host.rec" || {
       echo "d=$d run $run: the race alone failed"
       failed=1
@@ -196,5 +244,6 @@ for d in $delays; do
     printf 'd=%s: median extra time a pass over %s runs: %.2f ms\n' "$d" "${#extras[@]}" "$median"
   fi
 done
+fi
 [ -n "$keep" ] && echo "outputs kept in $out"
 exit "$failed"
