@@ -34,7 +34,8 @@ cleanup() {
   local pid
   for pid in "${games[@]}"; do kill -9 "$pid" 2>/dev/null; done
   link_down
-  rm -rf "$work"
+  # A failed run's outputs stay for a look.
+  if [ "${failures:-0}" -eq 0 ]; then rm -rf "$work"; else echo "outputs kept in $work"; fi
 }
 trap cleanup EXIT
 trap 'exit 1' INT TERM
