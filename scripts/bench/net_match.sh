@@ -68,32 +68,30 @@ answers=(--seed 7 --length 0 --difficulty "$difficulty" --no-instructions)
 # The value of an arithmetic expression of numbers.
 calc() { awk "BEGIN { printf \"%.6f\", $1 }"; }
 
-# Waits until FILE (or FILE.part) holds TEXT, while process PID runs; prints the time it was
-# seen, in seconds.
-seen_at() {
-  local file=$1 text=$2 pid=$3
-  until grep -qs "$text" "$file.part" "$file"; do
-    # (ended, a process stays a zombie until waited for)
-    grep -qs '^State:[[:space:]]*[A-Y]' "/proc/$pid/status" || return 1
-    sleep 0.01
-  done
-  echo "$EPOCHREALTIME"
-}
-
 # Logs the growth of the trace $1 (written as $1.part, in blocks, while the game goes on) to
-# $1.progress until the trace is whole: one line "TIME PASSES" whenever it grows, with the
-# race passes it then holds.
+# $1.progress until the trace is whole or process $2 has ended: one line "TIME PASSES [SENT
+# RECEIVED]" whenever it grows, with the race passes it then holds (and, with $3 = bytes, the
+# link's bytes so far).
+# Its first block holds the race's first line, its last the match end: the race's time and
+# bytes are those between the first and the last line.
 progress() {
-  local file=$1 last=-1 size
+  local file=$1 pid=$2 last=-1 size
   : >"$file.progress"
-  until [ -f "$file" ]; do
+  # (ended, a process stays a zombie until waited for)
+  until [ -f "$file" ] || ! grep -qs '^State:[[:space:]]*[A-Y]' "/proc/$pid/status"; do
     size=$(stat -c %s "$file.part" 2>/dev/null || echo -1)
-    if [ "$size" != "$last" ]; then
-      echo "$EPOCHREALTIME $(grep -cs '"boat":1' "$file.part")" >>"$file.progress"
+    if [ "$size" != "$last" ] && [ "$size" -gt 0 ]; then
+      echo "$EPOCHREALTIME $(grep -cs '"boat":1' "$file.part")$([ "${3:-}" = bytes ] &&
+        echo " $(link_bytes)")" >>"$file.progress"
       last=$size
     fi
     sleep 0.02
   done
+}
+# The race's seconds and passes, and the bytes sent and received in it, from a progress log.
+race_of() {
+  awk 'NR == 1 { t = $1; s = $3; r = $4 } { e = $1; p = $2; s1 = $3; r1 = $4 }
+    END { printf "%.6f %d %d %d\n", e - t, p, s1 - s, r1 - r }' "$1"
 }
 
 # One networked match in two windows on a link of its own:
@@ -109,7 +107,6 @@ match() (
   link_up "$2" "$3" "$4" || exit 1
   cd "$dir" || exit 1
   read -r rtt_min rtt_avg rtt_max < <(link_round_trip 40)
-  local started=$EPOCHREALTIME
   link_in_host "$binary" --host "$LINK_HOST_ADDRESS:7777" --net-delay "$5" "${answers[@]}" \
     --type "$host_keys{wait}xN" --record host.rec --trace host.trace >/dev/null 2>host.err &
   games+=("$!")
@@ -119,28 +116,26 @@ match() (
     --record guest.rec --trace guest.trace >/dev/null 2>guest.err &
   games+=("$!")
   local guest=$!
-  progress host.trace &
-  local began ended
-  began=$(seen_at host.trace '"options"' "$host") || exit 1
-  read -r sent0 received0 < <(link_bytes)
-  ended=$(seen_at host.trace matchEnd "$host") || exit 1
-  read -r sent1 received1 < <(link_bytes)
+  progress host.trace "$host" bytes &
+  local logger=$!
   local hs=0 gs=0
   wait "$host" || hs=$?
   wait "$guest" || gs=$?
   games=()
+  wait "$logger"
+  local seconds passes sent received
+  read -r seconds passes sent received < <(race_of host.trace.progress)
   {
     echo "status=$hs/$gs"
     echo "rtt=$rtt_min/$rtt_avg/$rtt_max"
-    echo "race_seconds=$(calc "$ended - $began")"
-    echo "passes=$(grep -c '"boat":1' host.trace)"
-    echo "sent_per_s=$(calc "($sent1 - $sent0) / ($ended - $began)")"
-    echo "received_per_s=$(calc "($received1 - $received0) / ($ended - $began)")"
+    echo "race_seconds=$seconds"
+    echo "passes=$passes"
+    echo "sent_per_s=$(calc "$sent / $seconds")"
+    echo "received_per_s=$(calc "$received / $seconds")"
     cmp -s host.rec guest.rec && echo "same=yes" || echo "same=no"
     echo "host_figures=$(sed -n 's/.*the match: //p' host.err)"
     echo "guest_figures=$(sed -n 's/.*the match: //p' guest.err)"
   } >result
-  echo "started=$started began=$began ended=$ended" >>result
   [ "$hs" -eq 0 ] && [ "$gs" -eq 0 ]
 )
 
@@ -161,20 +156,22 @@ match_tried() {
 
 # The same race in one window alone: the recording of a networked run typed back.
 local_race() (
-  local dir=$out/$1 began ended
+  local dir=$out/$1
   mkdir -p "$dir"
   cd "$dir" || exit 1
   "$binary" --keys "$2" --trace local.trace >/dev/null 2>local.err &
   local pid=$!
-  progress local.trace &
-  began=$(seen_at local.trace '"options"' "$pid") || exit 1
-  ended=$(seen_at local.trace matchEnd "$pid") || exit 1
+  progress local.trace "$pid" &
+  local logger=$!
   local status=0
   wait "$pid" || status=$?
+  wait "$logger"
+  local seconds passes
+  read -r seconds passes _ < <(race_of local.trace.progress)
   {
     echo "status=$status"
-    echo "race_seconds=$(calc "$ended - $began")"
-    echo "passes=$(grep -c '"boat":1' local.trace)"
+    echo "race_seconds=$seconds"
+    echo "passes=$passes"
   } >result
   [ "$status" -eq 0 ]
 )
