@@ -21,7 +21,8 @@
 # Usage: scripts/bench/net_match.sh [--binary build/kelvane] [--delays "1 2 3"] [--runs N]
 #          [--difficulty D] [--keep DIR] [--parts "waits pace"]
 # Needs root, Xvfb, iproute2, vde2, nftables and iputils-ping (scripts/install-deps.sh
-# --with-window-tests). Takes about 3 minutes for the waits and 5 a run for the pace.
+# --with-window-tests). At difficulty 5 it takes about 4 minutes for the waits (more where a
+# match is tried again) and 5-7 for each run of each d of the pace.
 set -uo pipefail
 
 repo=$(cd "$(dirname "$0")/../.." && pwd)
