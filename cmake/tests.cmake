@@ -85,6 +85,14 @@ add_test(NAME recorded_games
 add_test(NAME readme_links COMMAND ${CMAKE_SOURCE_DIR}/tools/checks/readme_links_check.sh
   ${CMAKE_SOURCE_DIR})
 
+# A networked match over a link with delay, jitter and loss between two network namespaces
+# (as root; it skips elsewhere, or without vde2 and nftables).
+if(TARGET kelvane_net)
+  add_test(NAME net_faulty_link
+    COMMAND ${CMAKE_SOURCE_DIR}/tests/net/faulty_link_test.sh $<TARGET_FILE:kelvane>)
+  set_tests_properties(net_faulty_link PROPERTIES LABELS netns SKIP_RETURN_CODE 77 TIMEOUT 300)
+endif()
+
 if(TARGET kelvane_chart)
   add_executable(chart_test tests/chart/chart_test.cpp)
   target_link_libraries(chart_test PRIVATE kelvane_chart GTest::gtest GTest::gtest_main)
@@ -158,4 +166,11 @@ if(KELVANE_WINDOW AND NOT KELVANE_SANITIZE AND XVFB_RUN AND XDOTOOL AND IMAGEMAG
   add_test(NAME window_match_end
     COMMAND ${CMAKE_SOURCE_DIR}/tools/checks/window_match_end_check.sh $<TARGET_FILE:kelvane>)
   set_tests_properties(window_match_end PROPERTIES TIMEOUT 120)
+  # A networked match in two windows whose one side is killed, stopped or closed in mid race:
+  # the other ends with its line and status 4, and its recording replays to that end.
+  if(TARGET kelvane_net)
+    add_test(NAME window_net_match
+      COMMAND ${CMAKE_SOURCE_DIR}/tools/checks/window_net_match_check.sh $<TARGET_FILE:kelvane>)
+    set_tests_properties(window_net_match PROPERTIES TIMEOUT 300)
+  endif()
 endif()

@@ -65,6 +65,14 @@ Lockstep::Lockstep(Backend& behind, Peer& peer, Seat seat, int delay,
       plantDesyncAt_(plantDesyncAt),
       passPause_(passPause) {}
 
+double Lockstep::Waits::Median() const {
+  if (each.empty()) return 0;
+  std::vector<double> sorted = each;
+  const auto middle = sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2);
+  std::nth_element(sorted.begin(), middle, sorted.end());
+  return *middle;
+}
+
 void Lockstep::Attach(VirtualPC& pc) {
   pc_ = &pc;
   behind_.Attach(pc);
@@ -405,6 +413,7 @@ void Lockstep::RacePassBegun(int raceClock) {
   }
   if (waited) Note("");
   const double wait = SecondsSince(began);
+  waits_.each.push_back(waited ? wait : 0);
   if (waited && wait > kNoticedWait) {
     ++waits_.waited;
     waits_.total += wait;

@@ -90,12 +90,16 @@ class Lockstep : public Backend, public KeyObserver, public RaceWatcher, public 
   void Finish(ByeReason reason);
 
   // Figures of the match so far: the passes that began, those whose beginning waited for the
-  // other side (for more than a millisecond), and the longest and the whole wait, in seconds.
+  // other side (for more than a millisecond), and the longest and the whole wait, in seconds;
+  // `each` holds every pass's wait, in the order of the passes.
   struct Waits {
     int passes = 0;
     int waited = 0;
     double longest = 0;
     double total = 0;
+    std::vector<double> each;
+    // The middle of every pass's wait (of the two in the middle, the longer); 0 before any.
+    double Median() const;
   };
   const Waits& PassWaits() const { return waits_; }
 

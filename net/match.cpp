@@ -206,9 +206,9 @@ std::string Match::Figures() const {
   const Lockstep::Waits& w = stage_->PassWaits();
   char text[200];
   std::snprintf(text, sizeof text,
-                "%d passes, %d waited (longest %.3f s, in all %.3f s); %llu bytes sent, %llu "
-                "received",
-                w.passes, w.waited, w.longest, w.total,
+                "%d passes, %d waited (longest %.3f s, median %.3f s, in all %.3f s); %llu bytes "
+                "sent, %llu received",
+                w.passes, w.waited, w.longest, w.Median(), w.total,
                 static_cast<unsigned long long>(peer_->TheLink().BytesSent()),
                 static_cast<unsigned long long>(peer_->TheLink().BytesReceived()));
   return text;

@@ -37,6 +37,11 @@ packages=()
 if [ "$base" -eq 1 ]; then
   packages+=(cmake g++ make pkg-config libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core libpng-dev
              libboost-dev libgtest-dev libgmock-dev libbenchmark-dev clang-format clang-tidy)
+  # The networked match over a link with faults between network namespaces
+  # (tests/net/faulty_link_test.sh, as root): ip, vde's wirefilter and hub for the delay (this
+  # kernel has no netem), nftables for the loss; ping measures the link's round trip for
+  # scripts/bench/net_match.sh.
+  packages+=(iproute2 vde2 nftables iputils-ping)
 fi
 if [ "$window" -eq 1 ]; then
   packages+=(xvfb xauth xdotool imagemagick)

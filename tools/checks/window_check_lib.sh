@@ -1,7 +1,7 @@
 # Shared by the checks of the window under a virtual X display (window_check.sh,
 # window_replay_player_check.sh, window_recorded_end_check.sh, window_guide_check.sh,
-# window_pause_pace_check.sh, window_match_end_check.sh and window_match_check.sh, beside
-# it), which source it. They set `failures` to 0 and `window`
+# window_pause_pace_check.sh, window_match_end_check.sh, window_match_check.sh and
+# window_net_match_check.sh, beside it), which source it. They set `failures` to 0 and `window`
 # to the window's id before using these.
 
 check() {  # name condition-status message
