@@ -249,13 +249,14 @@ int Link::CloseCode() const {
   return static_cast<int>(parts_->ws->reason().code);
 }
 
-void Link::Close() {
+void Link::Close(double seconds) {
   Parts& p = *parts_;
   p.closed = false;
-  beast::get_lowest_layer(*p.ws).expires_after(std::chrono::seconds(1));
+  const auto wait = std::chrono::duration_cast<Clock::duration>(Seconds(seconds));
+  beast::get_lowest_layer(*p.ws).expires_after(wait);
   p.ws->async_close(websocket::close_code::normal,
                     [&p](const beast::error_code&) { p.closed = true; });
-  RunUntil(p.ioc, p.closed, Clock::now() + std::chrono::seconds(1));
+  RunUntil(p.ioc, p.closed, Clock::now() + wait);
 }
 
 std::uint64_t Link::BytesSent() const {

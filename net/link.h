@@ -48,8 +48,9 @@ class Link {
   std::string CloseReason() const;
   // The code of that close (1000 normal, 1001 going away, 1008 refused...; 0 for none).
   int CloseCode() const;
-  // Says goodbye with a WebSocket close, within a short time, and closes.
-  void Close();
+  // Says goodbye with a WebSocket close, waiting at most `seconds` for the other side's, and
+  // closes.
+  void Close(double seconds = 1.0);
 
   // The bytes of the messages sent and received so far (without the WebSocket's frames and
   // TCP/IP's headers).

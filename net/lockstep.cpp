@@ -31,6 +31,8 @@ std::vector<KeySegment> WithPlainFirst(std::vector<KeySegment> segments) {
 constexpr double kNoticedWait = 0.001;
 // The longest the link is waited on before the window's events are taken again.
 constexpr double kWaitSlice = 0.05;
+// How long a side that has gone is given to answer this side's close.
+constexpr double kGoneCloseSeconds = 0.2;
 // A wait for the other side longer than this is said beside the picture.
 constexpr double kNotedWait = 0.5;
 
@@ -216,7 +218,8 @@ void Lockstep::EndMatch(const std::string& line, int status, ExitReason reason, 
   std::cerr << "kelvane: " << PrintableText(line) << std::endl;
   if (!left_) {
     left_ = true;
-    peer_.Leave(Bye{bye, pass});
+    // A side that has left, gone silent or been refused is not waited for long.
+    peer_.Leave(Bye{bye, pass}, status == kPeerLeftStatus ? kGoneCloseSeconds : 1.0);
   }
   throw ProgramExit{status, reason};
 }

@@ -76,10 +76,10 @@ std::optional<Message> Peer::Next(double seconds) {
   }
 }
 
-void Peer::Leave(const Bye& bye) {
+void Peer::Leave(const Bye& bye, double closeSeconds) {
   try {
     Send(bye);
-    link_->Close();
+    link_->Close(closeSeconds);
   } catch (const NetError&) {
     // The other side has gone already.
   }

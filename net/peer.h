@@ -30,7 +30,9 @@ class Peer {
   // link breaks, a message is refused, or the other side has been silent too long.
   std::optional<Message> Next(double seconds);
   // Says why this side ends the match, and closes the link; never throws.
-  void Leave(const Bye& bye);
+  // (`closeSeconds`: how long the other side's close is waited for; short for a side that has
+  // gone already.)
+  void Leave(const Bye& bye, double closeSeconds = 1.0);
 
   Link& TheLink() { return *link_; }
   MessageReader& Reader() { return reader_; }

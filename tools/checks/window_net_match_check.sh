@@ -114,10 +114,9 @@ match() {
   said=$(awk "BEGIN { printf \"%.1f\", ${line_at:-$ended_at} - $left_at }")
   ended=$(awk "BEGIN { printf \"%.1f\", $ended_at - $left_at }")
 
-  # A side that went silent is heard to be gone 5 s after its last message; the link's
-  # closing handshake then waits up to 1 s more for the answer that never comes.
+  # A side that went silent is heard to be gone 5 s after its last message; the close of a
+  # side that has gone is not waited for long.
   local bound=6
-  [ "$how" = stop ] && bound=7
   local lines ok=1
   # The host's first line says where it waits; after it, one line.
   lines=$(grep -vc "waiting for a friend" "$stays.err" || true)
