@@ -61,6 +61,7 @@ std::unique_ptr<Backend> MakeBackend(const CommandLine& cl, FrontEnd*& front) {
   front = window.get();
   return window;
 #else
+  (void)front;
   throw PlatformError("this build has no window; run with --headless");
 #endif
 }
