@@ -114,6 +114,23 @@ class NetMatchTest : public ::testing::Test {
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   }
   std::string Read(const std::string& file) { return ReadAll(dir_ / file); }
+  // Races a scripted match to the end its scripts give it: the host with `hostArgs` (its
+  // options and its script, quoted), the guest typing `guestScript`. Both end with status 0
+  // at an N, their recordings and traces (host.rec, host.trace) equal; the recording.
+  std::string RaceToTheEnd(const std::string& hostArgs, const std::string& guestScript) {
+    const std::string address = StartHost(hostArgs + " --record host.rec --trace host.trace");
+    EXPECT_FALSE(address.empty()) << Read("host.err");
+    if (address.empty()) return "";
+    Start("guest", "--headless --join " + address + " --type '" + guestScript +
+                       "' --record guest.rec --trace guest.trace");
+    EXPECT_EQ(StatusOf("guest"), 0) << Read("guest.err");
+    EXPECT_EQ(StatusOf("host"), 0) << Read("host.err");
+    const std::string recording = Read("host.rec");
+    EXPECT_EQ(Read("guest.rec"), recording);
+    EXPECT_EQ(Read("guest.trace"), Read("host.trace"));
+    EXPECT_EQ(LastLine(recording), "{end answered-no 0 0}");
+    return recording;
+  }
 
   fs::path dir_;
 };
@@ -141,18 +158,11 @@ TEST_F(NetMatchTest, TheMatchIsTheLocalTwoPlayerGameOfTheSameKeysAtTheirPassesPl
   };
   for (const MatchCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string address =
-        StartHost("--net-delay " + std::to_string(c.delay) + " " + c.hostAnswers +
-                  ScriptOf(c.hostKeys) + "{wait}xN' --record host.rec --trace host.trace");
-    ASSERT_FALSE(address.empty()) << Read("host.err");
-    Start("guest", "--headless --join " + address + " --type '" + ScriptOf(c.guestKeys) +
-                       "' --record guest.rec --trace guest.trace");
-    ASSERT_EQ(StatusOf("guest"), 0) << Read("guest.err");
-    ASSERT_EQ(StatusOf("host"), 0) << Read("host.err");
-    const std::string recording = Read("host.rec");
-    EXPECT_EQ(Read("guest.rec"), recording);
-    EXPECT_EQ(Read("guest.trace"), Read("host.trace"));
-    EXPECT_EQ(LastLine(recording), "{end answered-no 0 0}");
+    const std::string recording =
+        RaceToTheEnd("--net-delay " + std::to_string(c.delay) + " " + c.hostAnswers +
+                         ScriptOf(c.hostKeys) + "{wait}xN'",
+                     ScriptOf(c.guestKeys));
+    if (HasFailure()) return;
     // Each side's recording replays to the trace the live games wrote.
     for (const char* side : {"host", "guest"}) {
       EXPECT_EQ(Run(std::string("--headless --replay ") + side + ".rec --trace replay.trace"), 0)
@@ -202,18 +212,10 @@ TEST_F(NetMatchTest, RaceAgainIsAnsweredOnEitherSideAndTakenByBothGames) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string address =
-        StartHost("--seed 7 --length 0 --difficulty 9 --no-instructions --type '" + race + c.host +
-                  "' --record host.rec --trace host.trace");
-    ASSERT_FALSE(address.empty()) << Read("host.err");
-    Start("guest", "--headless --join " + address + " --type '" + guestRace + c.guest +
-                       "' --record guest.rec --trace guest.trace");
-    ASSERT_EQ(StatusOf("guest"), 0) << Read("guest.err");
-    ASSERT_EQ(StatusOf("host"), 0) << Read("host.err");
-    const std::string recording = Read("host.rec");
-    EXPECT_EQ(Read("guest.rec"), recording);
-    EXPECT_EQ(Read("guest.trace"), Read("host.trace"));
-    EXPECT_EQ(LastLine(recording), "{end answered-no 0 0}");
+    const std::string recording = RaceToTheEnd(
+        "--seed 7 --length 0 --difficulty 9 --no-instructions --type '" + race + c.host + "'",
+        guestRace + c.guest);
+    if (HasFailure()) return;
     std::size_t races = 0;
     for (std::size_t at = 0; (at = recording.find("{poll -13 1}", at)) != std::string::npos; ++at) {
       ++races;
