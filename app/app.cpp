@@ -176,6 +176,7 @@ int Play(const CommandLine& cl, Backend& backend, FrontEnd* front, KeySegments s
   }
   Session session(match ? match->Stage() : backend, std::move(options));
 #else
+  (void)front;  // a build without the network shares nothing with a window
   Session session(backend, std::move(options));
 #endif
 
