@@ -44,6 +44,14 @@ set(KELVANE_ASYNCIFY_REMOVE
   # steps are inlined into these and into the page's controls.)
   "kelvane::FrontEnd::KeyTyped*"
   "kelvane::FrontEnd::HandOverKeys*"
+  # What a match on two machines shares with a front end: no page plays one yet, and none of
+  # it waits (the link is served from the front end's own waits). (TellMatch is inlined into
+  # its callers.)
+  "kelvane::FrontEnd::MatchBegun*"
+  "kelvane::FrontEnd::FriendPaused*"
+  "kelvane::FrontEnd::HostPace*"
+  "kelvane::FrontEnd::MatchNote*"
+  "kelvane::FrontEnd::BeforeMatch*"
   # The skipper's guide, the trace and the picture's scaling: worked out between waits.
   "kelvane::GuideLog::*"
   "kelvane::FactsOfRace*"
